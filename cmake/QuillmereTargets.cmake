@@ -9,7 +9,7 @@
 #   qm_benchmark(NAME SOURCES f... LINKS lib...)
 
 function(qm_apply_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-missing-field-initializers)
   if(QM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
