@@ -1,0 +1,289 @@
+#include "engine/platform/jni/JniBridge.h"
+
+#include "engine/base/Log.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+std::atomic<JavaVM*> g_vm{nullptr};
+
+// Detaches, when the thread ends, a thread that getEnv attached.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm != nullptr) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread t_attached;
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::string describe(const char* className, const char* methodName, const char* signature) {
+    return std::string(className) + "." + methodName + signature;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One code point from `s` at `i`; advances `i`. A byte that starts no valid
+// sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF,
+// cut short) yields U+FFFD and is skipped alone.
+char32_t decodeUtf8(std::string_view s, size_t& i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    size_t len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if ((b & 0xE0) == 0xC0) {
+        len = 2, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4, c = b & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + len > s.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (size_t k = 1; k < len; ++k) {
+        auto cb = static_cast<unsigned char>(s[i + k]);
+        if ((cb & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        c = (c << 6) | (cb & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += len;
+    return c;
+}
+
+} // namespace
+
+JniBridge::StaticMethod::~StaticMethod() {
+    if (class_ != nullptr) env_->DeleteLocalRef(class_);
+}
+
+JniBridge::StaticMethod::StaticMethod(StaticMethod&& other) noexcept
+    : env_(other.env_), class_(other.class_), id_(other.id_) {
+    other.class_ = nullptr;
+    other.id_ = nullptr;
+}
+
+JniBridge::StaticMethod& JniBridge::StaticMethod::operator=(StaticMethod&& other) noexcept {
+    if (this != &other) {
+        if (class_ != nullptr) env_->DeleteLocalRef(class_);
+        env_ = other.env_;
+        class_ = other.class_;
+        id_ = other.id_;
+        other.class_ = nullptr;
+        other.id_ = nullptr;
+    }
+    return *this;
+}
+
+void JniBridge::setJavaVM(JavaVM* vm) { g_vm = vm; }
+
+JavaVM* JniBridge::getJavaVM() { return g_vm; }
+
+JNIEnv* JniBridge::getEnv() {
+    JavaVM* vm = g_vm;
+    if (vm == nullptr) return nullptr;
+    JNIEnv* env = nullptr;
+    jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (rc == JNI_OK) return env;
+    if (rc != JNI_EDETACHED) {
+        logError("jni: the VM refused an environment (%d)", static_cast<int>(rc));
+        return nullptr;
+    }
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        logError("jni: can not attach the thread to the VM");
+        return nullptr;
+    }
+    t_attached.vm = vm;
+    return env;
+}
+
+bool JniBridge::clearException(JNIEnv* env, const char* context) {
+    if (!env->ExceptionCheck()) return false;
+    LocalRef thrown(env, env->ExceptionOccurred());
+    env->ExceptionClear();
+    std::string text = "unknown exception";
+    LocalRef throwable(env, env->FindClass("java/lang/Throwable"));
+    if (thrown.get() != nullptr && throwable.get() != nullptr) {
+        jmethodID toString =
+            env->GetMethodID(static_cast<jclass>(throwable.get()), "toString", "()Ljava/lang/String;");
+        if (toString != nullptr) {
+            LocalRef s(env, env->CallObjectMethod(thrown.get(), toString));
+            if (!env->ExceptionCheck()) text = toUtf8(env, static_cast<jstring>(s.get()));
+        }
+    }
+    // Describing the exception must not leave one of its own behind.
+    env->ExceptionClear();
+    logDebug("jni: %s: %s", context, text.c_str());
+    return true;
+}
+
+JniBridge::StaticMethod JniBridge::findStaticMethod(const char* className, const char* methodName,
+                                                    const char* signature) {
+    JNIEnv* env = getEnv();
+    if (env == nullptr) {
+        logDebug("jni: no Java VM for %s", describe(className, methodName, signature).c_str());
+        return {};
+    }
+    jclass cls = env->FindClass(className);
+    if (cls == nullptr) {
+        clearException(env, ("class " + std::string(className) + " not found").c_str());
+        return {};
+    }
+    jmethodID id = env->GetStaticMethodID(cls, methodName, signature);
+    if (id == nullptr) {
+        clearException(env, ("static method " + describe(className, methodName, signature) + " not found").c_str());
+        env->DeleteLocalRef(cls);
+        return {};
+    }
+    return StaticMethod(env, cls, id);
+}
+
+namespace {
+
+// After a call: a thrown exception makes the call a failure, logged as a warning.
+bool callThrew(JNIEnv* env, const char* className, const char* methodName, const char* signature) {
+    if (!env->ExceptionCheck()) return false;
+    std::string context = describe(className, methodName, signature) + " threw";
+    JniBridge::clearException(env, context.c_str());
+    logWarning("jni: %s", context.c_str());
+    return true;
+}
+
+} // namespace
+
+bool JniBridge::callStaticVoid(const char* className, const char* methodName) {
+    static constexpr const char* sig = "()V";
+    StaticMethod m = findStaticMethod(className, methodName, sig);
+    if (!m) return false;
+    m.env()->CallStaticVoidMethod(m.classRef(), m.id());
+    return !callThrew(m.env(), className, methodName, sig);
+}
+
+bool JniBridge::callStaticVoid(const char* className, const char* methodName, std::string_view arg) {
+    static constexpr const char* sig = "(Ljava/lang/String;)V";
+    StaticMethod m = findStaticMethod(className, methodName, sig);
+    if (!m) return false;
+    LocalRef jarg(m.env(), newJavaString(m.env(), arg));
+    m.env()->CallStaticVoidMethod(m.classRef(), m.id(), jarg.get());
+    return !callThrew(m.env(), className, methodName, sig);
+}
+
+std::optional<int> JniBridge::callStaticInt(const char* className, const char* methodName) {
+    static constexpr const char* sig = "()I";
+    StaticMethod m = findStaticMethod(className, methodName, sig);
+    if (!m) return std::nullopt;
+    jint result = m.env()->CallStaticIntMethod(m.classRef(), m.id());
+    if (callThrew(m.env(), className, methodName, sig)) return std::nullopt;
+    return static_cast<int>(result);
+}
+
+std::optional<std::string> JniBridge::callStaticString(const char* className, const char* methodName) {
+    static constexpr const char* sig = "()Ljava/lang/String;";
+    StaticMethod m = findStaticMethod(className, methodName, sig);
+    if (!m) return std::nullopt;
+    LocalRef result(m.env(), m.env()->CallStaticObjectMethod(m.classRef(), m.id()));
+    if (callThrew(m.env(), className, methodName, sig)) return std::nullopt;
+    return toUtf8(m.env(), static_cast<jstring>(result.get()));
+}
+
+std::optional<std::string> JniBridge::callStaticString(const char* className, const char* methodName,
+                                                       std::string_view arg) {
+    static constexpr const char* sig = "(Ljava/lang/String;)Ljava/lang/String;";
+    StaticMethod m = findStaticMethod(className, methodName, sig);
+    if (!m) return std::nullopt;
+    LocalRef jarg(m.env(), newJavaString(m.env(), arg));
+    LocalRef result(m.env(), m.env()->CallStaticObjectMethod(m.classRef(), m.id(), jarg.get()));
+    if (callThrew(m.env(), className, methodName, sig)) return std::nullopt;
+    return toUtf8(m.env(), static_cast<jstring>(result.get()));
+}
+
+std::string JniBridge::toUtf8(JNIEnv* env, jstring text) {
+    if (env == nullptr || text == nullptr) return {};
+    jsize length = env->GetStringLength(text);
+    std::u16string units(static_cast<size_t>(length), u'\0');
+    if (length > 0) env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+    return utf16ToUtf8(units);
+}
+
+jstring JniBridge::newJavaString(JNIEnv* env, std::string_view utf8) {
+    if (env == nullptr) return nullptr;
+    std::u16string units = utf8ToUtf16(utf8);
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (s == nullptr) clearException(env, "can not make a Java string");
+    return s;
+}
+
+std::u16string JniBridge::utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c = decodeUtf8(utf8, i);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string JniBridge::utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+} // namespace engine
+
+// The host's System.loadLibrary runs this first; it is what gives the bridge its VM.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    engine::JniBridge::setJavaVM(vm);
+    return JNI_VERSION_1_6;
+}
+
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { engine::JniBridge::setJavaVM(nullptr); }
