@@ -2,6 +2,9 @@
 
 #include "engine/tilemap/TMXReader.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
 #include <cstdlib>
 
 namespace engine {
@@ -44,6 +47,15 @@ const TMXProperty* TMXObject::property(const std::string& name) const {
 
 std::shared_ptr<TMXMap> TMXMap::parse(const std::string& xml, const std::string& where) {
     return TMXReader(where).read(xml);
+}
+
+std::shared_ptr<TMXMap> TMXMap::load(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!FileUtils::isSafeRelativePath(path) || !FileUtils::getInstance()->getContents(path, bytes)) {
+        logError("tile map %s: can not read the file", path.c_str());
+        return nullptr;
+    }
+    return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 const TMXProperty* TMXMap::property(const std::string& name) const {

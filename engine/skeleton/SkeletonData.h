@@ -1,0 +1,123 @@
+#pragma once
+// Skeleton data: the setup pose, slots, skins (only as far as sizes go),
+// events and animations of one skeleton, as read from skeleton JSON or built in
+// code (SkeletonBuilder). Immutable once built and shared by every animation
+// node made from it; the game's skeleton cache keeps it alive.
+//
+// Units: positions in skeleton units (points, after the load scale), rotations
+// in degrees counter-clockwise as in the file, times in seconds.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SkeletonColor {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    bool operator==(const SkeletonColor&) const = default;
+};
+
+struct BoneData {
+    std::string name;
+    int parent = -1; // index into SkeletonData::bones, -1 for the root
+    float length = 0.0f;
+    float x = 0.0f, y = 0.0f;
+    float rotation = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;
+};
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    SkeletonColor color;
+    std::string attachment; // set-up attachment, may be empty
+};
+
+// What a skin says about one attachment: enough for sizes and bounds.
+struct AttachmentData {
+    std::string name;
+    std::string type = "region"; // region, mesh, boundingbox, point, ...
+    float x = 0.0f, y = 0.0f, rotation = 0.0f;
+    float width = 0.0f, height = 0.0f;
+};
+
+struct SkinData {
+    std::string name;
+    // slot index -> attachment name -> data
+    std::map<int, std::map<std::string, AttachmentData>> attachments;
+};
+
+struct EventData {
+    std::string name;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+// One event key of an animation. Values start as the event's defaults.
+struct EventKey {
+    float time = 0.0f;
+    int event = 0; // index into SkeletonData::events
+    int intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+enum class CurveType { Linear, Stepped };
+
+struct BoneKey {
+    float time = 0.0f;
+    float a = 0.0f, b = 0.0f; // rotate: a = angle; translate / scale: (a, b) = (x, y)
+    CurveType curve = CurveType::Linear; // how this key moves to the next
+};
+
+struct BoneTimeline {
+    enum class Kind { Rotate, Translate, Scale };
+    int bone = 0;
+    Kind kind = Kind::Rotate;
+    std::vector<BoneKey> keys; // sorted by time
+};
+
+struct ColorKey {
+    float time = 0.0f;
+    SkeletonColor color;
+    CurveType curve = CurveType::Linear;
+};
+
+struct SlotColorTimeline {
+    int slot = 0;
+    std::vector<ColorKey> keys;
+};
+
+struct AnimationData {
+    std::string name;
+    float duration = 0.0f;
+    std::vector<BoneTimeline> boneTimelines;
+    std::vector<SlotColorTimeline> colorTimelines;
+    std::vector<EventKey> events; // sorted by time; equal times keep file order
+};
+
+class SkeletonData {
+public:
+    std::string name; // file it came from, for log lines
+    float width = 0.0f, height = 0.0f; // from the file's header, after scale
+    std::vector<BoneData> bones;       // parents come before children
+    std::vector<SlotData> slots;       // in drawing order
+    std::vector<SkinData> skins;
+    std::vector<EventData> events;
+    std::vector<AnimationData> animations;
+
+    const AnimationData* findAnimation(const std::string& animation) const;
+    int findBone(const std::string& bone) const;  // -1 when absent
+    int findSlot(const std::string& slot) const;  // -1 when absent
+    int findEvent(const std::string& event) const; // -1 when absent
+    const SkinData* findSkin(const std::string& skin) const;
+    // The attachment a slot shows in the set-up pose of the default skin, or null.
+    const AttachmentData* setupAttachment(int slot) const;
+};
+
+using SkeletonDataPtr = std::shared_ptr<const SkeletonData>;
+
+} // namespace engine

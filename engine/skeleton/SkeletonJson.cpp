@@ -1,0 +1,340 @@
+#include "engine/skeleton/SkeletonJson.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+using rapidjson::Value;
+
+// Thrown inside the reader only; parse() turns it into a log line and null.
+struct BadSkeleton : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+float number(const Value& object, const char* key, float fallback) {
+    if (!object.IsObject()) return fallback;
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return fallback;
+    if (!it->value.IsNumber()) throw BadSkeleton(std::string("\"") + key + "\" is not a number");
+    return it->value.GetFloat();
+}
+
+int integer(const Value& object, const char* key, int fallback) {
+    if (!object.IsObject()) return fallback;
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return fallback;
+    if (!it->value.IsNumber()) throw BadSkeleton(std::string("\"") + key + "\" is not a number");
+    return it->value.IsInt() ? it->value.GetInt() : static_cast<int>(it->value.GetDouble());
+}
+
+std::string text(const Value& object, const char* key, const std::string& fallback = "") {
+    if (!object.IsObject()) return fallback;
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd() || it->value.IsNull()) return fallback;
+    if (!it->value.IsString()) throw BadSkeleton(std::string("\"") + key + "\" is not a string");
+    return it->value.GetString();
+}
+
+const Value* member(const Value& object, const char* key) {
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+SkeletonColor parseColor(const std::string& hex) {
+    SkeletonColor c;
+    auto channel = [&](size_t at) {
+        if (hex.size() < at + 2) return 1.0f;
+        char buf[3] = {hex[at], hex[at + 1], 0};
+        char* end = nullptr;
+        long v = std::strtol(buf, &end, 16);
+        if (end != buf + 2) throw BadSkeleton("bad colour \"" + hex + "\"");
+        return static_cast<float>(v) / 255.0f;
+    };
+    if (hex.size() != 6 && hex.size() != 8) throw BadSkeleton("bad colour \"" + hex + "\"");
+    c.r = channel(0);
+    c.g = channel(2);
+    c.b = channel(4);
+    c.a = hex.size() == 8 ? channel(6) : 1.0f;
+    return c;
+}
+
+CurveType curveOf(const Value& key) {
+    const Value* curve = member(key, "curve");
+    if (curve && curve->IsString() && std::string(curve->GetString()) == "stepped") return CurveType::Stepped;
+    return CurveType::Linear;
+}
+
+// The latest "time" anywhere inside an animation: its duration.
+float latestTime(const Value& v) {
+    float latest = 0.0f;
+    if (v.IsObject()) {
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+            if (std::string(it->name.GetString()) == "time" && it->value.IsNumber()) {
+                latest = std::max(latest, it->value.GetFloat());
+            } else {
+                latest = std::max(latest, latestTime(it->value));
+            }
+        }
+    } else if (v.IsArray()) {
+        for (const Value& e : v.GetArray()) latest = std::max(latest, latestTime(e));
+    }
+    return latest;
+}
+
+class Reader {
+public:
+    Reader(SkeletonData& data, float scale) : d_(data), scale_(scale) {}
+
+    void read(const Value& root) {
+        if (!root.IsObject()) throw BadSkeleton("the top level is not an object");
+        if (const Value* header = member(root, "skeleton")) {
+            d_.width = number(*header, "width", 0.0f) * scale_;
+            d_.height = number(*header, "height", 0.0f) * scale_;
+        }
+        readBones(root);
+        readSlots(root);
+        readSkins(root);
+        readEvents(root);
+        readAnimations(root);
+    }
+
+private:
+    int boneIndex(const std::string& name) const {
+        int i = d_.findBone(name);
+        if (i < 0) throw BadSkeleton("unknown bone \"" + name + "\"");
+        return i;
+    }
+    int slotIndex(const std::string& name) const {
+        int i = d_.findSlot(name);
+        if (i < 0) throw BadSkeleton("unknown slot \"" + name + "\"");
+        return i;
+    }
+
+    void readBones(const Value& root) {
+        const Value* bones = member(root, "bones");
+        if (!bones) return;
+        if (!bones->IsArray()) throw BadSkeleton("\"bones\" is not an array");
+        for (const Value& b : bones->GetArray()) {
+            BoneData bone;
+            bone.name = text(b, "name");
+            if (bone.name.empty()) throw BadSkeleton("a bone has no name");
+            std::string parent = text(b, "parent");
+            bone.parent = parent.empty() ? -1 : boneIndex(parent);
+            bone.length = number(b, "length", 0.0f) * scale_;
+            bone.x = number(b, "x", 0.0f) * scale_;
+            bone.y = number(b, "y", 0.0f) * scale_;
+            bone.rotation = number(b, "rotation", 0.0f);
+            bone.scaleX = number(b, "scaleX", 1.0f);
+            bone.scaleY = number(b, "scaleY", 1.0f);
+            d_.bones.push_back(std::move(bone));
+        }
+    }
+
+    void readSlots(const Value& root) {
+        const Value* slots = member(root, "slots");
+        if (!slots) return;
+        if (!slots->IsArray()) throw BadSkeleton("\"slots\" is not an array");
+        for (const Value& s : slots->GetArray()) {
+            SlotData slot;
+            slot.name = text(s, "name");
+            slot.bone = boneIndex(text(s, "bone"));
+            std::string color = text(s, "color");
+            if (!color.empty()) slot.color = parseColor(color);
+            slot.attachment = text(s, "attachment");
+            d_.slots.push_back(std::move(slot));
+        }
+    }
+
+    void readSkinAttachments(SkinData& skin, const Value& bySlot) {
+        if (!bySlot.IsObject()) throw BadSkeleton("skin \"" + skin.name + "\" is not an object");
+        for (auto s = bySlot.MemberBegin(); s != bySlot.MemberEnd(); ++s) {
+            int slot = slotIndex(s->name.GetString());
+            if (!s->value.IsObject()) throw BadSkeleton("bad attachments of a skin slot");
+            for (auto a = s->value.MemberBegin(); a != s->value.MemberEnd(); ++a) {
+                AttachmentData att;
+                att.name = text(a->value, "name", a->name.GetString());
+                att.type = text(a->value, "type", "region");
+                att.x = number(a->value, "x", 0.0f) * scale_;
+                att.y = number(a->value, "y", 0.0f) * scale_;
+                att.rotation = number(a->value, "rotation", 0.0f);
+                att.width = number(a->value, "width", 0.0f) * scale_;
+                att.height = number(a->value, "height", 0.0f) * scale_;
+                skin.attachments[slot].emplace(a->name.GetString(), std::move(att));
+            }
+        }
+    }
+
+    void readSkins(const Value& root) {
+        const Value* skins = member(root, "skins");
+        if (!skins) return;
+        if (skins->IsObject()) { // 3.7 and earlier: skin name -> slots
+            for (auto it = skins->MemberBegin(); it != skins->MemberEnd(); ++it) {
+                SkinData skin;
+                skin.name = it->name.GetString();
+                readSkinAttachments(skin, it->value);
+                d_.skins.push_back(std::move(skin));
+            }
+        } else if (skins->IsArray()) { // 3.8 and later: [{name, attachments}]
+            for (const Value& s : skins->GetArray()) {
+                SkinData skin;
+                skin.name = text(s, "name");
+                if (const Value* att = member(s, "attachments")) readSkinAttachments(skin, *att);
+                d_.skins.push_back(std::move(skin));
+            }
+        } else {
+            throw BadSkeleton("\"skins\" is neither an object nor an array");
+        }
+    }
+
+    void readEvents(const Value& root) {
+        const Value* events = member(root, "events");
+        if (!events) return;
+        if (!events->IsObject()) throw BadSkeleton("\"events\" is not an object");
+        for (auto it = events->MemberBegin(); it != events->MemberEnd(); ++it) {
+            EventData e;
+            e.name = it->name.GetString();
+            e.intValue = integer(it->value, "int", 0);
+            e.floatValue = number(it->value, "float", 0.0f);
+            e.stringValue = text(it->value, "string");
+            d_.events.push_back(std::move(e));
+        }
+    }
+
+    BoneTimeline readBoneTimeline(int bone, BoneTimeline::Kind kind, const Value& keys) {
+        if (!keys.IsArray()) throw BadSkeleton("a bone timeline is not an array");
+        BoneTimeline t;
+        t.bone = bone;
+        t.kind = kind;
+        for (const Value& k : keys.GetArray()) {
+            BoneKey key;
+            key.time = number(k, "time", 0.0f);
+            key.curve = curveOf(k);
+            switch (kind) {
+            case BoneTimeline::Kind::Rotate:
+                key.a = number(k, "angle", number(k, "value", 0.0f));
+                break;
+            case BoneTimeline::Kind::Translate:
+                key.a = number(k, "x", 0.0f) * scale_;
+                key.b = number(k, "y", 0.0f) * scale_;
+                break;
+            case BoneTimeline::Kind::Scale:
+                key.a = number(k, "x", 1.0f);
+                key.b = number(k, "y", 1.0f);
+                break;
+            }
+            t.keys.push_back(key);
+        }
+        std::stable_sort(t.keys.begin(), t.keys.end(), [](const BoneKey& l, const BoneKey& r) { return l.time < r.time; });
+        return t;
+    }
+
+    void readAnimation(const std::string& name, const Value& a) {
+        if (!a.IsObject()) throw BadSkeleton("animation \"" + name + "\" is not an object");
+        AnimationData anim;
+        anim.name = name;
+        anim.duration = latestTime(a);
+        if (const Value* bones = member(a, "bones")) {
+            for (auto b = bones->MemberBegin(); bones->IsObject() && b != bones->MemberEnd(); ++b) {
+                int bone = boneIndex(b->name.GetString());
+                if (const Value* k = member(b->value, "rotate"))
+                    anim.boneTimelines.push_back(readBoneTimeline(bone, BoneTimeline::Kind::Rotate, *k));
+                if (const Value* k = member(b->value, "translate"))
+                    anim.boneTimelines.push_back(readBoneTimeline(bone, BoneTimeline::Kind::Translate, *k));
+                if (const Value* k = member(b->value, "scale"))
+                    anim.boneTimelines.push_back(readBoneTimeline(bone, BoneTimeline::Kind::Scale, *k));
+            }
+        }
+        if (const Value* slots = member(a, "slots")) {
+            for (auto s = slots->MemberBegin(); slots->IsObject() && s != slots->MemberEnd(); ++s) {
+                int slot = slotIndex(s->name.GetString());
+                const Value* keys = member(s->value, "color");
+                if (!keys) keys = member(s->value, "rgba");
+                if (!keys) continue;
+                if (!keys->IsArray()) throw BadSkeleton("a colour timeline is not an array");
+                SlotColorTimeline t;
+                t.slot = slot;
+                for (const Value& k : keys->GetArray()) {
+                    ColorKey key;
+                    key.time = number(k, "time", 0.0f);
+                    key.color = parseColor(text(k, "color", text(k, "value", "ffffffff")));
+                    key.curve = curveOf(k);
+                    t.keys.push_back(key);
+                }
+                anim.colorTimelines.push_back(std::move(t));
+            }
+        }
+        if (const Value* events = member(a, "events")) {
+            if (!events->IsArray()) throw BadSkeleton("the events of \"" + name + "\" are not an array");
+            for (const Value& e : events->GetArray()) {
+                std::string eventName = text(e, "name");
+                int index = d_.findEvent(eventName);
+                if (index < 0) throw BadSkeleton("unknown event \"" + eventName + "\"");
+                const EventData& def = d_.events[static_cast<size_t>(index)];
+                EventKey key;
+                key.time = number(e, "time", 0.0f);
+                key.event = index;
+                key.intValue = integer(e, "int", def.intValue);
+                key.floatValue = number(e, "float", def.floatValue);
+                key.stringValue = text(e, "string", def.stringValue);
+                anim.events.push_back(std::move(key));
+            }
+            std::stable_sort(anim.events.begin(), anim.events.end(),
+                             [](const EventKey& l, const EventKey& r) { return l.time < r.time; });
+        }
+        d_.animations.push_back(std::move(anim));
+    }
+
+    void readAnimations(const Value& root) {
+        const Value* animations = member(root, "animations");
+        if (!animations) return;
+        if (!animations->IsObject()) throw BadSkeleton("\"animations\" is not an object");
+        for (auto it = animations->MemberBegin(); it != animations->MemberEnd(); ++it) {
+            readAnimation(it->name.GetString(), it->value);
+        }
+    }
+
+    SkeletonData& d_;
+    float scale_;
+};
+
+} // namespace
+
+SkeletonDataPtr SkeletonJson::parse(const std::string& json, float scale, const std::string& where) {
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError()) {
+        logError("skeleton %s: not JSON (%s at %zu)", where.c_str(), rapidjson::GetParseError_En(doc.GetParseError()),
+                 doc.GetErrorOffset());
+        return nullptr;
+    }
+    auto data = std::make_shared<SkeletonData>();
+    data->name = where;
+    try {
+        Reader(*data, scale).read(doc);
+    } catch (const BadSkeleton& e) {
+        logError("skeleton %s: %s", where.c_str(), e.what());
+        return nullptr;
+    }
+    return data;
+}
+
+SkeletonDataPtr SkeletonJson::load(const std::string& path, float scale) {
+    std::vector<std::uint8_t> bytes;
+    if (!FileUtils::isSafeRelativePath(path) || !FileUtils::getInstance()->getContents(path, bytes)) {
+        logError("skeleton %s: can not read the file", path.c_str());
+        return nullptr;
+    }
+    return parse(std::string(bytes.begin(), bytes.end()), scale, path);
+}
+
+} // namespace engine
