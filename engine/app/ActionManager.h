@@ -1,0 +1,75 @@
+#pragma once
+// Runs every node's actions, once per frame, from the director's scheduler
+// (before the nodes' own updates, with the scheduler's time scale applied).
+//
+//  - Actions are stepped in the order they were added.
+//  - An action added during an update is first stepped in the next one; an
+//    action removed during an update is not stepped again, even in this one.
+//  - Pausing a target keeps its actions but stops stepping them (a node's
+//    pause and its exit from the running tree do this). Pausing also holds for
+//    actions added to the target later, until it is resumed.
+//  - Actions are retained while they run; targets are not (a node removes its
+//    actions when it is cleaned up or destroyed). During a step the action
+//    and its target are kept alive, so the action may remove its own node.
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Retains the action and starts it on the target at once. `paused` pauses
+    // the target (its existing actions too); false leaves its state as it is.
+    void addAction(Action* action, Node* target, bool paused);
+
+    void removeAction(Action* action);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    // The first running action with the tag.
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+    // Removes the target's actions and its paused state (a node does this
+    // when it is destroyed, so a later node at the same address starts fresh).
+    void forgetTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Action* action;
+        Node* target;
+        bool alive;
+    };
+    struct TargetState {
+        bool paused = false;
+        size_t running = 0;
+    };
+
+    void retire(Entry& entry);
+    void compact();
+
+    std::vector<Entry> entries_;
+    std::vector<Entry> added_;
+    std::unordered_map<const Node*, TargetState> targets_;
+    bool updating_ = false;
+};
+
+} // namespace engine

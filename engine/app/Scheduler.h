@@ -1,0 +1,121 @@
+#pragma once
+// Calls per-frame updates and keyed timers, once per director frame.
+//
+// Order within a frame: first every per-frame update, by priority (lower
+// first), equal priorities in the order they were scheduled; then every timer,
+// in the order it was scheduled. The action manager's update is one of the
+// per-frame updates, at the lowest priority, so actions step before nodes.
+//
+// Changes during a frame: what is scheduled during update() runs from the next
+// frame on; what is unscheduled (or paused) stops at once, even if its turn in
+// the current frame has not come yet.
+//
+// Targets are identities (any object's address) used to pause, resume and
+// unschedule together. A target given as a Ref is retained while its callback
+// runs, so a callback may release its own object. The scheduler owns no
+// target: whoever schedules must unschedule before the target dies (Node does
+// this in its cleanup and destructor).
+//
+// Timers: `interval` seconds apart (0 means every frame), `repeat` further
+// runs after the first (kRepeatForever for no end), the first run once `delay`
+// seconds have passed (no delay: once `interval` has passed). Each frame a
+// timer adds the scaled frame time to the time since its last run; when that
+// reaches the due time (delay for the first run, interval after), it runs once
+// and is passed that whole time as dt, and its count starts again from zero.
+// So a frame longer than the interval runs a timer once, not once per interval
+// missed: callbacks that integrate dt still see all the time that passed, and
+// a long stall never causes a burst of catch-up calls. With the fixed step,
+// a timer of interval k/60 s runs every k frames.
+//
+// Scheduling a key again for the same target, while that timer is scheduled,
+// sets its interval and keeps its callback, repeat count, delay and the time
+// already counted; it never adds a second timer. Scheduling the update of a
+// target that already has one changes its priority and keeps its place among
+// equal priorities.
+//
+// Time scale multiplies every dt the scheduler hands out (updates, timers and
+// actions). Main thread only.
+
+#include "engine/base/Ref.h"
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned kRepeatForever = UINT_MAX - 1;
+    static constexpr int kPrioritySystem = INT_MIN;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Per-frame update of a target. `paused` pauses the target (all of its
+    // updates and timers); false leaves its paused state as it is.
+    void scheduleUpdate(Callback callback, Ref* target, int priority, bool paused);
+    void scheduleUpdate(Callback callback, const void* target, int priority, bool paused);
+    void unscheduleUpdate(const void* target);
+    bool isUpdateScheduled(const void* target) const;
+
+    void schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
+    // Repeats forever, no delay.
+    void schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key);
+    // Runs once after `delay`.
+    void scheduleOnce(Callback callback, Ref* target, float delay, const std::string& key);
+    void scheduleOnce(Callback callback, const void* target, float delay, const std::string& key);
+
+    void unschedule(const std::string& key, const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+    // The target's timers and its update.
+    void unscheduleAllForTarget(const void* target);
+    // Every update and timer, except those at kPrioritySystem (the action
+    // manager's).
+    void unscheduleAll();
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+    // Unschedules everything of the target and forgets its paused state.
+    void forgetTarget(const void* target);
+
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    void update(float dt);
+
+private:
+    struct UpdateEntry;
+    struct Timer;
+
+    void addUpdate(Callback callback, const void* target, Ref* ref, int priority, bool paused);
+    void addTimer(Callback callback, const void* target, Ref* ref, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    Timer* findTimer(const std::string& key, const void* target) const;
+    UpdateEntry* findUpdate(const void* target) const;
+    void sortUpdates();
+    void compact();
+
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::unordered_set<const void*> paused_;
+    unsigned long long nextSequence_ = 0;
+    unsigned long long frameSequenceStart_ = 0;
+    float timeScale_ = 1.0f;
+    bool updating_ = false;
+    bool dirty_ = false;
+};
+
+} // namespace engine

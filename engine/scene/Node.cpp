@@ -1,0 +1,399 @@
+#include "engine/scene/Node.h"
+
+#include "engine/app/Action.h"
+#include "engine/app/ActionManager.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// The children as they are now, each kept alive, for walks whose callbacks may
+// change the tree.
+std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
+    return std::vector<RefPtr<Node>>(children.begin(), children.end());
+}
+
+uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255u); }
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+
+} // namespace
+
+Node* Node::create() { return makeAutoreleased<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    if (Director* director = Director::instanceIfExists()) {
+        director->getScheduler()->forgetTarget(this);
+        director->getActionManager()->forgetTarget(this);
+    }
+}
+
+bool Node::init() { return true; }
+
+// --- tree -------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child == nullptr) {
+        logError("Node::addChild: null child");
+        return;
+    }
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child == nullptr) {
+        logError("Node::addChild: null child");
+        return;
+    }
+    child->name_ = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    if (child->parent_ != nullptr) {
+        logError("Node::addChild: the child already has a parent");
+        return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logError("Node::addChild: a node cannot be its own descendant");
+            return;
+        }
+    }
+    child->retain();
+    child->parent_ = this;
+    child->localZOrder_ = localZOrder;
+    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+                               [](int z, const Node* n) { return z < n->localZOrder_; });
+    children_.insert(at, child);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    if (running_) {
+        RefPtr<Node> keep(child);
+        child->onEnter();
+        if (transitionFinished_ && child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child == nullptr || child->parent_ != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> keep(child);
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // An exit hook may already have taken the child away.
+    if (child->parent_ != this) return;
+    children_.erase(std::find(children_.begin(), children_.end(), child));
+    child->parent_ = nullptr;
+    child->updateDisplayedColor(Color3B::WHITE);
+    child->updateDisplayedOpacity(255);
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(std::string_view name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this) detachChild(child.get(), cleanup);
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(std::string_view name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::findDescendantByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+        if (Node* found = child->findDescendantByTag(tag)) return found;
+    }
+    return nullptr;
+}
+
+Node* Node::findDescendantByName(std::string_view name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->findDescendantByName(name)) return found;
+    }
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (child == nullptr || child->parent_ != this) return;
+    if (child->localZOrder_ == localZOrder) return;
+    children_.erase(std::find(children_.begin(), children_.end(), child));
+    child->localZOrder_ = localZOrder;
+    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+                               [](int z, const Node* n) { return z < n->localZOrder_; });
+    children_.insert(at, child);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+// --- geometry ---------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setScaleX(float scale) { scaleX_ = scale; }
+void Node::setScaleY(float scale) { scaleY_ = scale; }
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setVisible(bool visible) { visible_ = visible; }
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+}
+
+// --- colour -----------------------------------------------------------------
+
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::WHITE);
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (cascadeColor_ == enabled) return;
+    cascadeColor_ = enabled;
+    for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B::WHITE);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (cascadeOpacity_ == enabled) return;
+    cascadeOpacity_ = enabled;
+    for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_ = Color3B(multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
+                              multiply(color_.b, parentColor.b));
+    if (cascadeColor_) {
+        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+    }
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = multiply(opacity_, parentOpacity);
+    if (cascadeOpacity_) {
+        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    }
+}
+
+// --- transforms -------------------------------------------------------------
+
+AffineTransform Node::getNodeToParentTransform() const {
+    AffineTransform r = AffineTransform::rotationClockwise(rotation_);
+    AffineTransform t{r.a * scaleX_, r.b * scaleX_, r.c * scaleY_, r.d * scaleY_, 0.0f, 0.0f};
+    Vec2 pivot = ignoreAnchor_ ? Vec2::ZERO : getAnchorPointInPoints();
+    t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
+    t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
+    return t;
+}
+
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.concat(p->getNodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(Vec2::ZERO, contentSize_));
+}
+
+// --- lifecycle --------------------------------------------------------------
+
+void Node::onEnter() {
+    if (running_) return;
+    running_ = true;
+    resume();
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this && running_) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (transitionFinished_ || !running_) return;
+    transitionFinished_ = true;
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this && transitionFinished_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    if (!running_) return;
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    if (!running_) return;
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this) child->onExit();
+    }
+    pause();
+    running_ = false;
+    transitionFinished_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (auto& child : snapshot(children_)) {
+        if (child->parent_ == this) child->cleanup();
+    }
+}
+
+void Node::pause() {
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+}
+
+// --- scheduling -------------------------------------------------------------
+
+void Node::update(float) {}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(std::function<void(float)> callback, const std::string& key) {
+    schedule(std::move(callback), 0.0f, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, Scheduler::kRepeatForever, 0.0f, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+
+void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+
+// --- actions ----------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (action == nullptr) {
+        logError("Node::runAction: null action");
+        return nullptr;
+    }
+    actionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { actionManager()->removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return actionManager()->getNumberOfRunningActionsInTarget(this); }
+
+// --- drawing ----------------------------------------------------------------
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
+    if (!visible_) return;
+    AffineTransform world = getNodeToParentTransform().concat(parentTransform);
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+}
+
+void Node::draw(Renderer*, const AffineTransform&) {}
+
+void Node::walkInDrawingOrder(const std::function<void(Node*)>& fn) {
+    if (!visible_) return;
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->walkInDrawingOrder(fn);
+    fn(this);
+    for (; i < children_.size(); ++i) children_[i]->walkInDrawingOrder(fn);
+}
+
+} // namespace engine
