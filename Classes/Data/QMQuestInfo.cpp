@@ -1,0 +1,49 @@
+#include "Classes/Data/QMQuestInfo.h"
+
+#include "Classes/Foundation/Tools/VornTools.h"
+
+namespace {
+const QMRecordLayout<Quest_Info> kLayout{
+    {"id", &Quest_Info::id},     {"type", &Quest_Info::type},         {"name", &Quest_Info::name},
+    {"desc", &Quest_Info::desc}, {"priority", &Quest_Info::priority},
+};
+} // namespace
+
+QMQuestInfo::QMQuestInfo() : QMKeyedTable("data/SD_Quest.json", kLayout) {}
+
+bool QMQuestInfo::readExtra(const rapidjson::Value& row, Quest_Info& record, const QMRowContext& ctx)
+{
+    std::string target = QMTableReader::getText(row, "target");
+    if (!target.empty()) {
+        rapidjson::Document doc;
+        if (!QMTableReader::parseEmbedded(target, doc) || !doc.IsObject()) {
+            ctx.reject("target", "is not a JSON object");
+            return false;
+        }
+        if (QMTableReader::getInt(doc, "type") == 1) {
+            record.target = 1;
+        } else {
+            auto args = doc.FindMember("args");
+            bool hasFirst = args != doc.MemberEnd() && args->value.IsArray() && !args->value.Empty();
+            record.target = hasFirst ? QMTableReader::toInt(args->value[0]) : 0;
+        }
+    }
+
+    record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
+
+    std::string jump = QMTableReader::getText(row, "jumpTarget");
+    if (!jump.empty()) {
+        rapidjson::Document doc;
+        if (!QMTableReader::parseEmbedded(jump, doc) || !doc.IsObject()) {
+            ctx.reject("jumpTarget", "is not a JSON object");
+            return false;
+        }
+        record.hasJump = true;
+        record.scene = QMTableReader::getText(doc, "scene");
+        auto args = doc.FindMember("args");
+        if (args != doc.MemberEnd() && args->value.IsArray()) {
+            for (const auto& a : args->value.GetArray()) record.args.push_back(QMTableReader::toInt(a));
+        }
+    }
+    return true;
+}

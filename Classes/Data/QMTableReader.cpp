@@ -1,0 +1,136 @@
+#include "Classes/Data/QMTableReader.h"
+
+#include <cmath>
+#include <limits>
+
+#include <rapidjson/error/en.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+int clampToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+const rapidjson::Value* member(const rapidjson::Value& row, const char* key)
+{
+    if (!row.IsObject()) return nullptr;
+    auto it = row.FindMember(key);
+    return it == row.MemberEnd() ? nullptr : &it->value;
+}
+
+} // namespace
+
+void QMRowContext::reject(std::string_view key, std::string_view why) const
+{
+    engine::logError("%.*s: row %d skipped: \"%.*s\" %.*s", int(file.size()), file.data(), row,
+                     int(key.size()), key.data(), int(why.size()), why.data());
+}
+
+std::string QMTableReader::readText(const std::string& path)
+{
+    auto* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename(path).empty()) return {};
+    return files->getStringFromFile(path);
+}
+
+bool QMTableReader::forEachRow(const std::string& path, const RowHandler& onRow)
+{
+    std::string text = readText(path);
+    if (text.empty()) {
+        engine::logWarning("%s: missing or empty, table left empty", path.c_str());
+        return false;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError()) {
+        engine::logError("%s: not valid JSON at offset %zu (%s), table left empty", path.c_str(),
+                         doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError()));
+        return false;
+    }
+    if (!doc.IsArray()) {
+        engine::logError("%s: the root is not an array, table left empty", path.c_str());
+        return false;
+    }
+    QMRowContext ctx{path, 0};
+    for (const auto& row : doc.GetArray()) {
+        if (!row.IsObject()) {
+            engine::logError("%s: row %d skipped: not an object", path.c_str(), ctx.row);
+        } else {
+            onRow(row, ctx);
+        }
+        ++ctx.row;
+    }
+    return true;
+}
+
+bool QMTableReader::parseEmbedded(const std::string& text, rapidjson::Document& out)
+{
+    if (text.empty()) return false;
+    out.Parse(text.data(), text.size());
+    return !out.HasParseError();
+}
+
+int QMTableReader::toInt(const rapidjson::Value& value)
+{
+    if (value.IsInt()) return value.GetInt();
+    if (value.IsNumber()) return clampToInt(value.GetDouble());
+    return 0;
+}
+
+float QMTableReader::toNumber(const rapidjson::Value& value)
+{
+    return value.IsNumber() ? float(value.GetDouble()) : 0.0f;
+}
+
+bool QMTableReader::has(const rapidjson::Value& row, const char* key)
+{
+    return member(row, key) != nullptr;
+}
+
+int QMTableReader::getInt(const rapidjson::Value& row, const char* key)
+{
+    const auto* v = member(row, key);
+    return v ? toInt(*v) : 0;
+}
+
+float QMTableReader::getNumber(const rapidjson::Value& row, const char* key)
+{
+    const auto* v = member(row, key);
+    return v ? toNumber(*v) : 0.0f;
+}
+
+int QMTableReader::getWhole(const rapidjson::Value& row, const char* key)
+{
+    return clampToInt(double(getNumber(row, key)));
+}
+
+bool QMTableReader::getFlag(const rapidjson::Value& row, const char* key)
+{
+    const auto* v = member(row, key);
+    if (!v) return false;
+    if (v->IsBool()) return v->GetBool();
+    return v->IsNumber() && v->GetDouble() != 0.0;
+}
+
+std::string QMTableReader::getText(const rapidjson::Value& row, const char* key)
+{
+    const auto* v = member(row, key);
+    if (!v || !v->IsString()) return {};
+    return std::string(v->GetString(), v->GetStringLength());
+}
+
+std::string QMTableReader::getFileName(const rapidjson::Value& row, const char* key, const QMRowContext& ctx)
+{
+    std::string name = getText(row, key);
+    if (name.empty() || engine::FileUtils::isSafeRelativePath(name)) return name;
+    engine::logError("%.*s: row %d: \"%s\" is not a safe asset name, read as empty", int(ctx.file.size()),
+                     ctx.file.data(), ctx.row, key);
+    return {};
+}

@@ -1,0 +1,25 @@
+#include "Classes/Data/QMVipConfig.h"
+
+#include "Classes/Foundation/Tools/VornTools.h"
+
+namespace {
+const QMRecordLayout<Vip_Info> kLayout{
+    {"level", &Vip_Info::level},
+    {"pointLine", &Vip_Info::pointLine},
+};
+} // namespace
+
+QMVipConfig::QMVipConfig() : QMListTable("data/SD_VipConfig.json", kLayout) {}
+
+bool QMVipConfig::readExtra(const rapidjson::Value& row, Vip_Info& record, const QMRowContext&)
+{
+    record.giftRewards = VornTools::string2Rewards(QMTableReader::getText(row, "giftRewards"));
+    record.descParts = VornTools::string2RichText(QMTableReader::getText(row, "desc"));
+    return true;
+}
+
+int QMVipConfig::getVipNeed(int level) const
+{
+    const Vip_Info* info = getInfoByLevel(level);
+    return info ? info->pointLine : 0;
+}

@@ -1,0 +1,344 @@
+#include "Classes/Foundation/Tools/VornTools.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include <rapidjson/document.h>
+
+#include "Classes/Foundation/Tools/Constant.h"
+#include "Classes/Foundation/Tools/QMExpression.h"
+#include "Classes/Foundation/Tools/QMStackBlur.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+int memberInt(const rapidjson::Value& object, const char* key)
+{
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd() || !it->value.IsNumber()) return 0;
+    return it->value.IsInt() ? it->value.GetInt() : int(it->value.GetDouble());
+}
+
+Reward rewardFrom(const rapidjson::Value& object)
+{
+    Reward r;
+    r.mainType = memberInt(object, "mainType");
+    r.subType = memberInt(object, "subType");
+    r.count = memberInt(object, "count");
+    return r;
+}
+
+std::string formatUnits(int value, const char* tenThousand, const char* hundredMillion)
+{
+    const char* suffix = "";
+    float shown = float(value);
+    if (value >= 100000000) {
+        shown = float(value) / 100000000.0f;
+        suffix = hundredMillion;
+    } else if (value >= 10000) {
+        shown = float(value) / 10000.0f;
+        suffix = tenThousand;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", double(shown));
+    std::string text(buffer);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + suffix;
+}
+
+std::tm localTime(time_t t)
+{
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+time_t localMidnight(time_t t)
+{
+    std::tm day = localTime(t);
+    day.tm_hour = 0;
+    day.tm_min = 0;
+    day.tm_sec = 0;
+    day.tm_isdst = -1;
+    return std::mktime(&day);
+}
+
+VornTools::ToastHook& toastHook()
+{
+    static VornTools::ToastHook hook;
+    return hook;
+}
+
+} // namespace
+
+std::vector<std::string> VornTools::SpliteString(std::string text, std::string delimiters)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(delimiters, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string VornTools::Replace(const std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty()) return text;
+    std::string out;
+    size_t pos = 0;
+    for (size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+        out.append(text, pos, hit - pos);
+        out += to;
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+std::string VornTools::GBKToUTF8(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
+
+std::string VornTools::vectorToString(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+int VornTools::hexstring2Int(const std::string& text)
+{
+    uint32_t result = 0;
+    for (char c : text) {
+        result <<= 4;
+        if (c >= '0' && c <= '9') result += uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'Z') result += uint32_t(c - 55);
+        else if (c >= 'a' && c <= 'z') result += uint32_t(c - 87);
+    }
+    return int(result);
+}
+
+engine::Color3B VornTools::string2Color3B(const std::string& text)
+{
+    auto component = [&](size_t pos) -> uint8_t {
+        if (pos >= text.size()) return 0;
+        return uint8_t(hexstring2Int(text.substr(pos, 2)) & 0xFF);
+    };
+    return engine::Color3B(component(1), component(3), component(5));
+}
+
+std::vector<RichTextPart> VornTools::string2RichText(const std::string& text)
+{
+    std::vector<RichTextPart> parts;
+    std::string run;
+    auto flushRun = [&] {
+        if (!run.empty()) parts.push_back({RichTextPart::Text, run, engine::Color3B::WHITE});
+        run.clear();
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '{') {
+            run += text[i++];
+            continue;
+        }
+        size_t close = text.find('}', i + 1);
+        if (close == std::string::npos) {
+            // An unclosed brace is shown as it stands.
+            run.append(text, i, std::string::npos);
+            break;
+        }
+        flushRun();
+        std::string markup = text.substr(i + 1, close - i - 1);
+        if (markup == "hh") {
+            parts.push_back({RichTextPart::LineBreak, "", engine::Color3B::WHITE});
+        } else if (!markup.empty()) {
+            auto pieces = SpliteString(markup, "|");
+            if (pieces.size() >= 2) parts.push_back({RichTextPart::Text, pieces[1], string2Color3B(pieces[0])});
+        }
+        i = close + 1;
+    }
+    flushRun();
+    return parts;
+}
+
+std::vector<Reward> VornTools::string2Rewards(const std::string& json)
+{
+    std::vector<Reward> rewards;
+    if (json.empty()) return rewards;
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError() || !doc.IsArray()) {
+        engine::logError("reward list is not a JSON array: %s", json.c_str());
+        return rewards;
+    }
+    for (const auto& item : doc.GetArray()) {
+        if (item.IsObject()) rewards.push_back(rewardFrom(item));
+    }
+    return rewards;
+}
+
+Reward VornTools::string2Reward(const std::string& json)
+{
+    Reward reward;
+    reward.mainType = 1;
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    if (doc.HasParseError() || !doc.IsObject()) return reward;
+    return rewardFrom(doc);
+}
+
+std::vector<int> VornTools::stringToVectorInt(const std::string& text)
+{
+    std::vector<int> values;
+    for (const auto& piece : SpliteString(text, ";")) values.push_back(std::atoi(piece.c_str()));
+    return values;
+}
+
+std::map<int, int> VornTools::stringToMapIntInt(const std::string& text)
+{
+    std::map<int, int> values;
+    for (const auto& piece : SpliteString(text, ",")) {
+        auto kv = SpliteString(piece, ":");
+        if (kv.size() < 2) continue;
+        values[std::atoi(kv[0].c_str())] = std::atoi(kv[1].c_str());
+    }
+    return values;
+}
+
+engine::Vec2 VornTools::stringToVec2(const std::string& text)
+{
+    auto pieces = SpliteString(text, ",");
+    float x = pieces.size() > 0 ? std::strtof(pieces[0].c_str(), nullptr) : 0.0f;
+    float y = pieces.size() > 1 ? std::strtof(pieces[1].c_str(), nullptr) : 0.0f;
+    return {x, y};
+}
+
+std::string VornTools::numToString(int value)
+{
+    return formatUnits(value, "w", "y");
+}
+
+std::string VornTools::numToStringForTTF(int value)
+{
+    return formatUnits(value, "万", "亿");
+}
+
+std::string VornTools::timestampToString(int seconds, int format)
+{
+    char buffer[48];
+    if (format == 1) {
+        std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    } else if (format == 2) {
+        std::snprintf(buffer, sizeof buffer, "%d:%02d", seconds / 60, seconds % 60);
+    } else {
+        return {};
+    }
+    return buffer;
+}
+
+bool VornTools::checkNewDay(long earlier, long later)
+{
+    std::tm a = localTime(time_t(earlier));
+    std::tm b = localTime(time_t(later));
+    return b.tm_year > a.tm_year || b.tm_mon > a.tm_mon || b.tm_mday > a.tm_mday;
+}
+
+bool VornTools::timeOverTimePoint(int last, int now, std::vector<int> points)
+{
+    if (long(now) - long(last) > 86400) return true;
+    if (now <= last || points.empty()) return false;
+    // The first point of the next day closes the window that starts at the
+    // last point of today.
+    points.push_back(points.front() + 86400);
+    const time_t midnight = localMidnight(time_t(last));
+    for (int point : points) {
+        for (time_t day : {midnight, midnight + 86400}) {
+            const long moment = long(day) + point;
+            if (moment > last && moment <= now) return true;
+        }
+    }
+    return false;
+}
+
+int VornTools::getNumLength(int value)
+{
+    unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)(long long)value : (unsigned long long)value;
+    int length = 1;
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++length;
+    }
+    return length;
+}
+
+int VornTools::roundInt(int value, int digits)
+{
+    const int length = getNumLength(value);
+    if (length <= digits) return value;
+    const float p = std::pow(10.0f, float(length - digits));
+    return int(std::round(float(value) / p) * p);
+}
+
+float VornTools::cal(const std::string& expression)
+{
+    return QMExpression::evaluate(expression);
+}
+
+int VornTools::getRandomNum(int low, int high)
+{
+    if (high < low) return low;
+    long seed = long(std::time(nullptr) % 2147483647L);
+    std::minstd_rand0 engineOfSecond(seed == 0 ? 1 : uint_fast32_t(seed));
+    return std::uniform_int_distribution<int>(low, high)(engineOfSecond);
+}
+
+int VornTools::getBitTrueCount(int value)
+{
+    return std::popcount(uint32_t(value));
+}
+
+engine::Vec2 VornTools::getHeroGridPos(int slot)
+{
+    return {Constant::HERO_START_POSX + float(slot / 3) * Constant::HERO_SPACE_W,
+            Constant::HERO_START_POSY - float(slot % 3) * Constant::HERO_SPACE_H};
+}
+
+engine::Vec2 VornTools::getPVPHeroGridPos(int slot, int camp)
+{
+    const float y = Constant::HERO_PVP_START_POSY - float(slot % 3) * Constant::HERO_PVP_SPACE_H;
+    const bool setBack = slot == 1 || slot == 4;
+    const float column = float(slot / 3) * Constant::HERO_PVP_SPACE_W;
+    if (camp == 1) return {Constant::HERO_PVP_START_POSX + column - (setBack ? 50.0f : 0.0f), y};
+    if (camp == 4) return {Constant::WIN_WIDTH - Constant::HERO_PVP_START_POSX - column + (setBack ? 50.0f : 0.0f), y};
+    return {0.0f, 0.0f};
+}
+
+engine::Rect VornTools::calIntersection(const engine::Rect& a, const engine::Rect& b)
+{
+    const float left = std::max(a.getMinX(), b.getMinX());
+    const float bottom = std::max(a.getMinY(), b.getMinY());
+    const float right = std::min(a.getMaxX(), b.getMaxX());
+    const float top = std::min(a.getMaxY(), b.getMaxY());
+    return engine::Rect(left, bottom, right - left, top - bottom);
+}
+
+void VornTools::stackblur(uint8_t* pixels, int width, int height, int radius)
+{
+    QMStackBlur::blur(pixels, width, height, radius);
+}
+
+void VornTools::addToast(int code)
+{
+    if (toastHook()) toastHook()(code);
+}
+
+void VornTools::setToastHook(ToastHook hook)
+{
+    toastHook() = std::move(hook);
+}
