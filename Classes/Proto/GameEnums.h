@@ -123,18 +123,5 @@ enum DungeonDifficult : int32_t {
     DUNGEON_DIFFICULT_3 = 3,
 };
 
-namespace Constant {
-
-// orderStatus of OnReqGetBuyRewardData. Only FINISH delivers; FAILED and
-// CANCEL fail the payment; every other state is polled again.
-enum OrderStatus : int32_t {
-    ORDER_STATUS_CREATED = 0,
-    ORDER_STATUS_WAITTING = 1,
-    ORDER_STATUS_ERROR_INCOMPLETE = 6,
-    ORDER_STATUS_SUCCEED = 10,
-    ORDER_STATUS_FINISH = 100,
-    ORDER_STATUS_FAILED = -1,
-    ORDER_STATUS_CANCEL = -2,
-};
-
-} // namespace Constant
+// The order states of OnReqGetBuyRewardData are the Constant::ORDER_STATUS_*
+// values of Classes/Foundation/Tools/Constant.h.
