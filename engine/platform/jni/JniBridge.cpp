@@ -130,23 +130,42 @@ JNIEnv* JniBridge::getEnv() {
     return env;
 }
 
-bool JniBridge::clearException(JNIEnv* env, const char* context) {
-    if (!env->ExceptionCheck()) return false;
-    LocalRef thrown(env, env->ExceptionOccurred());
+namespace {
+
+// Clears the pending exception and gives its toString(); nothing when none is pending.
+std::optional<std::string> takeException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return std::nullopt;
+    JniBridge::LocalRef thrown(env, env->ExceptionOccurred());
     env->ExceptionClear();
     std::string text = "unknown exception";
-    LocalRef throwable(env, env->FindClass("java/lang/Throwable"));
+    JniBridge::LocalRef throwable(env, env->FindClass("java/lang/Throwable"));
     if (thrown.get() != nullptr && throwable.get() != nullptr) {
         jmethodID toString =
             env->GetMethodID(static_cast<jclass>(throwable.get()), "toString", "()Ljava/lang/String;");
         if (toString != nullptr) {
-            LocalRef s(env, env->CallObjectMethod(thrown.get(), toString));
-            if (!env->ExceptionCheck()) text = toUtf8(env, static_cast<jstring>(s.get()));
+            JniBridge::LocalRef s(env, env->CallObjectMethod(thrown.get(), toString));
+            if (!env->ExceptionCheck()) text = JniBridge::toUtf8(env, static_cast<jstring>(s.get()));
         }
     }
     // Describing the exception must not leave one of its own behind.
     env->ExceptionClear();
-    logDebug("jni: %s: %s", context, text.c_str());
+    return text;
+}
+
+// After a call: a thrown exception makes the call a failure.
+bool callThrew(JNIEnv* env, const char* className, const char* methodName, const char* signature) {
+    std::optional<std::string> thrown = takeException(env);
+    if (!thrown) return false;
+    logWarning("jni: %s threw %s", describe(className, methodName, signature).c_str(), thrown->c_str());
+    return true;
+}
+
+} // namespace
+
+bool JniBridge::clearException(JNIEnv* env, const char* context) {
+    std::optional<std::string> thrown = takeException(env);
+    if (!thrown) return false;
+    logDebug("jni: %s: %s", context, thrown->c_str());
     return true;
 }
 
@@ -170,19 +189,6 @@ JniBridge::StaticMethod JniBridge::findStaticMethod(const char* className, const
     }
     return StaticMethod(env, cls, id);
 }
-
-namespace {
-
-// After a call: a thrown exception makes the call a failure, logged as a warning.
-bool callThrew(JNIEnv* env, const char* className, const char* methodName, const char* signature) {
-    if (!env->ExceptionCheck()) return false;
-    std::string context = describe(className, methodName, signature) + " threw";
-    JniBridge::clearException(env, context.c_str());
-    logWarning("jni: %s", context.c_str());
-    return true;
-}
-
-} // namespace
 
 bool JniBridge::callStaticVoid(const char* className, const char* methodName) {
     static constexpr const char* sig = "()V";
