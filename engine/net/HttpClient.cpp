@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
 
@@ -66,7 +67,16 @@ long wholeSecondsAtLeastOne(std::chrono::milliseconds ms) {
     return s < 1 ? 1 : s;
 }
 
+std::unique_ptr<HttpClient> g_instance;
+
 } // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_instance) g_instance = std::make_unique<HttpClient>(*Director::getInstance()->getTaskQueue());
+    return g_instance.get();
+}
+
+void HttpClient::reset() { g_instance.reset(); }
 
 HttpClient::HttpClient(TaskQueue& completions) : completions_(completions), shared_(std::make_shared<Shared>()) {
     initCurlOnce();

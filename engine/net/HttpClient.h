@@ -32,6 +32,12 @@ class HttpClient {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
+    // The process-wide client, delivering through the director's task queue.
+    // It holds on to that queue: reset() it before Director::reset().
+    static HttpClient* getInstance();
+    // Shuts the process-wide client down and forgets it (tests, exit).
+    static void reset();
+
     explicit HttpClient(TaskQueue& completions);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;

@@ -1,3 +1,4 @@
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/net/HttpClient.h"
@@ -287,6 +288,26 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsAreAccepted) {
     EXPECT_EQ(log.count("refused url"), 4u);
     queue_.runPending();
     EXPECT_TRUE(done_.empty());
+}
+
+TEST_F(HttpClientTest, SharedClientDeliversThroughTheDirectorsQueue) {
+    engine::HttpClient* shared = engine::HttpClient::getInstance();
+    ASSERT_EQ(shared, engine::HttpClient::getInstance());
+    engine::TaskQueue* frameQueue = engine::Director::getInstance()->getTaskQueue();
+    engine::HttpRequest r = get("/ok");
+    bool delivered = false;
+    r.callback = [&](engine::HttpClient& client, const engine::HttpResponse& response) {
+        EXPECT_EQ(&client, shared);
+        EXPECT_TRUE(response.succeeded);
+        delivered = true;
+    };
+    ASSERT_TRUE(shared->send(std::move(r)));
+    ASSERT_TRUE(waitUntil([&] { return frameQueue->pendingCount() == 1; }));
+    frameQueue->runPending();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(queue_.pendingCount(), 0u);
+    engine::HttpClient::reset();
+    engine::Director::reset();
 }
 
 } // namespace
