@@ -1,5 +1,7 @@
 #include "PlatformFixture.h"
 
+#include "engine/platform/ProtectedStore.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +45,8 @@ std::vector<std::string> listDirectory(const std::string& path) {
 }
 
 void PlatformTest::SetUp() {
+    engine::ProtectedStore::reset();
+    engine::ProtectedStore::setKeyFilePath("");
     engine::UserDefault::reset();
     engine::FileUtils::reset();
     engine::UserDefault::setInMemory(false);
@@ -52,6 +56,7 @@ void PlatformTest::SetUp() {
 }
 
 void PlatformTest::TearDown() {
+    engine::ProtectedStore::reset();
     engine::UserDefault::reset();
     engine::UserDefault::setInMemory(false);
     engine::FileUtils::reset();
