@@ -1,0 +1,25 @@
+#include "engine/app/actions/EaseBackOut.h"
+
+#include "engine/scene/Node.h"
+
+
+namespace engine {
+
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return makeAutoreleased<EaseBackOut>(&EaseBackOut::initWithAction, action);
+}
+
+float EaseBackOut::ease(float t) const {
+    constexpr double overshoot = 1.70158;
+    const double u = static_cast<double>(t) - 1.0;
+    return static_cast<float>(u * u * ((overshoot + 1.0) * u + overshoot) + 1.0);
+}
+
+EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
+
+ActionInterval* EaseBackOut::reverse() const {
+    // Its mirror would undershoot below the start; nothing in the game asks for it.
+    return ActionInterval::reverse();
+}
+
+} // namespace engine
