@@ -1,5 +1,7 @@
 #include "PlatformFixture.h"
 
+#include "engine/platform/Analytics.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/ProtectedStore.h"
 
 #include <algorithm>
@@ -45,6 +47,8 @@ std::vector<std::string> listDirectory(const std::string& path) {
 }
 
 void PlatformTest::SetUp() {
+    engine::Analytics::reset();
+    engine::DeviceInfo::reset();
     engine::ProtectedStore::reset();
     engine::ProtectedStore::setKeyFilePath("");
     engine::UserDefault::reset();
@@ -56,6 +60,8 @@ void PlatformTest::SetUp() {
 }
 
 void PlatformTest::TearDown() {
+    engine::Analytics::reset();
+    engine::DeviceInfo::reset();
     engine::ProtectedStore::reset();
     engine::UserDefault::reset();
     engine::UserDefault::setInMemory(false);
