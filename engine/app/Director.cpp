@@ -5,6 +5,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -224,8 +225,10 @@ void Director::mainLoop() {
         notificationNode_->onEnterTransitionDidFinish();
     }
     scheduler_->update(deltaTime_);
+    if (renderer_) renderer_->beginFrame();
     if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY);
     if (notificationNode_) notificationNode_->visit(renderer_, AffineTransform::IDENTITY);
+    if (renderer_) renderer_->endFrame();
     AutoreleasePool::instance().drain();
     ++totalFrames_;
 }

@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
+#include "engine/render/ProgramState.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@ Node::~Node() {
         child->release();
     }
     children_.clear();
+    if (programState_) programState_->release();
     if (Director* director = Director::instanceIfExists()) {
         director->getScheduler()->forgetTarget(this);
         director->getActionManager()->forgetTarget(this);
@@ -41,6 +43,17 @@ Node::~Node() {
 }
 
 bool Node::init() { return true; }
+
+void Node::setProgramState(ProgramState* state) {
+    if (state == programState_) return;
+    if (state) state->retain();
+    if (programState_) programState_->release();
+    programState_ = state;
+}
+
+void Node::setProgram(Program* program) { setProgramState(program ? ProgramState::create(program) : nullptr); }
+
+Program* Node::getProgram() const { return programState_ ? programState_->getProgram() : nullptr; }
 
 // --- tree -------------------------------------------------------------------
 

@@ -46,6 +46,8 @@
 namespace engine {
 
 class Action;
+class Program;
+class ProgramState;
 class Renderer;
 
 // The two-phase creation every node type uses: allocate, run the virtual
@@ -237,6 +239,14 @@ public:
     // (the last call is the topmost node).
     void walkInDrawingOrder(const std::function<void(Node*)>& fn);
 
+    // The program (with its uniform values) this node draws with; null means
+    // the engine's standard one. setProgram gives the node a fresh state of
+    // that program.
+    void setProgramState(ProgramState* state);
+    ProgramState* getProgramState() const { return programState_; }
+    void setProgram(Program* program);
+    Program* getProgram() const;
+
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
@@ -266,6 +276,7 @@ private:
 
     bool running_ = false;
     bool transitionFinished_ = false;
+    ProgramState* programState_ = nullptr; // retained
 };
 
 } // namespace engine
