@@ -7,13 +7,13 @@
 // Defaults: device id "000000000000000", subscriber and SIM ids empty,
 // version "1.0.0", channel "10000000" (the game's own accounts).
 //
-// Settings file: a JSON object of strings (text starting with "{" or "[" is
-// taken as JSON), or key=value lines ('#'
-// starts a comment line, spaces around keys and values are trimmed), with the
-// keys deviceId, subscriberId, simId, version, channel. Unknown keys are
-// logged and ignored. A file that does not parse, or a value that is not a
-// string of at most kMaxValueLength bytes without control characters, changes
-// nothing and is a false return with a logged reason.
+// Settings file: a JSON object of strings (text that starts with "{" or "["
+// is taken as JSON), or key=value lines ('#' starts a comment line; spaces
+// around keys and values are trimmed). Keys: deviceId, subscriberId, simId,
+// version, channel; unknown keys are logged and ignored. A file that does not
+// parse, or a value that is not a string of at most kMaxValueLength bytes
+// without control characters, changes nothing and is a false return with a
+// logged reason.
 //
 // Main thread only.
 

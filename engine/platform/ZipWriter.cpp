@@ -101,6 +101,19 @@ bool ZipWriter::addDirectory(std::string name) {
     return append(std::move(record), {});
 }
 
+// From "version needed" to the name length: the same in the local and the central header.
+void ZipWriter::putSharedFields(std::vector<std::uint8_t>& out, const CentralRecord& r) {
+    put16(out, kVersion);
+    put16(out, r.flags);
+    put16(out, r.method);
+    put16(out, kDosTime);
+    put16(out, kDosDate);
+    put32(out, r.crc);
+    put32(out, r.compressedSize);
+    put32(out, r.uncompressedSize);
+    put16(out, static_cast<std::uint32_t>(r.name.size()));
+}
+
 bool ZipWriter::append(CentralRecord record, const std::vector<std::uint8_t>& payload) {
     if (payload.size() >= kMax32 || body_.size() + payload.size() + 30 + record.name.size() >= kMax32) {
         logError("zip writer: the archive would exceed 4 GiB at \"%s\"", record.name.c_str());
@@ -109,16 +122,8 @@ bool ZipWriter::append(CentralRecord record, const std::vector<std::uint8_t>& pa
     record.compressedSize = static_cast<std::uint32_t>(payload.size());
     record.localOffset = static_cast<std::uint32_t>(body_.size());
     put32(body_, kLocalSignature);
-    put16(body_, kVersion);
-    put16(body_, record.flags);
-    put16(body_, record.method);
-    put16(body_, kDosTime);
-    put16(body_, kDosDate);
-    put32(body_, record.crc);
-    put32(body_, record.compressedSize);
-    put32(body_, record.uncompressedSize);
-    put16(body_, static_cast<std::uint32_t>(record.name.size()));
-    put16(body_, 0);
+    putSharedFields(body_, record);
+    put16(body_, 0);  // extra field
     body_.insert(body_.end(), record.name.begin(), record.name.end());
     body_.insert(body_.end(), payload.begin(), payload.end());
     central_.push_back(std::move(record));
@@ -131,15 +136,7 @@ std::vector<std::uint8_t> ZipWriter::finish() const {
     for (const CentralRecord& r : central_) {
         put32(out, kCentralSignature);
         put16(out, kMadeByUnix);
-        put16(out, kVersion);
-        put16(out, r.flags);
-        put16(out, r.method);
-        put16(out, kDosTime);
-        put16(out, kDosDate);
-        put32(out, r.crc);
-        put32(out, r.compressedSize);
-        put32(out, r.uncompressedSize);
-        put16(out, static_cast<std::uint32_t>(r.name.size()));
+        putSharedFields(out, r);
         put16(out, 0);  // extra field
         put16(out, 0);  // comment
         put16(out, 0);  // disk

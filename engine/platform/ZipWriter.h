@@ -44,6 +44,7 @@ private:
         std::uint32_t localOffset;
     };
 
+    static void putSharedFields(std::vector<std::uint8_t>& out, const CentralRecord& record);
     bool append(CentralRecord record, const std::vector<std::uint8_t>& payload);
 
     std::vector<std::uint8_t> body_;
