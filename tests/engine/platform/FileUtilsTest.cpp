@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -123,6 +126,35 @@ TEST_F(FileUtilsTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_FALSE(files().writeStringToFile("data", "../escape.txt"));
     EXPECT_FALSE(std::filesystem::exists(root_ / "escape.txt"));
     EXPECT_EQ(listDirectory(writable_), (std::vector<std::string>{"busy"}));
+}
+
+TEST_F(FileUtilsTest, ConcurrentWritersOfOneFileNeverMixTheirContents) {
+    // The data update writes from worker threads while the main thread keeps resolving names.
+    ASSERT_TRUE(files().createDirectory("data"));
+    constexpr int kWriters = 6;
+    constexpr int kRounds = 20;
+    std::vector<std::string> contents;
+    for (int w = 0; w < kWriters; ++w) contents.push_back(std::string(50000 + w * 997, static_cast<char>('a' + w)));
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int r = 0; r < kRounds; ++r) {
+                if (!FileUtils::getInstance()->writeStringToFile(contents[w], "data/SD_Hero.json")) ++failures;
+                if (!FileUtils::getInstance()->writeStringToFile(contents[w], "data/own" + std::to_string(w))) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) files().fullPathForFilename("data/SD_Hero.json");
+    for (std::thread& t : writers) t.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    const std::string final = readRaw(writable_ + "data/SD_Hero.json");
+    EXPECT_NE(std::find(contents.begin(), contents.end(), final), contents.end());
+    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(readRaw(writable_ + "data/own" + std::to_string(w)), contents[w]);
+    EXPECT_EQ(listDirectory(writable_ + "data").size(), static_cast<std::size_t>(kWriters + 1));
 }
 
 TEST_F(FileUtilsTest, WritableDirectoryIsCreatedOnFirstUse) {
