@@ -60,10 +60,14 @@ int memoryClose(voidpf, voidpf stream) {
 
 int memoryError(voidpf, voidpf) { return 0; }
 
+enum class Inflated { Ok, Damaged, TooLarge };
+
 // Inflates raw deflate data, refusing to produce more than limit bytes.
-bool inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t limit, std::vector<std::uint8_t>& out) {
+Inflated inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t limit,
+                        std::vector<std::uint8_t>& out) {
     z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return Inflated::Damaged;
+    bool tooLarge = false;
     out.clear();
     out.reserve(limit);
     stream.next_in = const_cast<Bytef*>(data);
@@ -77,14 +81,15 @@ bool inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t limi
         if (rc != Z_OK && rc != Z_STREAM_END) break;
         const std::size_t produced = sizeof buffer - stream.avail_out;
         if (out.size() + produced > limit) {
-            rc = Z_BUF_ERROR;
+            tooLarge = true;
             break;
         }
         out.insert(out.end(), buffer, buffer + produced);
         if (rc == Z_OK && produced == 0 && stream.avail_in == 0) rc = Z_DATA_ERROR;  // data ends mid-stream
     }
     inflateEnd(&stream);
-    return rc == Z_STREAM_END;
+    if (tooLarge) return Inflated::TooLarge;
+    return rc == Z_STREAM_END ? Inflated::Ok : Inflated::Damaged;
 }
 
 unzFile asUnz(void* handle) { return static_cast<unzFile>(handle); }
@@ -224,8 +229,12 @@ bool ZipArchive::readEntryAt(const std::string& name, const Entry& entry, std::v
     const auto expected = static_cast<std::size_t>(entry.uncompressedSize);
     if (entry.method == 0) {
         bytes.assign(raw.begin() + static_cast<std::ptrdiff_t>(offset), raw.end());
-    } else if (!inflateBounded(raw.data() + offset, raw.size() - offset, expected, bytes)) {
-        return fail(("cannot inflate it (" + wrongPasswordOr + ")").c_str());
+    } else {
+        switch (inflateBounded(raw.data() + offset, raw.size() - offset, expected, bytes)) {
+        case Inflated::Ok: break;
+        case Inflated::TooLarge: return fail("it inflates past its declared size (damaged data)");
+        case Inflated::Damaged: return fail(("cannot inflate it (" + wrongPasswordOr + ")").c_str());
+        }
     }
     if (bytes.size() != expected) return fail(("its size differs from the header (" + wrongPasswordOr + ")").c_str());
     if (crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())) != entry.crc) {

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -181,12 +182,17 @@ void flipByteOf(std::vector<std::uint8_t>& bytes, const std::string& needle) {
     *(it + 3) ^= 0x20;
 }
 
-// Rewrites the uncompressed size that the central directory gives the first entry.
+// Rewrites the uncompressed size that both headers give the first entry, as a zip bomb would.
 void shrinkDeclaredSize(std::vector<std::uint8_t>& bytes, std::uint32_t size) {
-    const std::uint8_t signature[] = {0x50, 0x4b, 0x01, 0x02};
-    auto it = std::search(bytes.begin(), bytes.end(), std::begin(signature), std::end(signature));
-    ASSERT_NE(it, bytes.end());
-    std::memcpy(&*(it + 24), &size, sizeof size);
+    const std::pair<std::array<std::uint8_t, 4>, std::ptrdiff_t> fields[] = {
+        {{0x50, 0x4b, 0x03, 0x04}, 22},  // local header
+        {{0x50, 0x4b, 0x01, 0x02}, 24},  // central directory
+    };
+    for (const auto& [signature, offset] : fields) {
+        auto it = std::search(bytes.begin(), bytes.end(), signature.begin(), signature.end());
+        ASSERT_NE(it, bytes.end());
+        std::memcpy(&*(it + offset), &size, sizeof size);
+    }
 }
 
 TEST_F(ZipArchiveTest, DamagedArchivesAndEntriesAreLoggedFailures) {
@@ -219,11 +225,12 @@ TEST_F(ZipArchiveTest, DamagedArchivesAndEntriesAreLoggedFailures) {
         const char* name;
         std::vector<std::uint8_t> bytes;
         std::string entry;
+        const char* reason;
     };
     const EntryCase damaged[] = {
-        {"stored data changed", damagedStored, "readme.txt"},
-        {"deflated data changed", damagedDeflate, "a.txt"},
-        {"declared size smaller than the data", lyingSize, "bomb.txt"},
+        {"stored data changed", damagedStored, "readme.txt", "checksum mismatch"},
+        {"deflated data changed", damagedDeflate, "a.txt", "damaged"},
+        {"declared size smaller than the data", lyingSize, "bomb.txt", "inflates past its declared size"},
     };
     for (const EntryCase& c : damaged) {
         SCOPED_TRACE(c.name);
@@ -233,7 +240,7 @@ TEST_F(ZipArchiveTest, DamagedArchivesAndEntriesAreLoggedFailures) {
         std::vector<std::uint8_t> out;
         EXPECT_FALSE(archive->readEntry(c.entry, out));
         EXPECT_TRUE(out.empty());
-        EXPECT_TRUE(log.contains("damaged")) << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_TRUE(log.contains(c.reason)) << (log.lines().empty() ? "" : log.lines().back());
     }
 }
 
