@@ -1,5 +1,6 @@
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -65,10 +66,12 @@ int PlayerNetDataHelper::getCurLevelExp() const
     const auto& info = player()->m_BaseInfo;
     if (!info)
         return 0;
+    // A level from bad data must not walk for ever: once the result is below any int
+    // there is nothing left to subtract that would change the answer.
     int64_t exp = info->exp();
-    for (int i = 1; i < info->level(); ++i)
+    for (int i = 1; i < info->level() && exp >= std::numeric_limits<int>::min(); ++i)
         exp -= QMUpgradeFunc::calPlayerLevelUpNeedExp(i);
-    return static_cast<int>(exp);
+    return static_cast<int>(std::max<int64_t>(exp, std::numeric_limits<int>::min()));
 }
 
 bool PlayerNetDataHelper::hasQuestComplete() const
@@ -274,10 +277,13 @@ int PlayerNetDataHelper::getEquipCurLevelExp(const std::string& uid) const
     int64_t exp = equip->exp();
     if (const Equipment_Info* row = equipRow(*equip))
     {
-        for (int i = 0; i < equip->level(); ++i)
+        // Levels past the table's rows have no need to subtract.
+        const int rows = static_cast<int>(tables()->m_EnhanceConfig->getRowCount(row->rare));
+        const int levels = std::min(equip->level(), rows);
+        for (int i = 0; i < levels; ++i)
             exp -= tables()->m_EnhanceConfig->getNeedExp(i, row->rare);
     }
-    return static_cast<int>(exp);
+    return static_cast<int>(std::max<int64_t>(exp, std::numeric_limits<int>::min()));
 }
 
 bool PlayerNetDataHelper::heroShowEquipRedPoint(const PBHero* hero) const

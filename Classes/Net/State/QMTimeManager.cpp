@@ -1,6 +1,6 @@
 #include "Classes/Net/State/QMTimeManager.h"
 
-#include <memory>
+#include <new>
 
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
@@ -44,7 +44,7 @@ QMTimeManager* QMTimeManager::getInstance()
 {
     QMTimeManager*& slot = instanceSlot();
     if (!slot)
-        slot = new QMTimeManager();
+        slot = new (std::nothrow) QMTimeManager();
     return slot;
 }
 

@@ -44,9 +44,14 @@ protected:
     void SetUp() override
     {
         PlayerNetData::resetInstance();
+        QMDataManager::destroyInstance();
         valuetest::standardTables(m_files);
     }
-    void TearDown() override { PlayerNetData::resetInstance(); }
+    void TearDown() override
+    {
+        PlayerNetData::resetInstance();
+        QMDataManager::destroyInstance();
+    }
 
     valuetest::TableFiles m_files;
 };
@@ -137,6 +142,14 @@ TEST_F(ValueTest, EquipLevelWalkStopsAtTheTablesLastLevel)
     // A rarity with no rows at all: nothing to walk.
     EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(9, 5000), 0);
     EXPECT_EQ(QMUpgradeFunc::getCurEquipLevelExp(9, 5000), 5000);
+}
+
+TEST_F(ValueTest, EnergyRecoveryReadsTheGameConfig)
+{
+    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(3), 0.0f) << "no config yet: both keys read 0";
+    m_files.config({{"EnergyRecover", "0.25"}, {"EnergyRecoverAdd", "0.05"}}).load();
+    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(0), 0.25f);
+    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(3), 0.4f);
 }
 
 TEST_F(ValueTest, SkillSlotsUnlockAtLevelsTenAndTwenty)

@@ -64,6 +64,8 @@ TEST_F(HelperTest, ExperienceInsideTheLevel)
     EXPECT_EQ(helper()->getCurLevelExp(), 1234);
     baseInfo(3, 1800 + 1891 + 7);
     EXPECT_EQ(helper()->getCurLevelExp(), 7);
+    baseInfo(INT_MAX, 0); // a corrupt level answers at once instead of walking two billion levels
+    EXPECT_EQ(helper()->getCurLevelExp(), INT_MIN);
 }
 
 TEST_F(HelperTest, QuestsCompleteOnlyAtTheirTargetExactly)
@@ -234,6 +236,8 @@ TEST_F(HelperTest, EnhanceRedPointsAskForTheCheapestFreePiece)
 
     equip("exp", 101, 0, 2, 350);
     EXPECT_EQ(helper()->getEquipCurLevelExp("exp"), 50);
+    equip("corrupt", 101, 0, INT_MAX, 2000); // only the four rows of the table are subtracted
+    EXPECT_EQ(helper()->getEquipCurLevelExp("corrupt"), 1000);
     EXPECT_EQ(helper()->getEquipCurLevelExp("nobody"), 0);
 }
 
