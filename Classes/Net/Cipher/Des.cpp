@@ -73,47 +73,49 @@ constexpr uint64_t permute(uint64_t in, const uint8_t (&table)[N], int inWidth) 
     return out;
 }
 
-// A 64-bit permutation as eight byte-indexed tables: the output is the OR of
-// one lookup per input byte.
-using BytePermutation = std::array<std::array<uint64_t, 256>, 8>;
-
-BytePermutation byteTables(const uint8_t (&table)[64]) {
-    BytePermutation t{};
-    for (int byte = 0; byte < 8; ++byte) {
-        for (int v = 0; v < 256; ++v) {
-            t[byte][v] = permute(uint64_t(v) << (56 - 8 * byte), table, 64);
-        }
-    }
-    return t;
+// Exchanges the bits of a selected by mask, shifted by n, with those of b.
+inline void swapBits(uint32_t& a, uint32_t& b, int n, uint32_t mask) {
+    const uint32_t t = ((a >> n) ^ b) & mask;
+    b ^= t;
+    a ^= t << n;
 }
 
-uint64_t apply(const BytePermutation& t, uint64_t in) {
-    uint64_t out = 0;
-    for (int byte = 0; byte < 8; ++byte) {
-        out |= t[byte][(in >> (56 - 8 * byte)) & 0xff];
-    }
-    return out;
+// The initial permutation as five exchanges of bit groups between the halves;
+// the final permutation is the same exchanges in reverse order.
+inline void initialPermutation(uint32_t& left, uint32_t& right) {
+    swapBits(left, right, 4, 0x0f0f0f0f);
+    swapBits(left, right, 16, 0x0000ffff);
+    swapBits(right, left, 2, 0x33333333);
+    swapBits(right, left, 8, 0x00ff00ff);
+    swapBits(left, right, 1, 0x55555555);
 }
 
+inline void finalPermutation(uint32_t& left, uint32_t& right) {
+    swapBits(left, right, 1, 0x55555555);
+    swapBits(right, left, 8, 0x00ff00ff);
+    swapBits(right, left, 2, 0x33333333);
+    swapBits(left, right, 16, 0x0000ffff);
+    swapBits(left, right, 4, 0x0f0f0f0f);
+}
+
+constexpr uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+constexpr uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+// The halves travel through the rounds rotated right by one bit. In that form
+// the expansion E is free: S-box 0, 2, 4 and 6 read their six bits at shifts
+// 26, 18, 10 and 2 of the half, and S-box 1, 3, 5 and 7 at the same shifts of
+// the half rotated left by four. Each table below is S-box i followed by P,
+// its result rotated the same way.
 struct Tables {
-    BytePermutation initial;
-    BytePermutation final;
-    // S-box i followed by P, for each 6-bit input of that box.
     uint32_t sp[8][64];
 
     Tables() {
-        initial = byteTables(kInitialPermutation);
-        uint8_t inverse[64];
-        for (int i = 0; i < 64; ++i) {
-            inverse[kInitialPermutation[i] - 1] = static_cast<uint8_t>(i + 1);
-        }
-        final = byteTables(inverse);
         for (int box = 0; box < 8; ++box) {
             for (int six = 0; six < 64; ++six) {
                 const int row = ((six >> 4) & 2) | (six & 1);
                 const int column = (six >> 1) & 15;
                 const uint64_t nibble = uint64_t{kSBoxes[box][row * 16 + column]} << (28 - 4 * box);
-                sp[box][six] = static_cast<uint32_t>(permute(nibble, kPermutationP, 32));
+                sp[box][six] = rotr(static_cast<uint32_t>(permute(nibble, kPermutationP, 32)), 1);
             }
         }
     }
@@ -124,15 +126,11 @@ const Tables& tables() {
     return t;
 }
 
-// The cipher function f(R, K): the expansion E takes, for S-box i, the six bits
-// 4i to 4i + 5 of R read as a ring (bit 0 is bit 32, bit 33 is bit 1).
-uint32_t feistel(uint32_t r, const uint8_t key[8], const uint32_t (&sp)[8][64]) {
-    const uint64_t ring = (uint64_t{r & 1} << 33) | (uint64_t{r} << 1) | (r >> 31);
-    uint32_t out = 0;
-    for (int box = 0; box < 8; ++box) {
-        out |= sp[box][((ring >> (28 - 4 * box)) & 63) ^ key[box]];
-    }
-    return out;
+inline uint32_t feistel(uint32_t half, const uint32_t key[2], const uint32_t (&sp)[8][64]) {
+    const uint32_t even = half ^ key[0];
+    const uint32_t odd = rotl(half, 4) ^ key[1];
+    return sp[0][(even >> 26) & 63] | sp[2][(even >> 18) & 63] | sp[4][(even >> 10) & 63] | sp[6][(even >> 2) & 63] |
+           sp[1][(odd >> 26) & 63] | sp[3][(odd >> 18) & 63] | sp[5][(odd >> 10) & 63] | sp[7][(odd >> 2) & 63];
 }
 
 uint64_t loadBlock(const unsigned char* p) {
@@ -176,9 +174,12 @@ Des::Schedule Des::makeSchedule(const unsigned char key[8], int mode) {
         }
         const uint64_t roundKey = permute((uint64_t{c} << 28) | d, kPermutedChoice2, 56);
         // Deciphering uses the same round keys, last first.
-        uint8_t* slot = s.round[mode == DES_DECRYPT ? 15 - i : i];
+        uint32_t* slot = s.round[mode == DES_DECRYPT ? 15 - i : i];
+        slot[0] = 0;
+        slot[1] = 0;
         for (int box = 0; box < 8; ++box) {
-            slot[box] = static_cast<uint8_t>((roundKey >> (42 - 6 * box)) & 63);
+            const auto group = static_cast<uint32_t>((roundKey >> (42 - 6 * box)) & 63);
+            slot[box & 1] |= group << (26 - 8 * (box / 2));
         }
     }
     return s;
@@ -188,9 +189,11 @@ Des::Schedule Des::makeSchedule(const unsigned char key[8], int mode) {
 // of the next cancel out, so several passes share one pair of them.
 uint64_t Des::rounds(uint64_t block, const Schedule* const* passes, int passCount) {
     const Tables& t = tables();
-    const uint64_t permuted = apply(t.initial, block);
-    uint32_t left = static_cast<uint32_t>(permuted >> 32);
-    uint32_t right = static_cast<uint32_t>(permuted);
+    uint32_t left = static_cast<uint32_t>(block >> 32);
+    uint32_t right = static_cast<uint32_t>(block);
+    initialPermutation(left, right);
+    left = rotr(left, 1);
+    right = rotr(right, 1);
     for (int p = 0; p < passCount; ++p) {
         for (const auto& key : passes[p]->round) {
             const uint32_t next = left ^ feistel(right, key, t.sp);
@@ -199,7 +202,10 @@ uint64_t Des::rounds(uint64_t block, const Schedule* const* passes, int passCoun
         }
         std::swap(left, right);
     }
-    return apply(t.final, (uint64_t{left} << 32) | right);
+    left = rotl(left, 1);
+    right = rotl(right, 1);
+    finalPermutation(left, right);
+    return (uint64_t{left} << 32) | right;
 }
 
 void Des::des(const unsigned char in[8], const unsigned char key[8], unsigned char out[8], int mode) {

@@ -64,10 +64,11 @@ public:
     void decryptBlocks(unsigned char* data, size_t length) const;
 
 private:
-    // The 16 round keys of one DES key in the order a pass uses them, each as
-    // eight 6-bit groups, one per S-box.
+    // The 16 round keys of one DES key in the order a pass uses them. Each
+    // round key is two words holding the 6-bit groups of the even and of the
+    // odd S-boxes where the rounds pick them out (see Des.cpp).
     struct Schedule {
-        uint8_t round[16][8];
+        uint32_t round[16][2];
     };
 
     static Schedule makeSchedule(const unsigned char key[8], int mode);
