@@ -1,0 +1,209 @@
+#include "devserver/core/GameService.h"
+
+#include <chrono>
+#include <optional>
+
+#include "Classes/Proto/MessageBodies.h"
+#include "devserver/core/PlayerSession.h"
+#include "devserver/core/RequestContext.h"
+#include "devserver/core/ResultCodes.h"
+#include "devserver/core/handlers/AccountHandlers.h"
+#include "devserver/core/handlers/ArenaHandlers.h"
+#include "devserver/core/handlers/EconomyHandlers.h"
+#include "devserver/core/handlers/FetchHandlers.h"
+#include "devserver/core/handlers/HeroHandlers.h"
+#include "devserver/core/handlers/StoryHandlers.h"
+#include "devserver/core/handlers/TowerHandlers.h"
+#include "engine/base/Log.h"
+
+namespace devserver {
+
+namespace pb = VevovOveDede::HttpMessage;
+
+namespace {
+
+bool validResponseId(int id) { return (id >= 0 && id <= 73) || (id >= 101 && id <= 103); }
+
+const char* kSessionText = "登录已失效，请重新登录。";
+const char* kBusyText = "服务器繁忙，";
+
+} // namespace
+
+GameService::GameService(const DevServerOptions& options, const GameData& data, PlayerStore& store)
+    : options_(options), data_(data), store_(store) {
+    if (options.seed != 0) {
+        rng_.seed(options.seed);
+    } else {
+        std::random_device entropy;
+        rng_.seed((uint64_t(entropy()) << 32) ^ entropy());
+    }
+    AccountHandlers::registerAll(handlers_);
+    FetchHandlers::registerAll(handlers_);
+    HeroHandlers::registerAll(handlers_);
+    StoryHandlers::registerAll(handlers_);
+    ArenaHandlers::registerAll(handlers_);
+    TowerHandlers::registerAll(handlers_);
+    EconomyHandlers::registerAll(handlers_);
+}
+
+void GameService::setAddress(std::string publicHost, int port, std::string archiveUrl, std::string archivePassword,
+                             std::vector<ManifestEntry> manifest) {
+    std::lock_guard lock(mutex_);
+    publicHost_ = std::move(publicHost);
+    port_ = port;
+    archiveUrl_ = std::move(archiveUrl);
+    archivePassword_ = std::move(archivePassword);
+    manifest_ = std::move(manifest);
+}
+
+int64_t GameService::now() const {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + timeOffset_;
+}
+
+void GameService::setTimeOffset(int64_t seconds) {
+    std::lock_guard lock(mutex_);
+    timeOffset_ = seconds;
+}
+
+void GameService::setPayOutcome(int status) {
+    std::lock_guard lock(mutex_);
+    payOutcome_ = status;
+}
+
+void GameService::withWorld(const std::function<void(ServerWorld&)>& f) {
+    std::lock_guard lock(mutex_);
+    ServerWorld world{data_, store_, options_, rng_, now(), publicHost_, port_, archiveUrl_, archivePassword_,
+                      manifest_, payOutcome_};
+    f(world);
+}
+
+void GameService::addResponse(pb::ResponseMsgList& list, int id, int code, const std::string& message,
+                              const google::protobuf::Message* body) const {
+    pb::ResponseMsg& m = *list.add_msgs();
+    m.set_responseid(static_cast<pb::ResponseId>(id));
+    m.set_rstcode(code);
+    m.set_rstmessage(message);
+    m.set_timestamp(static_cast<int32_t>(now()));
+    if (body && !MessageBodies::packResponseBody(id, *body, m.mutable_data())) {
+        engine::logError("devserver: body %s is not the body of response %d", body->GetTypeName().c_str(), id);
+    }
+}
+
+pb::ResponseMsgList GameService::errorReply(int responseId, int code, const std::string& message) const {
+    pb::ResponseMsgList list;
+    addResponse(list, validResponseId(responseId) ? responseId : 0, code, message, nullptr);
+    return list;
+}
+
+bool GameService::checkAccess(const HandlerEntry& entry, const pb::RequestMsg& request, ServerWorld& world,
+                              std::optional<PlayerRow>& player, std::string& why) {
+    if (entry.access == Access::Open) return true;
+    auto account = request.guid().empty() ? std::nullopt : store_.accountByGuid(request.guid());
+    if (!account) {
+        why = "unknown guid";
+        return false;
+    }
+    if (entry.access == Access::Account) return true;
+    player = store_.player(account->id, request.serverid());
+    if (!player) {
+        why = "no player on server " + std::to_string(request.serverid());
+        return false;
+    }
+    if (player->cookie.empty() || player->cookie != request.cookie()) {
+        why = "wrong cookie";
+        player.reset();
+        return false;
+    }
+    return true;
+}
+
+void GameService::dailyReset(PlayerSession& session) {
+    const int64_t today = PlayerSession::dayOf(session.now());
+    if (session.row.dailyDay == today) return;
+    for (auto& d : *session.state.dailyLimit.mutable_limits()) d.set_times(0);
+    for (auto& s : *session.state.stageRecord.mutable_stagerecords()) s.set_dailycount(0);
+    session.touch(PlayerState::kDailyLimit);
+    session.touch(PlayerState::kStageRecord);
+    session.row.dailyDay = today;
+    store_.setDailyDay(session.row.userId, today);
+}
+
+pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
+    std::lock_guard lock(mutex_);
+    const int id = static_cast<int>(request.requstid());
+    const HandlerEntry* entry = handlers_.find(id);
+    if (!entry) {
+        engine::logWarning("devserver: request %d is not served", id);
+        return errorReply(id, ResultCode::kUnknownRequest, "未知请求。");
+    }
+    ServerWorld world{data_, store_, options_, rng_, now(), publicHost_, port_, archiveUrl_, archivePassword_,
+                      manifest_, payOutcome_};
+    std::optional<PlayerRow> row;
+    std::string why;
+    if (!checkAccess(*entry, request, world, row, why)) {
+        engine::logWarning("devserver: request %d refused: %s", id, why.c_str());
+        return errorReply(id, ResultCode::kSessionInvalid, kSessionText);
+    }
+
+    std::optional<PlayerSession> session;
+    if (row) {
+        session.emplace(*row, data_, rng_, world.now);
+        if (!store_.loadState(row->userId, session->state)) {
+            return errorReply(id, ResultCode::kServerBusy, std::string(kBusyText));
+        }
+    }
+    if (!store_.begin()) return errorReply(id, ResultCode::kServerBusy, kBusyText);
+    if (session) dailyReset(*session);
+
+    RequestContext ctx(request, world, session ? &*session : nullptr);
+    entry->run(ctx);
+
+    pb::ResponseMsgList reply;
+    if (ctx.failed()) {
+        store_.rollback();
+        if (options_.verbose) engine::log("devserver: request %d answered %d %s", id, ctx.code(), ctx.message().c_str());
+        addResponse(reply, id, ctx.code(), ctx.message(), nullptr);
+        return reply;
+    }
+    bool saved = true;
+    if (session) {
+        const std::vector<int> parts(session->changed().begin(), session->changed().end());
+        saved = parts.empty() || store_.saveState(session->row.userId, session->state, parts);
+        if (saved && session->row.newPvp) saved = store_.setNewPvp(session->row.userId, false);
+    }
+    if (!saved || !store_.commit()) {
+        store_.rollback();
+        return errorReply(id, ResultCode::kServerBusy, kBusyText);
+    }
+
+    if (session) {
+        const PlayerState& state = session->state;
+        if (session->leveledUp()) {
+            pb::OnReqPlayerLevelUpData up;
+            up.set_level(state.base.level());
+            up.set_shiphp(state.base.hp());
+            for (const auto& p : state.power.powers()) {
+                if (p.type() == 1) up.set_storypowermax(p.max());
+                if (p.type() == 2) up.set_pvppowermax(p.max());
+            }
+            addResponse(reply, 101, 0, "", &up);
+        }
+        for (int part : session->changed()) {
+            if (entry->covers.count(part)) continue;
+            if (part == PlayerState::kBaseInfo) {
+                pb::OnReqUserBaseInfoData info;
+                *info.mutable_userinfo() = state.base;
+                addResponse(reply, 103, 0, "", &info);
+            } else {
+                addResponse(reply, part, 0, "", state.part(part));
+            }
+        }
+        if (session->row.newPvp) addResponse(reply, 102, 0, "", nullptr);
+    }
+    addResponse(reply, id, 0, "", ctx.replyBody());
+    if (options_.verbose) engine::log("devserver: request %d answered with %d responses", id, reply.msgs_size());
+    return reply;
+}
+
+} // namespace devserver

@@ -1,0 +1,392 @@
+#include "devserver/core/PlayerStore.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "engine/base/Log.h"
+
+namespace devserver {
+
+namespace {
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+  id INTEGER PRIMARY KEY, guid TEXT UNIQUE NOT NULL, login TEXT UNIQUE, password TEXT, phone TEXT,
+  channel TEXT, channel_account TEXT, imei TEXT, created INTEGER, last_server INTEGER NOT NULL DEFAULT 0);
+CREATE UNIQUE INDEX IF NOT EXISTS accounts_channel ON accounts(channel, channel_account)
+  WHERE channel_account IS NOT NULL;
+CREATE TABLE IF NOT EXISTS players(
+  user_id INTEGER PRIMARY KEY, account_id INTEGER, server_id INTEGER NOT NULL, cookie TEXT NOT NULL DEFAULT '',
+  nick TEXT NOT NULL DEFAULT '', level INTEGER NOT NULL DEFAULT 1, vip INTEGER NOT NULL DEFAULT 0,
+  stars INTEGER NOT NULL DEFAULT 0, story_ce INTEGER NOT NULL DEFAULT 0, pvp_ce INTEGER NOT NULL DEFAULT 0,
+  pvp_rank INTEGER NOT NULL DEFAULT -1, portrait INTEGER NOT NULL DEFAULT 0,
+  month_card_end INTEGER NOT NULL DEFAULT 0, pending TEXT NOT NULL DEFAULT '',
+  daily_day INTEGER NOT NULL DEFAULT 0, new_pvp INTEGER NOT NULL DEFAULT 0,
+  UNIQUE(account_id, server_id));
+CREATE TABLE IF NOT EXISTS player_parts(
+  user_id INTEGER NOT NULL, part INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(user_id, part));
+CREATE TABLE IF NOT EXISTS verifications(channel_account TEXT PRIMARY KEY, at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS orders(
+  order_num TEXT PRIMARY KEY, user_id INTEGER NOT NULL, pay_code INTEGER NOT NULL, fee INTEGER NOT NULL,
+  status INTEGER NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS gift_codes_used(user_id INTEGER NOT NULL, code TEXT NOT NULL, PRIMARY KEY(user_id, code));
+)sql";
+
+// One prepared statement; binds by position from 1, steps, reads columns from 0.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            engine::logError("devserver: SQL prepare failed: %s", sqlite3_errmsg(db));
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, int64_t v) {
+        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement& bind(int i, const std::string& v) {
+        if (stmt_) sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bindBlob(int i, const std::string& v) {
+        if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bindNull(int i) {
+        if (stmt_) sqlite3_bind_null(stmt_, i);
+        return *this;
+    }
+    // True while a row is available.
+    bool row() {
+        if (!stmt_) return false;
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) failed_ = true, logFailure();
+        return false;
+    }
+    // Runs a statement that returns no rows; false on any error (a constraint included).
+    bool run() {
+        if (!stmt_) return false;
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_CONSTRAINT) logFailure();
+        return false;
+    }
+    int64_t integer(int col) { return sqlite3_column_int64(stmt_, col); }
+    std::string text(int col) {
+        const void* data = sqlite3_column_blob(stmt_, col);
+        int size = sqlite3_column_bytes(stmt_, col);
+        return data ? std::string(static_cast<const char*>(data), size) : std::string();
+    }
+    bool failed() const { return failed_; }
+
+private:
+    void logFailure() { engine::logError("devserver: SQL step failed: %s", sqlite3_errmsg(db_)); }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool failed_ = false;
+};
+
+AccountRow readAccount(Statement& s) {
+    return AccountRow{s.integer(0), s.text(1), s.text(2), s.text(3), static_cast<int>(s.integer(4))};
+}
+
+PlayerRow readPlayer(Statement& s) {
+    return PlayerRow{static_cast<int>(s.integer(0)), s.integer(1), static_cast<int>(s.integer(2)), s.text(3),
+                     s.text(4), s.integer(5), s.integer(6) != 0};
+}
+
+constexpr const char* kAccountColumns = "SELECT id, guid, IFNULL(login,''), IFNULL(password,''), last_server FROM accounts ";
+constexpr const char* kPlayerColumns =
+    "SELECT user_id, IFNULL(account_id,0), server_id, cookie, pending, daily_day, new_pvp FROM players ";
+constexpr const char* kSummaryColumns =
+    "SELECT user_id, IFNULL(account_id,0), nick, level, vip, stars, story_ce, pvp_ce, pvp_rank, portrait, "
+    "month_card_end, server_id FROM players ";
+
+PlayerSummary readSummary(Statement& s) {
+    PlayerSummary p;
+    p.userId = static_cast<int>(s.integer(0));
+    p.accountId = s.integer(1);
+    p.nick = s.text(2);
+    p.level = static_cast<int>(s.integer(3));
+    p.vip = static_cast<int>(s.integer(4));
+    p.stars = static_cast<int>(s.integer(5));
+    p.storyCe = s.integer(6);
+    p.pvpCe = s.integer(7);
+    p.pvpRank = static_cast<int>(s.integer(8));
+    p.portrait = static_cast<int>(s.integer(9));
+    p.monthCardEnd = s.integer(10);
+    return p;
+}
+
+std::optional<AccountRow> oneAccount(sqlite3* db, const std::string& where, const std::string& a,
+                                     const std::string* b = nullptr) {
+    Statement s(db, (std::string(kAccountColumns) + where).c_str());
+    s.bind(1, a);
+    if (b) s.bind(2, *b);
+    if (s.row()) return readAccount(s);
+    return std::nullopt;
+}
+
+int64_t teamCe(const PlayerState& state, int teamType) {
+    for (const auto& t : state.team.teams()) {
+        if (t.teamtype() == teamType && t.teamidx() == 1) return t.teamce();
+    }
+    return 0;
+}
+
+int64_t monthCardEnd(const PlayerState& state) {
+    for (const auto& t : state.timeRecord.records()) {
+        if (t.type() == 1) return t.timestamp();
+    }
+    return 0;
+}
+
+} // namespace
+
+PlayerStore::~PlayerStore() { close(); }
+
+bool PlayerStore::open(const std::string& path) {
+    close();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        engine::logError("devserver: cannot open database %s: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!exec("PRAGMA foreign_keys=ON;") || !exec(kSchema)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void PlayerStore::close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool PlayerStore::exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        engine::logError("devserver: SQL failed: %s", message ? message : "?");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool PlayerStore::begin() { return exec("BEGIN IMMEDIATE;"); }
+bool PlayerStore::commit() { return exec("COMMIT;"); }
+void PlayerStore::rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK;");
+}
+
+bool PlayerStore::createAccount(const std::string& guid, const std::string& login, const std::string& passwordHash,
+                                const std::string& phone, const std::string& channel,
+                                const std::string& channelAccount, const std::string& imei, int64_t now) {
+    Statement s(db_,
+                "INSERT INTO accounts(guid, login, password, phone, channel, channel_account, imei, created) "
+                "VALUES(?,?,?,?,?,?,?,?)");
+    s.bind(1, guid);
+    login.empty() ? s.bindNull(2) : s.bind(2, login);
+    passwordHash.empty() ? s.bindNull(3) : s.bind(3, passwordHash);
+    s.bind(4, phone).bind(5, channel);
+    channelAccount.empty() ? s.bindNull(6) : s.bind(6, channelAccount);
+    s.bind(7, imei).bind(8, now);
+    return s.run();
+}
+
+std::optional<AccountRow> PlayerStore::accountByGuid(const std::string& guid) {
+    return oneAccount(db_, "WHERE guid = ?", guid);
+}
+
+std::optional<AccountRow> PlayerStore::accountByLogin(const std::string& login) {
+    return oneAccount(db_, "WHERE login = ?", login);
+}
+
+std::optional<AccountRow> PlayerStore::accountByChannel(const std::string& channel, const std::string& channelAccount) {
+    return oneAccount(db_, "WHERE channel = ? AND channel_account = ?", channel, &channelAccount);
+}
+
+bool PlayerStore::bindAccount(int64_t accountId, const std::string& login, const std::string& passwordHash,
+                              const std::string& phone) {
+    Statement s(db_, "UPDATE accounts SET login = ?, password = ?, phone = ? WHERE id = ? AND login IS NULL");
+    s.bind(1, login).bind(2, passwordHash).bind(3, phone).bind(4, accountId);
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+void PlayerStore::setLastServer(int64_t accountId, int serverId) {
+    Statement s(db_, "UPDATE accounts SET last_server = ? WHERE id = ?");
+    s.bind(1, serverId).bind(2, accountId).run();
+}
+
+std::optional<PlayerRow> PlayerStore::player(int64_t accountId, int serverId) {
+    Statement s(db_, (std::string(kPlayerColumns) + "WHERE account_id = ? AND server_id = ?").c_str());
+    s.bind(1, accountId).bind(2, serverId);
+    if (s.row()) return readPlayer(s);
+    return std::nullopt;
+}
+
+std::optional<PlayerRow> PlayerStore::playerById(int userId) {
+    Statement s(db_, (std::string(kPlayerColumns) + "WHERE user_id = ?").c_str());
+    s.bind(1, userId);
+    if (s.row()) return readPlayer(s);
+    return std::nullopt;
+}
+
+int PlayerStore::createPlayer(int64_t accountId, int serverId, const PlayerState& state, int pvpRank) {
+    Statement s(db_, "INSERT INTO players(account_id, server_id, pvp_rank) VALUES(?,?,?)");
+    accountId == 0 ? s.bindNull(1) : s.bind(1, accountId);
+    s.bind(2, serverId).bind(3, pvpRank);
+    if (!s.run()) return 0;
+    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+}
+
+bool PlayerStore::setCookie(int userId, const std::string& cookie) {
+    return Statement(db_, "UPDATE players SET cookie = ? WHERE user_id = ?").bind(1, cookie).bind(2, userId).run();
+}
+
+bool PlayerStore::setPending(int userId, const std::string& pending) {
+    return Statement(db_, "UPDATE players SET pending = ? WHERE user_id = ?").bind(1, pending).bind(2, userId).run();
+}
+
+bool PlayerStore::setDailyDay(int userId, int64_t day) {
+    return Statement(db_, "UPDATE players SET daily_day = ? WHERE user_id = ?").bind(1, day).bind(2, userId).run();
+}
+
+bool PlayerStore::setNewPvp(int userId, bool value) {
+    return Statement(db_, "UPDATE players SET new_pvp = ? WHERE user_id = ?")
+        .bind(1, value ? 1 : 0)
+        .bind(2, userId)
+        .run();
+}
+
+bool PlayerStore::setPvpRank(int userId, int rank) {
+    return Statement(db_, "UPDATE players SET pvp_rank = ? WHERE user_id = ?").bind(1, rank).bind(2, userId).run();
+}
+
+bool PlayerStore::loadState(int userId, PlayerState& state) {
+    state = PlayerState();
+    Statement s(db_, "SELECT part, data FROM player_parts WHERE user_id = ?");
+    s.bind(1, userId);
+    int parts = 0;
+    while (s.row()) {
+        google::protobuf::Message* part = state.part(static_cast<int>(s.integer(0)));
+        if (!part || !part->ParseFromString(s.text(1))) {
+            engine::logError("devserver: stored part %d of player %d does not parse", int(s.integer(0)), userId);
+            return false;
+        }
+        ++parts;
+    }
+    return parts > 0 && !s.failed();
+}
+
+bool PlayerStore::saveState(int userId, const PlayerState& state, const std::vector<int>& parts) {
+    for (int id : parts) {
+        const google::protobuf::Message* part = state.part(id);
+        if (!part) continue;
+        Statement s(db_, "INSERT OR REPLACE INTO player_parts(user_id, part, data) VALUES(?,?,?)");
+        s.bind(1, userId).bind(2, id).bindBlob(3, part->SerializeAsString());
+        if (!s.run()) return false;
+    }
+    Statement s(db_,
+                "UPDATE players SET nick = ?, level = ?, vip = ?, stars = ?, story_ce = ?, pvp_ce = ?, portrait = ?, "
+                "month_card_end = ? WHERE user_id = ?");
+    s.bind(1, state.base.nickname())
+        .bind(2, state.base.level())
+        .bind(3, state.base.viplevel())
+        .bind(4, state.stars(1) + state.stars(2))
+        .bind(5, teamCe(state, 1))
+        .bind(6, teamCe(state, 2))
+        .bind(7, state.base.portraitid())
+        .bind(8, monthCardEnd(state))
+        .bind(9, userId);
+    return s.run();
+}
+
+std::vector<PlayerSummary> PlayerStore::playersOnServer(int serverId) {
+    std::vector<PlayerSummary> out;
+    Statement s(db_, (std::string(kSummaryColumns) + "WHERE server_id = ? ORDER BY user_id").c_str());
+    s.bind(1, serverId);
+    while (s.row()) out.push_back(readSummary(s));
+    return out;
+}
+
+std::vector<PlayerSummary> PlayerStore::playersOfAccount(int64_t accountId, std::vector<int>* serverIds) {
+    std::vector<PlayerSummary> out;
+    Statement s(db_, (std::string(kSummaryColumns) + "WHERE account_id = ? ORDER BY server_id").c_str());
+    s.bind(1, accountId);
+    while (s.row()) {
+        out.push_back(readSummary(s));
+        if (serverIds) serverIds->push_back(static_cast<int>(s.integer(11)));
+    }
+    return out;
+}
+
+std::optional<PlayerSummary> PlayerStore::summary(int userId) {
+    Statement s(db_, (std::string(kSummaryColumns) + "WHERE user_id = ?").c_str());
+    s.bind(1, userId);
+    if (s.row()) return readSummary(s);
+    return std::nullopt;
+}
+
+int PlayerStore::playerByRank(int serverId, int rank) {
+    Statement s(db_, "SELECT user_id FROM players WHERE server_id = ? AND pvp_rank = ?");
+    s.bind(1, serverId).bind(2, rank);
+    return s.row() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+int PlayerStore::maxRank(int serverId) {
+    Statement s(db_, "SELECT IFNULL(MAX(pvp_rank), 0) FROM players WHERE server_id = ?");
+    s.bind(1, serverId);
+    return s.row() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+bool PlayerStore::recordVerification(const std::string& channelAccount, int64_t now) {
+    return Statement(db_, "INSERT OR REPLACE INTO verifications(channel_account, at) VALUES(?,?)")
+        .bind(1, channelAccount)
+        .bind(2, now)
+        .run();
+}
+
+bool PlayerStore::takeVerification(const std::string& channelAccount, int64_t now, int windowSeconds) {
+    Statement s(db_, "DELETE FROM verifications WHERE channel_account = ? AND at >= ? AND at <= ?");
+    s.bind(1, channelAccount).bind(2, now - windowSeconds).bind(3, now);
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+bool PlayerStore::createOrder(const OrderRow& order, int64_t now) {
+    Statement s(db_, "INSERT INTO orders(order_num, user_id, pay_code, fee, status, created) VALUES(?,?,?,?,?,?)");
+    s.bind(1, order.orderNum).bind(2, order.userId).bind(3, order.payCode).bind(4, order.fee).bind(5, order.status);
+    s.bind(6, now);
+    return s.run();
+}
+
+std::optional<OrderRow> PlayerStore::order(const std::string& orderNum) {
+    Statement s(db_, "SELECT order_num, user_id, pay_code, fee, status FROM orders WHERE order_num = ?");
+    s.bind(1, orderNum);
+    if (!s.row()) return std::nullopt;
+    return OrderRow{s.text(0), static_cast<int>(s.integer(1)), static_cast<int>(s.integer(2)),
+                    static_cast<int>(s.integer(3)), static_cast<int>(s.integer(4))};
+}
+
+bool PlayerStore::setOrderStatus(const std::string& orderNum, int status) {
+    return Statement(db_, "UPDATE orders SET status = ? WHERE order_num = ?").bind(1, status).bind(2, orderNum).run();
+}
+
+bool PlayerStore::useGiftCode(int userId, const std::string& code) {
+    Statement s(db_, "INSERT OR IGNORE INTO gift_codes_used(user_id, code) VALUES(?,?)");
+    s.bind(1, userId).bind(2, code);
+    return s.run() && sqlite3_changes(db_) == 1;
+}
+
+} // namespace devserver

@@ -1,0 +1,71 @@
+#pragma once
+// One request while its handler runs: the envelope, the world, the player (from request 5 on) and the
+// response being built. A handler reads its body with body<T>(), fills reply<T>() and calls fail() to
+// answer with an error code, in which case nothing it changed is kept.
+
+#include <memory>
+#include <string>
+
+#include "Classes/Proto/MessageBodies.h"
+#include "devserver/core/PlayerSession.h"
+#include "devserver/core/ResultCodes.h"
+#include "devserver/core/ServerWorld.h"
+#include "message.pb.h"
+
+namespace devserver {
+
+class RequestContext {
+public:
+    RequestContext(const VevovOveDede::HttpMessage::RequestMsg& request, ServerWorld& world, PlayerSession* session)
+        : request(request), world(world), session(session) {}
+
+    const VevovOveDede::HttpMessage::RequestMsg& request;
+    ServerWorld& world;
+    PlayerSession* session;
+
+    int requestId() const { return static_cast<int>(request.requstid()); }
+    PlayerSession& player() { return *session; }
+    PlayerState& state() { return session->state; }
+    const GameData& data() const { return world.data; }
+
+    // The request body as its class, or null (and the request failed with kBadBody) when it is missing,
+    // of another type or does not parse.
+    template <typename T>
+    const T* body() {
+        if (!body_) body_ = MessageBodies::unpackRequestBody(requestId(), request.data());
+        const T* typed = dynamic_cast<const T*>(body_.get());
+        if (!typed) fail(ResultCode::kBadBody, "请求数据有误。");
+        return typed;
+    }
+
+    // The response body, created on first use.
+    template <typename T>
+    T& reply() {
+        if (!reply_) reply_ = std::make_unique<T>();
+        return static_cast<T&>(*reply_);
+    }
+    // The response body as a copy of a message (a state part for the fetch requests).
+    void replyCopy(const google::protobuf::Message& body) {
+        reply_.reset(body.New());
+        reply_->CopyFrom(body);
+    }
+    const google::protobuf::Message* replyBody() const { return reply_.get(); }
+
+    // Answers with an error code; the first failure wins.
+    void fail(int code, std::string message) {
+        if (code_ != 0) return;
+        code_ = code;
+        message_ = std::move(message);
+    }
+    bool failed() const { return code_ != 0; }
+    int code() const { return code_; }
+    const std::string& message() const { return message_; }
+
+private:
+    std::unique_ptr<google::protobuf::Message> body_;
+    std::unique_ptr<google::protobuf::Message> reply_;
+    int code_ = 0;
+    std::string message_;
+};
+
+} // namespace devserver
