@@ -9,8 +9,11 @@
 
 #include <rapidjson/document.h>
 
+#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/QMExpression.h"
+#include "Classes/Foundation/Tools/QMSkillDescFormatter.h"
 #include "Classes/Foundation/Tools/QMStackBlur.h"
 #include "engine/base/Log.h"
 
@@ -282,7 +285,11 @@ int VornTools::roundInt(int value, int digits)
     const int length = getNumLength(value);
     if (length <= digits) return value;
     const float p = std::pow(10.0f, float(length - digits));
-    return int(std::round(float(value) / p) * p);
+    const float rounded = std::round(float(value) / p) * p;
+    // Rounding up near the int limits leaves the int range.
+    if (rounded >= 2147483647.0f) return 2147483647;
+    if (rounded <= -2147483648.0f) return -2147483647 - 1;
+    return int(rounded);
 }
 
 float VornTools::cal(const std::string& expression)
@@ -331,6 +338,64 @@ engine::Rect VornTools::calIntersection(const engine::Rect& a, const engine::Rec
 void VornTools::stackblur(uint8_t* pixels, int width, int height, int radius)
 {
     QMStackBlur::blur(pixels, width, height, radius);
+}
+
+std::string VornTools::getItemName(int mainType, int subType)
+{
+    static const std::string unknown = "未知物品";
+    auto* data = QMDataManager::getInstance();
+    switch (mainType) {
+    case 1: return "经验值";
+    case 2: return "等级";
+    case 3: return "体力";
+    case 5:
+        switch (subType) {
+        case 1: return "金币";
+        case 2: return "钻石";
+        case 3: return "荣耀币";
+        default: return {};
+        }
+    case 6:
+    case 7: {
+        const Hero_Info* hero = data->m_HeroInfo->getInfoById(subType);
+        if (!hero) return unknown;
+        return mainType == 6 ? hero->name : hero->name + "碎片";
+    }
+    case 8: {
+        const Equipment_Info* equip = data->m_EquipmentInfo->getInfoById(subType);
+        return equip ? equip->name : unknown;
+    }
+    case 9: return "扫荡券";
+    default: return unknown;
+    }
+}
+
+std::string VornTools::getEquipPropName(int propType)
+{
+    static const char* const names[] = {"血量：", "物理攻击：", "魔法攻击：", "防御：",
+                                        "魔抗：", "闪避率：", "暴击率：", "暴击伤害："};
+    if (propType < 1 || propType > 8) return {};
+    return names[propType - 1];
+}
+
+std::string VornTools::getEquipPropNum(int propType, float value)
+{
+    if (propType >= 1 && propType <= 5) return std::to_string(int(value));
+    if (propType >= 6 && propType <= 8) return std::to_string(int(value * 100.0f)) + "%";
+    return {};
+}
+
+std::string VornTools::convertSkillDesc(const std::string& desc, const QMHeroValue& hero, int slot)
+{
+    auto* data = QMDataManager::getInstance();
+    const Hero_Info* row = hero.row ? hero.row : data->m_HeroInfo->getInfoById(hero.heroId);
+    const Skill_Info* skill = nullptr;
+    if (row && slot >= 0 && size_t(slot) < row->skills.size()) skill = data->m_SkillInfo->getInfoById(row->skills[size_t(slot)]);
+    auto level = hero.skillLevels.find(slot + 1);
+    const int skillLevel = level == hero.skillLevels.end() ? 0 : level->second;
+    return QMSkillDescFormatter::convert(desc, hero.attack + hero.equipAttack, [&](int n) {
+        return skill ? skill->valueAt(n - 1, skillLevel) : 0.0f;
+    });
 }
 
 void VornTools::addToast(int code)

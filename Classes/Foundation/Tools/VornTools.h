@@ -86,6 +86,9 @@ public:
     static std::string getItemName(int mainType, int subType);
     static std::string getEquipPropName(int propType);
     static std::string getEquipPropNum(int propType, float value);
+    // The description with its placeholders filled for the hero's skill in
+    // `slot` (0 main skill, 1 and 2 sub skills); see QMSkillDescFormatter.
+    static std::string convertSkillDesc(const std::string& desc, const QMHeroValue& hero, int slot);
 
     // --- toasts -----------------------------------------------------------
     // Shows the toast of a message code over the running scene, through the
