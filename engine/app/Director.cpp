@@ -5,7 +5,9 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -41,7 +43,7 @@ void Director::reset() {
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
-      taskQueue_(std::make_unique<TaskQueue>()) {
+      taskQueue_(std::make_unique<TaskQueue>()), eventDispatcher_(std::make_unique<EventDispatcher>(this)) {
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, static_cast<const void*>(actions),
                                Scheduler::kPrioritySystem, false);
@@ -50,6 +52,9 @@ Director::Director()
 Director::~Director() {
     // Nodes still alive after this point must not reach this director.
     if (g_director == this) g_director = nullptr;
+    // The dispatcher goes first, after the scenes (reset() ended them): its
+    // listeners may hold the last references to nodes.
+    eventDispatcher_.reset();
     if (view_) view_->release();
 }
 
@@ -226,7 +231,7 @@ void Director::mainLoop() {
     }
     scheduler_->update(deltaTime_);
     if (renderer_) renderer_->beginFrame();
-    if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY);
+    if (runningScene_) runningScene_->visit(renderer_, Camera::viewTransform(runningScene_));
     if (notificationNode_) notificationNode_->visit(renderer_, AffineTransform::IDENTITY);
     if (renderer_) renderer_->endFrame();
     AutoreleasePool::instance().drain();

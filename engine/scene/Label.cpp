@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/FontMetrics.h"
 
 #include <algorithm>
@@ -225,19 +225,9 @@ void Label::relayout() {
 
 void Label::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer || text_.empty()) return;
-    const Size& s = getContentSize();
-    DrawCommand cmd;
-    cmd.node = this;
-    cmd.nodeName = getName();
-    cmd.kind = "label";
+    DrawCommand cmd = makeDrawCommand(*this, "label", transform, Rect(Vec2(), getContentSize()));
     cmd.text = text_;
     cmd.texture = font_;
-    if (ProgramState* state = getProgramState()) {
-        cmd.program = state->getProgram();
-        cmd.uniforms = state->getUniformValues();
-    }
-    cmd.quad = {transform.apply(Vec2(0, 0)), transform.apply(Vec2(s.width, 0)),
-                transform.apply(Vec2(s.width, s.height)), transform.apply(Vec2(0, s.height))};
     const Color3B& shown = getDisplayedColor();
     cmd.color = Color3B(static_cast<uint8_t>(textColor_.r * shown.r / 255), static_cast<uint8_t>(textColor_.g * shown.g / 255),
                         static_cast<uint8_t>(textColor_.b * shown.b / 255));

@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -100,20 +100,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer) return;
-    const Size& s = getContentSize();
-    DrawCommand cmd;
-    cmd.node = this;
-    cmd.nodeName = getName();
-    cmd.kind = drawKind();
+    DrawCommand cmd = makeDrawCommand(*this, drawKind(), transform, Rect(Vec2(), getContentSize()));
     cmd.texture = texture_ ? texture_->getPath() : "";
-    if (ProgramState* state = getProgramState()) {
-        cmd.program = state->getProgram();
-        cmd.uniforms = state->getUniformValues();
-    }
-    cmd.quad = {transform.apply(Vec2(0, 0)), transform.apply(Vec2(s.width, 0)),
-                transform.apply(Vec2(s.width, s.height)), transform.apply(Vec2(0, s.height))};
-    cmd.color = getDisplayedColor();
-    cmd.opacity = getDisplayedOpacity();
     renderer->submit(std::move(cmd));
 }
 
