@@ -1,5 +1,6 @@
 #include "engine/app/Action.h"
 
+#include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ bool ActionInterval::initWithDuration(float duration) {
     return true;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= static_cast<double>(duration_); }
+bool ActionInterval::isDone() const { return Scheduler::isDue(elapsed_, static_cast<double>(duration_)); }
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -44,7 +45,7 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     elapsed_ += static_cast<double>(dt);
     float t = 1.0f;
-    if (duration_ > 0.0f) t = static_cast<float>(std::clamp(elapsed_ / static_cast<double>(duration_), 0.0, 1.0));
+    if (!isDone()) t = static_cast<float>(std::clamp(elapsed_ / static_cast<double>(duration_), 0.0, 1.0));
     update(t);
 }
 

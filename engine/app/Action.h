@@ -14,8 +14,10 @@
 //    clamped to [0, 1]; it is done once elapsed >= duration, and its last
 //    update is always update(1), so an action lands exactly on its end value.
 //    A zero duration runs update(1) on its first step. Elapsed time is summed
-//    in double precision, so 60 fixed steps of 0.016666668 s complete a
-//    one-second action exactly on the 60th frame.
+//    in double precision and compared like the scheduler's timers
+//    (Scheduler::isDue), so 60 fixed steps of 0.016666668 s complete a
+//    one-second action exactly on the 60th frame, and a duration of k steps
+//    on the k-th.
 //  - ActionInstant does its whole work in update(1) on its first step.
 //  - Composites (sequences, repeats, speed, eases) drive their inner actions
 //    through startWithTarget / update / step / stop themselves; they are the

@@ -61,8 +61,7 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TaskQueue* getTaskQueue() const { return taskQueue_.get(); }
-    // Null until the input module is linked in.
-    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
 
     // --- view -----------------------------------------------------------------
     void setOpenGLView(GLView* view);
@@ -135,7 +134,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TaskQueue> taskQueue_;
-    EventDispatcher* eventDispatcher_ = nullptr;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
 
     GLView* view_ = nullptr;
     Renderer* renderer_ = nullptr;

@@ -51,6 +51,7 @@ void Scheduler::addUpdate(Callback callback, const void* target, Ref* ref, int p
         if (existing->priority != priority) {
             existing->priority = priority;
             dirty_ = true;
+            if (!updating_) sortUpdates();
         }
         return;
     }
@@ -213,7 +214,7 @@ void Scheduler::update(float rawDt) {
         if (!t->alive || t->sequence >= frameSequenceStart_ || paused_.count(t->target)) continue;
         t->counted += static_cast<double>(dt);
         double due = (!t->firstRunDone && t->delay >= 0.0) ? t->delay : t->interval;
-        if (t->counted < due) continue;
+        if (!isDue(t->counted, due)) continue;
         float passed = static_cast<float>(t->counted);
         t->counted = 0.0;
         if (!t->firstRunDone) {

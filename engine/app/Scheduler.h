@@ -20,8 +20,9 @@
 // runs after the first (kRepeatForever for no end), the first run once `delay`
 // seconds have passed (no delay: once `interval` has passed). Each frame a
 // timer adds the scaled frame time to the time since its last run; when that
-// reaches the due time (delay for the first run, interval after), it runs once
-// and is passed that whole time as dt, and its count starts again from zero.
+// reaches the due time (delay for the first run, interval after; see isDue),
+// it runs once and is passed that whole time as dt, and its count starts again
+// from zero.
 // So a frame longer than the interval runs a timer once, not once per interval
 // missed: callbacks that integrate dt still see all the time that passed, and
 // a long stall never causes a burst of catch-up calls. With the fixed step,
@@ -95,6 +96,11 @@ public:
     float getTimeScale() const { return timeScale_; }
 
     void update(float dt);
+
+    // Whether `counted` seconds reach `due`. Times are summed in double from
+    // float frame steps, while dues are often float products (10 * step); a
+    // tolerance far below one frame keeps "k steps" meaning k frames.
+    static bool isDue(double counted, double due) { return counted + 1e-6 + due * 1e-6 >= due; }
 
 private:
     struct UpdateEntry;

@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/ProgramState.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ Node::~Node() {
     if (Director* director = Director::instanceIfExists()) {
         director->getScheduler()->forgetTarget(this);
         director->getActionManager()->forgetTarget(this);
+        director->getEventDispatcher()->removeEventListenersForNode(this);
     }
 }
 

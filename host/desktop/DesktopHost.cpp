@@ -1,0 +1,87 @@
+#include "host/desktop/DesktopHost.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+// The game may not define its entry point yet; a weak reference lets the host
+// link either way and say so.
+extern "C" void quillmere_app_init() __attribute__((weak));
+
+namespace host {
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+} // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
+
+void DesktopHost::requestStop() { g_stop.store(true); }
+
+void DesktopHost::configureFiles() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({options_.assetsDir});
+    if (!options_.writableDir.empty()) files->setWritablePath(options_.writableDir);
+}
+
+int DesktopHost::run() {
+    configureFiles();
+    if (quillmere_app_init == nullptr) {
+        std::fprintf(stderr, "quillmere: no first scene (the game has no app-init entry point yet)\n");
+        return 0;
+    }
+    quillmere_app_init();
+    engine::Application* app = engine::Application::getInstance();
+    if (app == nullptr) {
+        engine::logError("quillmere: the app-init entry point made no application object");
+        return 1;
+    }
+    app->initGLContextAttrs();
+    engine::Director* director = engine::Director::getInstance();
+    director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
+    if (!app->applicationDidFinishLaunching()) {
+        engine::logError("quillmere: the application did not finish launching");
+        engine::Director::reset();
+        return 1;
+    }
+    if (director->getNextScene() == nullptr && director->getRunningScene() == nullptr) {
+        std::fprintf(stderr, "quillmere: no first scene (launching ran no scene)\n");
+        engine::Director::reset();
+        return 0;
+    }
+    runFrames();
+    engine::Director::reset();
+    return 0;
+}
+
+void DesktopHost::runFrames() {
+    engine::Director* director = engine::Director::getInstance();
+    if (options_.frames) {
+        for (unsigned long i = 0; i < *options_.frames && !g_stop.load() && !director->hasEnded(); ++i) {
+            director->mainLoop();
+        }
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!g_stop.load() && !director->hasEnded()) {
+        director->mainLoop();
+        next += std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        auto now = clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;
+        }
+    }
+}
+
+} // namespace host

@@ -1,0 +1,48 @@
+#include "host/desktop/HostOptions.h"
+
+#include <charconv>
+
+namespace host {
+
+const char* hostUsage() {
+    return "usage: quillmere [--frames N] [--assets DIR] [--writable DIR]\n"
+           "  --frames N      run N frames headless with the fixed 1/60 s step, then exit\n"
+           "  --assets DIR    the packaged asset tree (default: assets)\n"
+           "  --writable DIR  the writable directory for settings and refreshed data\n";
+}
+
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error) {
+    HostOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg != "--frames" && arg != "--assets" && arg != "--writable") {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--frames") {
+            unsigned long n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size()) {
+                error = "--frames needs a whole number, not " + value;
+                return std::nullopt;
+            }
+            options.frames = n;
+        } else if (arg == "--assets") {
+            options.assetsDir = value;
+        } else {
+            options.writableDir = value;
+        }
+    }
+    return options;
+}
+
+} // namespace host

@@ -1,0 +1,24 @@
+#pragma once
+// The quillmere program's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    // Headless with the fixed step for this many frames, then exit. Without it
+    // the program runs in real time until the game ends or it is interrupted.
+    std::optional<unsigned long> frames;
+    std::string assetsDir = "assets";
+    // Empty: the file layer's default writable directory.
+    std::string writableDir;
+    bool help = false;
+};
+
+// Parses argv[1..]; on a bad command line returns nothing and sets `error`.
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error);
+const char* hostUsage();
+
+} // namespace host

@@ -1,0 +1,211 @@
+#include "engine/scene/Node.h"
+
+#include "engine/app/DirectorFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Node;
+using engine::Rect;
+using engine::RefPtr;
+using engine::Size;
+using engine::Vec2;
+using NodeGeometryTest = enginetest::DirectorFixture;
+
+// Nodes made here are kept by the test, not the pool.
+RefPtr<Node> makeNode(Vec2 position, Size size, Vec2 anchor = {0.5f, 0.5f}, float rotation = 0, Vec2 scale = {1, 1}) {
+    RefPtr<Node> n(Node::create());
+    n->setPosition(position);
+    n->setContentSize(size);
+    n->setAnchorPoint(anchor);
+    n->setRotation(rotation);
+    n->setScale(scale.x, scale.y);
+    return n;
+}
+
+struct ConversionCase {
+    const char* name;
+    // parent
+    Vec2 parentPosition;
+    float parentRotation;
+    Vec2 parentScale;
+    // child (anchor 0.5 on a 20 x 10 box)
+    Vec2 childPosition;
+    float childRotation;
+    Vec2 childScale;
+    // a point in the child's space and where it lands in the world
+    Vec2 local;
+    Vec2 world;
+};
+
+class NodeConversionTest : public enginetest::DirectorFixture, public ::testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(NodeConversionTest, NodeToWorldAndBack) {
+    const ConversionCase& c = GetParam();
+    RefPtr<Node> parent = makeNode(c.parentPosition, Size(100, 100), {0, 0}, c.parentRotation, c.parentScale);
+    RefPtr<Node> child = makeNode(c.childPosition, Size(20, 10), {0.5f, 0.5f}, c.childRotation, c.childScale);
+    parent->addChild(child.get());
+    Vec2 world = child->convertToWorldSpace(c.local);
+    EXPECT_NEAR(world.x, c.world.x, 1e-3) << c.name;
+    EXPECT_NEAR(world.y, c.world.y, 1e-3) << c.name;
+    Vec2 back = child->convertToNodeSpace(c.world);
+    EXPECT_NEAR(back.x, c.local.x, 1e-3);
+    EXPECT_NEAR(back.y, c.local.y, 1e-3);
+    // The AR forms measure from the anchor (10, 5).
+    Vec2 ar = child->convertToNodeSpaceAR(c.world);
+    EXPECT_NEAR(ar.x, c.local.x - 10, 1e-3);
+    EXPECT_NEAR(ar.y, c.local.y - 5, 1e-3);
+    EXPECT_TRUE(child->convertToWorldSpaceAR(ar).fuzzyEquals(c.world, 1e-3f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeConversionTest,
+    ::testing::Values(
+        // The anchor (10, 5) sits at the child's position.
+        ConversionCase{"plain", {0, 0}, 0, {1, 1}, {50, 50}, 0, {1, 1}, {10, 5}, {50, 50}},
+        ConversionCase{"translated_parent", {100, 200}, 0, {1, 1}, {50, 50}, 0, {1, 1}, {0, 0}, {140, 245}},
+        // Clockwise: the child's +x (local (20, 5), 10 right of the anchor) points down.
+        ConversionCase{"rotated_child", {0, 0}, 0, {1, 1}, {50, 50}, 90, {1, 1}, {20, 5}, {50, 40}},
+        ConversionCase{"rotated_parent", {100, 100}, 90, {1, 1}, {50, 0}, 0, {1, 1}, {10, 5}, {100, 50}},
+        ConversionCase{"scaled_parent", {0, 0}, 0, {2, 3}, {10, 10}, 0, {1, 1}, {20, 10}, {40, 45}},
+        ConversionCase{"scaled_and_rotated", {10, 0}, 180, {2, 2}, {5, 5}, 0, {0.5f, 0.5f}, {10, 5}, {0, -10}},
+        ConversionCase{"flipped_child", {0, 0}, 0, {1, 1}, {50, 50}, 0, {-1, 1}, {20, 5}, {40, 50}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NodeGeometryTest, BoundingBoxIsTheContentRectInTheParentsSpace) {
+    struct Case {
+        Vec2 anchor;
+        float rotation;
+        Vec2 scale;
+        Rect expected;
+    } cases[] = {
+        {{0.5f, 0.5f}, 0, {1, 1}, Rect(90, 195, 20, 10)},
+        {{0, 0}, 0, {2, 1}, Rect(100, 200, 40, 10)},
+        {{0.5f, 0.5f}, 90, {1, 1}, Rect(95, 190, 10, 20)},
+        {{0, 0}, 90, {1, 1}, Rect(100, 180, 10, 20)},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> n = makeNode({100, 200}, Size(20, 10), c.anchor, c.rotation, c.scale);
+        Rect box = n->getBoundingBox();
+        EXPECT_NEAR(box.getMinX(), c.expected.getMinX(), 1e-3);
+        EXPECT_NEAR(box.getMinY(), c.expected.getMinY(), 1e-3);
+        EXPECT_NEAR(box.size.width, c.expected.size.width, 1e-3);
+        EXPECT_NEAR(box.size.height, c.expected.size.height, 1e-3);
+    }
+}
+
+TEST_F(NodeGeometryTest, IgnoringTheAnchorPlacesByTheOrigin) {
+    RefPtr<Node> n = makeNode({100, 200}, Size(20, 10));
+    n->setIgnoreAnchorPointForPosition(true);
+    EXPECT_EQ(n->getBoundingBox(), Rect(100, 200, 20, 10));
+    EXPECT_EQ(n->getAnchorPointInPoints(), Vec2(10, 5));
+}
+
+class NodeTreeTest : public enginetest::DirectorFixture {
+protected:
+    std::string childNames(const Node& n) {
+        std::string out;
+        for (Node* c : n.getChildren()) out += c->getName();
+        return out;
+    }
+    Node* named(const std::string& name) {
+        Node* n = Node::create();
+        n->setName(name);
+        return n;
+    }
+};
+
+TEST_F(NodeTreeTest, ChildrenOrderByZThenInsertion) {
+    struct Step {
+        const char* name;
+        int z;
+    };
+    RefPtr<Node> parent(Node::create());
+    for (Step s : {Step{"a", 0}, Step{"b", -1}, Step{"c", 0}, Step{"d", 5}, Step{"e", -1}, Step{"f", 0}}) {
+        parent->addChild(named(s.name), s.z);
+    }
+    EXPECT_EQ(childNames(*parent), "beacfd");
+    // A new z is a fresh arrival among its new equals.
+    parent->getChildByName("a")->setLocalZOrder(5);
+    EXPECT_EQ(childNames(*parent), "becfda");
+    parent->reorderChild(parent->getChildByName("d"), 5);  // unchanged z keeps its place
+    EXPECT_EQ(childNames(*parent), "becfda");
+}
+
+TEST_F(NodeTreeTest, DrawingWalkPutsNegativeZBelowTheParentAndSkipsHiddenSubtrees) {
+    RefPtr<Node> root(named("r"));
+    root->addChild(named("b"), 1);
+    root->addChild(named("a"), -1);
+    Node* hidden = named("h");
+    hidden->addChild(named("x"));
+    hidden->setVisible(false);
+    root->addChild(hidden, 2);
+    std::string order;
+    root->walkInDrawingOrder([&](Node* n) { order += n->getName(); });
+    EXPECT_EQ(order, "arb");
+}
+
+TEST_F(NodeTreeTest, LookupsByTagAndNameDirectAndThroughNestedTrees) {
+    RefPtr<Node> root(Node::create());
+    Node* a = named("a");
+    Node* deep = named("deep");
+    root->addChild(a, 0, 1);
+    a->addChild(named("inner"), 0, 2);
+    a->getChildByTag(2)->addChild(deep, 0, 3);
+    root->addChild(named("deep"), 0, 4);  // a second "deep", shallower but later
+    EXPECT_EQ(root->getChildByTag(1), a);
+    EXPECT_EQ(root->getChildByTag(3), nullptr);
+    EXPECT_EQ(root->findDescendantByTag(3), deep);
+    EXPECT_EQ(root->getChildByName("deep")->getTag(), 4);
+    EXPECT_EQ(root->findDescendantByName("deep"), deep);  // depth first, in child order
+    EXPECT_EQ(root->findDescendantByName("missing"), nullptr);
+    root->removeChildByTag(1);
+    EXPECT_EQ(root->findDescendantByTag(3), nullptr);
+}
+
+TEST_F(NodeTreeTest, AddChildRefusesNodesThatWouldBreakTheTree) {
+    RefPtr<Node> root(Node::create());
+    RefPtr<Node> other(Node::create());
+    Node* child = Node::create();
+    root->addChild(child);
+    other->addChild(child);  // already has a parent
+    child->addChild(root.get());  // its own ancestor
+    root->addChild(nullptr);
+    EXPECT_EQ(child->getParent(), root.get());
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTreeTest, CascadedColourAndOpacityMultiplyDownTheTree) {
+    RefPtr<Node> root(Node::create());
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    root->setCascadeOpacityEnabled(true);
+    root->setOpacity(128);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 128);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);  // mid does not cascade
+    mid->setCascadeOpacityEnabled(true);
+    mid->setOpacity(128);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
+    EXPECT_EQ(mid->getOpacity(), 128);
+    root->setCascadeColorEnabled(true);
+    root->setColor(engine::Color3B(255, 0, 128));
+    EXPECT_EQ(mid->getDisplayedColor(), engine::Color3B(255, 0, 128));
+    mid->setColor(engine::Color3B(128, 255, 255));
+    EXPECT_EQ(mid->getDisplayedColor(), engine::Color3B(128, 0, 128));
+    root->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 128);
+    Node* moved = Node::create();
+    mid->addChild(moved);
+    moved->setOpacity(255);
+    EXPECT_EQ(moved->getDisplayedOpacity(), 128);  // joins under mid's cascade
+    moved->removeFromParent();
+}
+
+} // namespace
