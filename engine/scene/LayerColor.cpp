@@ -1,6 +1,8 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/app/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
 
 namespace engine {
 
@@ -35,5 +37,10 @@ void LayerColor::changeHeight(float height) { setContentSize(Size(getContentSize
 void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
 Color4B LayerColor::getFillColor() const { return Color4B(getDisplayedColor(), getDisplayedOpacity()); }
+
+void LayerColor::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer) return;
+    renderer->submit(makeDrawCommand(*this, "color", transform, Rect(Vec2::ZERO, getContentSize())));
+}
 
 } // namespace engine

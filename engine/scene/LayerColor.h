@@ -23,6 +23,9 @@ public:
 
     // The fill as drawn: displayed colour and opacity.
     Color4B getFillColor() const;
+
+    // One "color" command covering the content rectangle.
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
 };
 
 } // namespace engine

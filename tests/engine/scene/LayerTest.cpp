@@ -2,6 +2,7 @@
 
 #include "engine/app/DirectorFixture.h"
 #include "engine/app/GLView.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Layer.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,29 @@ TEST_F(LayerTest, LayerColorTakesItsColourOpacityAndSize) {
     dim->changeWidth(50);
     EXPECT_EQ(dim->getContentSize(), Size(50, 200));
     EXPECT_EQ(engine::LayerColor::create(Color4B(1, 2, 3, 4))->getContentSize(), Size(1280, 720));
+}
+
+TEST_F(LayerTest, ColourLayersDrawTheirQuadAndTheNotificationNodeDrawsLast) {
+    engine::HeadlessRenderer renderer;
+    director->setRenderer(&renderer);
+    engine::Scene* scene = startScene();
+    engine::LayerColor* back = engine::LayerColor::create(Color4B(0, 0, 255, 255), 100, 50);
+    back->setName("back");
+    back->setPosition(10, 20);
+    scene->addChild(back, 5);
+    engine::LayerColor* overlay = engine::LayerColor::create(Color4B(0, 0, 0, 128));
+    overlay->setName("overlay");
+    director->setNotificationNode(overlay);
+    director->mainLoop();
+    const auto& frame = renderer.lastFrame();
+    ASSERT_EQ(frame.size(), 2u);
+    EXPECT_EQ(frame[0].nodeName, "back");
+    EXPECT_EQ(frame[0].kind, "color");
+    EXPECT_EQ(frame[0].quad[0], engine::Vec2(10, 20));
+    EXPECT_EQ(frame[0].quad[2], engine::Vec2(110, 70));
+    EXPECT_EQ(frame[1].nodeName, "overlay");
+    EXPECT_EQ(frame[1].opacity, 128);
+    director->setRenderer(nullptr);
 }
 
 } // namespace
