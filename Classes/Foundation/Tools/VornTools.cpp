@@ -15,7 +15,12 @@
 #include "Classes/Foundation/Tools/QMExpression.h"
 #include "Classes/Foundation/Tools/QMSkillDescFormatter.h"
 #include "Classes/Foundation/Tools/QMStackBlur.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 
@@ -69,6 +74,14 @@ time_t localMidnight(time_t t)
     day.tm_sec = 0;
     day.tm_isdst = -1;
     return std::mktime(&day);
+}
+
+// The process-wide touch blocker. When its dispatcher went away with the
+// director (tests replace directors), it is registered with the new one.
+engine::RefPtr<engine::EventListener>& touchBlocker()
+{
+    static engine::RefPtr<engine::EventListener> blocker;
+    return blocker;
 }
 
 VornTools::ToastHook& toastHook()
@@ -333,6 +346,46 @@ engine::Rect VornTools::calIntersection(const engine::Rect& a, const engine::Rec
     const float right = std::min(a.getMaxX(), b.getMaxX());
     const float top = std::min(a.getMaxY(), b.getMaxY());
     return engine::Rect(left, bottom, right - left, top - bottom);
+}
+
+void VornTools::blockAllTouch()
+{
+    auto& blocker = touchBlocker();
+    if (!blocker) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+        blocker = listener;
+    }
+    if (!blocker->isRegistered()) {
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(blocker.get(), -1000);
+    }
+    blocker->setEnabled(true);
+}
+
+void VornTools::unblockAllTouch()
+{
+    if (touchBlocker()) touchBlocker()->setEnabled(false);
+}
+
+engine::Node* VornTools::CreateTextAltasByNum(int number, int style)
+{
+    auto* node = engine::Node::create();
+    const std::string digits = std::to_string(number);
+    const int length = int(digits.size());
+    float x = -29.0f * float(length / 2) + (length % 2 == 0 ? 14.5f : 0.0f);
+    for (char c : digits) {
+        if (c >= '0' && c <= '9') {
+            char frame[48];
+            std::snprintf(frame, sizeof frame, "Num_%d_%d.png", style, c - '0');
+            if (auto* sprite = engine::Sprite::createWithSpriteFrameName(frame)) {
+                sprite->setPosition(x, 0.0f);
+                node->addChild(sprite);
+            }
+        }
+        x += 29.0f;
+    }
+    return node;
 }
 
 void VornTools::stackblur(uint8_t* pixels, int width, int height, int radius)

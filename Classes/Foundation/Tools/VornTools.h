@@ -18,6 +18,9 @@
 #include "engine/base/Vec2.h"
 
 class QMHeroValue;
+namespace engine {
+class Node;
+}
 
 class VornTools {
 public:
@@ -76,6 +79,13 @@ public:
     static engine::Vec2 getPVPHeroGridPos(int slot, int camp);
     // Negative width or height when the rectangles do not overlap.
     static engine::Rect calIntersection(const engine::Rect& a, const engine::Rect& b);
+    // Swallows every touch (fixed priority -1000) until unblockAllTouch; calls
+    // do not nest, one unblock undoes any number of blocks.
+    static void blockAllTouch();
+    static void unblockAllTouch();
+    // A node with one sprite per digit, frames "Num_<style>_<digit>.png", 29
+    // points apart and centred on the node's origin (auto-released).
+    static engine::Node* CreateTextAltasByNum(int number, int style);
     // Stack Blur over RGBA pixels in place, rows then columns; radii outside
     // 2..254 leave the pixels unchanged.
     static void stackblur(uint8_t* pixels, int width, int height, int radius);
