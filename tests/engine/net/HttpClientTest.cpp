@@ -207,6 +207,51 @@ TEST_F(HttpClientTest, RefusedConnectionFailsWithoutStatus) {
     EXPECT_EQ(done_[0].response.tag, "refused");
 }
 
+// A listener whose accept queue is full: the kernel drops further SYNs, so a
+// connect neither succeeds nor is refused.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int& f : fillers_) {
+            f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullListener() {
+        for (int f : fillers_) ::close(f);
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int fillers_[2] = {-1, -1};
+};
+
+TEST_F(HttpClientTest, UnansweredConnectEndsInConnectTimeOut) {
+    FullListener listener;
+    client_.setTimeoutForConnect(200ms);
+    engine::HttpRequest r = get("/ok", "unanswered");
+    r.url = "http://127.0.0.1:" + std::to_string(listener.port()) + "/ok";
+    ASSERT_TRUE(client_.send(std::move(r)));
+    // Well before the 10 s read time-out could end it.
+    deliver(1);
+    ASSERT_EQ(done_.size(), 1u);
+    EXPECT_FALSE(done_[0].response.succeeded);
+    EXPECT_EQ(done_[0].response.statusCode, 0);
+    EXPECT_NE(done_[0].response.errorText.find("Timeout"), std::string::npos) << done_[0].response.errorText;
+}
+
 TEST_F(HttpClientTest, SilentServerEndsInReadTimeOutWhileStillSilent) {
     // One time-out set on the request, one taken from the client's setting.
     engine::HttpRequest own = get("/gate", "own");
