@@ -6,8 +6,11 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <string_view>
 
 namespace engine {

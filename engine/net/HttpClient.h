@@ -16,13 +16,9 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 namespace engine {
 
