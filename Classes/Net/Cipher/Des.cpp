@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 // The tables of FIPS 46-3. Bits are numbered from 1, the most significant bit
