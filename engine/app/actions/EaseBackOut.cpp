@@ -1,13 +1,6 @@
 #include "engine/app/actions/EaseBackOut.h"
 
-#include "engine/scene/Node.h"
-
-
 namespace engine {
-
-EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return makeAutoreleased<EaseBackOut>(&EaseBackOut::initWithAction, action);
-}
 
 float EaseBackOut::ease(float t) const {
     constexpr double overshoot = 1.70158;
@@ -15,10 +8,8 @@ float EaseBackOut::ease(float t) const {
     return static_cast<float>(u * u * ((overshoot + 1.0) * u + overshoot) + 1.0);
 }
 
-EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
-
 ActionInterval* EaseBackOut::reverse() const {
-    // Its mirror would undershoot below the start; nothing in the game asks for it.
+    // Its mirror would dip below the start; nothing in the game asks for it.
     return ActionInterval::reverse();
 }
 

@@ -1,7 +1,6 @@
 #include "engine/app/actions/Sequence.h"
 
 #include "engine/app/actions/ActionSupport.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -10,13 +9,9 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    if (!initList("Sequence", actions)) return false;
     double total = 0.0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) {
-            logError("Sequence: null action");
-            return false;
-        }
-        actions_.emplace_back(action);
+    for (const auto& action : actions_) {
         total += static_cast<double>(action->getDuration());
         ends_.push_back(total);
     }
@@ -59,20 +54,11 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (const auto& action : actions_) copies.push_back(action->clone());
-    return create(copies);
-}
+Sequence* Sequence::clone() const { return create(clonedActions()); }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
-    return create(reversed);
+    return reversedActions(true, reversed) ? create(reversed) : nullptr;
 }
 
 } // namespace engine

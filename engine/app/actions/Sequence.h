@@ -11,14 +11,13 @@
 //   node->runAction(Sequence::create({MoveBy::create(0.3f, {0, 40}), DelayTime::create(0.7f),
 //                                     FadeOut::create(0.3f), RemoveSelf::create()}));
 
-#include "engine/app/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/app/actions/ActionList.h"
 
 #include <vector>
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public ActionList {
 public:
     // Null (logged) when an action is null.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -35,7 +34,6 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
     // When each action ends, from the sequence's start.
     std::vector<double> ends_;
     size_t current_ = 0;

@@ -1,7 +1,6 @@
 #include "engine/app/actions/Spawn.h"
 
 #include "engine/app/actions/ActionSupport.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -12,15 +11,9 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    if (!initList("Spawn", actions)) return false;
     float longest = 0.0f;
-    for (FiniteTimeAction* action : actions) {
-        if (!action) {
-            logError("Spawn: null action");
-            return false;
-        }
-        actions_.emplace_back(action);
-        longest = std::max(longest, action->getDuration());
-    }
+    for (const auto& action : actions_) longest = std::max(longest, action->getDuration());
     states_.assign(actions_.size(), State::Idle);
     return initWithDuration(longest);
 }
@@ -63,20 +56,11 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (const auto& action : actions_) copies.push_back(action->clone());
-    return create(copies);
-}
+Spawn* Spawn::clone() const { return create(clonedActions()); }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (const auto& action : actions_) {
-        FiniteTimeAction* r = action->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
-    return create(reversed);
+    return reversedActions(false, reversed) ? create(reversed) : nullptr;
 }
 
 } // namespace engine

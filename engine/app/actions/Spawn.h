@@ -5,14 +5,13 @@
 //
 //   Spawn::create({MoveBy::create(0.3f, {0, 40}), FadeIn::create(0.3f)})
 
-#include "engine/app/Action.h"
-#include "engine/base/Ref.h"
+#include "engine/app/actions/ActionList.h"
 
 #include <vector>
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public ActionList {
 public:
     // Null (logged) when an action is null.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -31,7 +30,6 @@ public:
 private:
     enum class State { Idle, Running, Finished };
 
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<State> states_;
 };
 
