@@ -1,7 +1,7 @@
 #pragma once
 // The static-data update the server offers: the manifest (each served table's name and the MD5 of its
 // file, as the client's codec writes it) and "sd.zip", one entry per table named "SD_<name>.json",
-// deflated and enciphered with the zip format's standard password scheme. The password is derived from
+// deflated and enciphered with the zip format's traditional password scheme. The password is derived from
 // the tables it protects, so it changes whenever the data changes.
 
 #include <string>

@@ -32,7 +32,8 @@ public:
     // of another type or does not parse.
     template <typename T>
     const T* body() {
-        if (!body_) body_ = MessageBodies::unpackRequestBody(requestId(), request.data());
+        // A request that needs a body must carry one; an absent one is not read as all defaults.
+        if (!body_ && request.has_data()) body_ = MessageBodies::unpackRequestBody(requestId(), request.data());
         const T* typed = dynamic_cast<const T*>(body_.get());
         if (!typed) fail(ResultCode::kBadBody, "请求数据有误。");
         return typed;

@@ -1,0 +1,203 @@
+// Who may ask what, what happens to input the server cannot read, the faults tests can order, and the
+// state that outlives a restart.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DevServerHarness.h"
+
+namespace {
+
+pb::ReqStartStoryData firstStage() {
+    pb::ReqStartStoryData s;
+    s.set_storytype(1);
+    s.set_chapterid(110001);
+    s.set_stageid(1);
+    return s;
+}
+
+TEST(DevServerSession, EveryRequestAfterLoginChecksGuidServerAndCookie) {
+    DevServerHarness h;
+    ASSERT_TRUE(h.started());
+    ASSERT_TRUE(h.enterAsGuest());
+    const int gold = static_cast<int>(h.currency(1));
+    struct Case {
+        const char* what;
+        std::string guid;
+        int serverId;
+        std::string cookie;
+    };
+    const Case cases[] = {
+        {"wrong cookie", h.guid, h.serverId, std::string(32, 'a')},
+        {"empty cookie", h.guid, h.serverId, ""},
+        {"unknown guid", std::string(32, 'b'), h.serverId, h.cookie},
+        {"empty guid", "", h.serverId, h.cookie},
+        {"server never entered", h.guid, 2, h.cookie},
+    };
+    const std::string guid = h.guid, cookie = h.cookie;
+    const int serverId = h.serverId;
+    pb::ReqHeroLevelUpData levelUp;
+    levelUp.set_heroid(10001);
+    levelUp.set_count(1);
+    for (const auto& c : cases) {
+        h.guid = c.guid;
+        h.serverId = c.serverId;
+        h.cookie = c.cookie;
+        for (int id : {8, 35}) {
+            auto reply = h.send(id, id == 35 ? &levelUp : nullptr);
+            ASSERT_EQ(reply.list.msgs_size(), 1) << c.what;
+            EXPECT_EQ(reply.code(), 3001) << c.what << " on request " << id;
+            EXPECT_EQ(reply.own().responseid(), id);
+            EXPECT_EQ(reply.own().data().ByteSizeLong(), 0u);
+        }
+    }
+    h.guid = guid;
+    h.serverId = serverId;
+    h.cookie = cookie;
+    EXPECT_EQ(h.currency(1), gold) << "refused requests change nothing";
+
+    // Entering again gives a new cookie; the old one stops working.
+    const std::string old = h.cookie;
+    const std::string fresh = h.send(5).body<pb::OnReqEnterServerData>(5)->cookie();
+    EXPECT_NE(fresh, old);
+    h.cookie = old;
+    EXPECT_EQ(h.send(8).code(), 3001);
+    h.cookie = fresh;
+    EXPECT_EQ(h.send(8).code(), 0);
+}
+
+TEST(DevServerInput, UnreadableRequestsGetAClearCodeAndTouchNothing) {
+    DevServerHarness h;
+    ASSERT_TRUE(h.started());
+    ASSERT_TRUE(h.enterAsGuest());
+    const int power = h.power(1);
+
+    pb::RequestMsg unknown;
+    unknown.set_requstid(static_cast<pb::RequestId>(99));
+    unknown.set_guid(h.guid);
+    unknown.set_serverid(h.serverId);
+    unknown.set_cookie(h.cookie);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        int responseId;
+        int code;
+    };
+    const Case cases[] = {
+        {"not Base64", "@@not base64@@", 0, 1001},
+        {"form-encoded plus signs", "a+b+c+d=", 0, 1001},
+        {"Base64 of a partial block", "AAAAAAAAAA==", 0, 1001},
+        {"empty body", "", 0, 1001},
+        {"cipher text of bytes that are no message", h.encipher(std::string("\xff\xff\xff\xff\x0f", 5)), 0, 1001},
+        {"unknown request id", h.encipher(unknown.SerializeAsString()), 0, 1002},
+    };
+    for (const auto& c : cases) {
+        auto reply = h.postRaw(devserver::DevServer::kProtocolPath, c.body);
+        ASSERT_EQ(reply.httpStatus, 200) << c.what;
+        ASSERT_TRUE(reply.parsed) << c.what;
+        ASSERT_EQ(reply.list.msgs_size(), 1) << c.what;
+        EXPECT_EQ(reply.own().responseid(), c.responseId) << c.what;
+        EXPECT_EQ(reply.own().rstcode(), c.code) << c.what;
+        EXPECT_FALSE(reply.own().rstmessage().empty()) << c.what;
+    }
+
+    // A body of the wrong class, or none where one is needed.
+    pb::ReqHeroLevelUpData wrong;
+    wrong.set_heroid(1);
+    EXPECT_EQ(h.send(24, wrong).code(), 1003);
+    EXPECT_EQ(h.send(24).code(), 1003);
+    EXPECT_EQ(h.power(1), power);
+}
+
+TEST(DevServerFaults, EachKindOfFaultReachesTheClientAsOrdered) {
+    DevServerHarness h;
+    ASSERT_TRUE(h.started());
+    ASSERT_TRUE(h.enterAsGuest());
+    const int power = h.power(1);
+    using devserver::Fault;
+    using devserver::FaultKind;
+
+    h.server().setFault(24, Fault{FaultKind::ResultCode, 0, 2001, -1});
+    auto coded = h.send(24, firstStage());
+    EXPECT_EQ(coded.code(), 2001);
+    EXPECT_EQ(coded.own().responseid(), 24);
+    EXPECT_EQ(h.power(1), power) << "a faulted request runs no handler";
+
+    h.server().setFault(24, Fault{FaultKind::Http500, 0, 0, -1});
+    EXPECT_EQ(h.send(24, firstStage()).httpStatus, 500);
+
+    h.server().setFault(24, Fault{FaultKind::Garbage, 0, 0, -1});
+    auto garbage = h.send(24, firstStage());
+    EXPECT_EQ(garbage.httpStatus, 200);
+    EXPECT_FALSE(garbage.parsed);
+
+    h.server().setFault(24, Fault{FaultKind::Drop, 0, 0, -1});
+    EXPECT_EQ(h.send(24, firstStage()).httpStatus, 0) << "the transfer fails";
+
+    h.server().setFault(24, Fault{FaultKind::Delay, 50, 0, -1});
+    EXPECT_EQ(h.send(24, firstStage()).code(), 0) << "a delayed request is still served";
+    h.server().clearFault(24);
+    EXPECT_EQ(h.power(1), power - 6);
+
+    // A run-wide fault with a count: the next two requests, whatever their id, then it is gone.
+    h.server().setFault(devserver::FaultInjector::kAllRequests, Fault{FaultKind::ResultCode, 0, 1500, 2});
+    EXPECT_EQ(h.send(8).code(), 1500);
+    EXPECT_EQ(h.send(9).code(), 1500);
+    EXPECT_EQ(h.send(8).code(), 0);
+
+    // Every request is recorded as seen, faulted or not.
+    EXPECT_EQ(h.server().requestCount(24), 5u);
+    EXPECT_TRUE(h.server().waitForRequest(8, std::chrono::milliseconds(0), 2));
+    EXPECT_FALSE(h.server().waitForRequest(70, std::chrono::milliseconds(0)));
+}
+
+TEST(DevServerFaults, SideRoadsAreFaultedOnlyByName) {
+    DevServerHarness h;
+    ASSERT_TRUE(h.started());
+    using devserver::Fault;
+    using devserver::FaultKind;
+    h.server().setFault(devserver::FaultInjector::kAllRequests, Fault{FaultKind::Http500, 0, 0, -1});
+    auto zip = h.get(devserver::DevServer::kArchivePath);
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(zip->status, 200);
+    h.server().setFault(devserver::FaultInjector::kArchive, Fault{FaultKind::Http500, 0, 0, 1});
+    EXPECT_EQ(h.get(devserver::DevServer::kArchivePath)->status, 500);
+    EXPECT_EQ(h.get(devserver::DevServer::kArchivePath)->status, 200);
+}
+
+TEST(DevServerStorage, StateSurvivesARestartOnTheSameDatabaseFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qm_devserver_restart_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto options = DevServerHarness::testOptions();
+    options.dbPath = (dir / "players.db").string();
+    DevServerHarness h(options);
+    ASSERT_TRUE(h.started());
+    ASSERT_TRUE(h.enterAsGuest("restart-device"));
+    ASSERT_EQ(h.send(24, firstStage()).code(), 0);
+    pb::ReqSubmitStoryResultData result;
+    result.set_storytype(1);
+    result.set_chapterid(110001);
+    result.set_stageid(1);
+    result.set_lefthp(100000);
+    result.set_iswin(true);
+    ASSERT_EQ(h.send(25, result).code(), 0);
+    const int64_t gold = h.currency(1);
+    const auto stages = h.fetch<pb::OnReqGetUserStageRecordData>(17);
+    const std::string guid = h.guid;
+
+    ASSERT_TRUE(h.restart());
+    // The stored cookie still names the session.
+    EXPECT_EQ(h.currency(1), gold);
+    EXPECT_EQ(h.fetch<pb::OnReqGetUserStageRecordData>(17).SerializeAsString(), stages.SerializeAsString());
+    pb::ReqFastRegisterLoginData device;
+    device.set_imei("restart-device");
+    EXPECT_EQ(h.send(1, device).body<pb::OnReqFastRegisterLoginData>(1)->guid(), guid);
+    auto entered = h.send(5).body<pb::OnReqEnterServerData>(5);
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->userinfo().normalstar(), 3);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
