@@ -18,51 +18,67 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
+    auto record = std::make_unique<Record>(Record{action, target});
     TargetState& state = targets_[target];
     if (paused) state.paused = true;
-    ++state.running;
-    Entry entry{action, target, true};
-    if (updating_) {
-        added_.push_back(entry);
-    } else {
-        entries_.push_back(entry);
-    }
+    state.running.push_back(record.get());
+    (updating_ ? added_ : records_).push_back(std::move(record));
     action->startWithTarget(target);
 }
 
-void ActionManager::retire(Entry& entry) {
-    if (!entry.alive) return;
-    entry.alive = false;
-    auto it = targets_.find(entry.target);
-    if (it != targets_.end() && it->second.running > 0) --it->second.running;
-    Action* action = entry.action;
-    if (!updating_) {
-        action->stop();
-        action->release();
-        entry.action = nullptr;
+void ActionManager::retire(Record* record) {
+    if (!record->alive) return;
+    record->alive = false;
+    ++deadRecords_;
+    auto state = targets_.find(record->target);
+    if (state != targets_.end()) {
+        auto& running = state->second.running;
+        running.erase(std::find(running.begin(), running.end(), record));
     }
-    // During an update the entry is released when the update compacts.
+    if (record == stepping_) {
+        record->stopWhenStepped = true;
+    } else {
+        record->action->stop();
+    }
+    retired_.push_back(record->action);
 }
 
-void ActionManager::compact() {
-    auto dead = [](const Entry& e) { return !e.alive; };
-    for (Entry& e : entries_) {
-        if (!e.alive && e.action) {
-            Action* action = std::exchange(e.action, nullptr);
-            action->stop();
-            action->release();
-        }
+void ActionManager::retireAll(std::vector<Record*> records) {
+    for (Record* r : records) retire(r);
+    if (!updating_) {
+        sweep();
+        releaseRetired();
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+}
+
+void ActionManager::sweep() {
+    if (deadRecords_ == 0) return;
+    std::erase_if(records_, [](const auto& r) { return !r->alive; });
+    std::erase_if(added_, [](const auto& r) { return !r->alive; });
+    deadRecords_ = 0;
+}
+
+void ActionManager::releaseRetired() {
+    // A release may destroy an action whose destructor reaches back here; the
+    // outermost call keeps draining until nothing is left.
+    if (releasing_) return;
+    releasing_ = true;
+    while (!retired_.empty()) {
+        std::vector<Action*> batch;
+        batch.swap(retired_);
+        for (Action* a : batch) a->release();
+    }
+    releasing_ = false;
 }
 
 void ActionManager::removeAction(Action* action) {
+    // Compared by address only: callers often keep a pointer to an action that
+    // has already finished and been released.
     if (action == nullptr) return;
-    for (auto* list : {&entries_, &added_}) {
-        for (Entry& e : *list) {
-            if (e.alive && e.action == action) {
-                retire(e);
-                if (!updating_) compact();
+    for (auto& [target, state] : targets_) {
+        for (Record* r : state.running) {
+            if (r->action == action) {
+                retireAll({r});
                 return;
             }
         }
@@ -70,108 +86,103 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeAllActions() {
-    for (auto* list : {&entries_, &added_}) {
-        for (Entry& e : *list) retire(e);
-    }
-    if (!updating_) {
-        for (Entry& e : added_) entries_.push_back(e);
-        added_.clear();
-        compact();
-    }
+    std::vector<Record*> all;
+    for (auto& [target, state] : targets_) all.insert(all.end(), state.running.begin(), state.running.end());
+    retireAll(std::move(all));
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    for (auto* list : {&entries_, &added_}) {
-        for (Entry& e : *list) {
-            if (e.target == target) retire(e);
-        }
-    }
-    if (!updating_) compact();
+    auto state = targets_.find(target);
+    if (state == targets_.end() || state->second.running.empty()) return;
+    retireAll(state->second.running);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto* list : {&entries_, &added_}) {
-        for (Entry& e : *list) {
-            if (e.alive && e.target == target && e.action->getTag() == tag) {
-                retire(e);
-                if (!updating_) compact();
-                return;
-            }
+    auto state = targets_.find(target);
+    if (state == targets_.end()) return;
+    for (Record* r : state->second.running) {
+        if (r->action->getTag() == tag) {
+            retireAll({r});
+            return;
         }
     }
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    for (auto* list : {&entries_, &added_}) {
-        for (Entry& e : *list) {
-            if (e.alive && e.target == target && e.action->getTag() == tag) retire(e);
-        }
+    auto state = targets_.find(target);
+    if (state == targets_.end()) return;
+    std::vector<Record*> matching;
+    for (Record* r : state->second.running) {
+        if (r->action->getTag() == tag) matching.push_back(r);
     }
-    if (!updating_) compact();
+    retireAll(std::move(matching));
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (auto* list : {&entries_, &added_}) {
-        for (const Entry& e : *list) {
-            if (e.alive && e.target == target && e.action->getTag() == tag) return e.action;
-        }
+    auto state = targets_.find(target);
+    if (state == targets_.end()) return nullptr;
+    for (Record* r : state->second.running) {
+        if (r->action->getTag() == tag) return r->action;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    auto it = targets_.find(target);
-    return it == targets_.end() ? 0 : it->second.running;
+    auto state = targets_.find(target);
+    return state == targets_.end() ? 0 : state->second.running.size();
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
-    for (const auto& [target, state] : targets_) n += state.running;
+    for (const auto& [target, state] : targets_) n += state.running.size();
     return n;
 }
 
 void ActionManager::pauseTarget(Node* target) { targets_[target].paused = true; }
 
 void ActionManager::resumeTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    auto state = targets_.find(target);
+    if (state != targets_.end()) state->second.paused = false;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    auto it = targets_.find(target);
-    return it != targets_.end() && it->second.paused;
+    auto state = targets_.find(target);
+    return state != targets_.end() && state->second.paused;
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    removeAllActionsFromTarget(target);
-    targets_.erase(target);
+    auto state = targets_.find(target);
+    if (state == targets_.end()) return;
+    std::vector<Record*> running = std::move(state->second.running);
+    targets_.erase(state);
+    retireAll(std::move(running));
 }
 
 void ActionManager::update(float dt) {
     if (updating_) return;
     updating_ = true;
-    // Entries added while stepping go to added_, so indices stay valid here.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (!e.alive) continue;
-        auto state = targets_.find(e.target);
+    // Records added while stepping go to added_, so this list keeps its size.
+    for (size_t i = 0; i < records_.size(); ++i) {
+        Record* r = records_[i].get();
+        if (!r->alive) continue;
+        auto state = targets_.find(r->target);
         if (state != targets_.end() && state->second.paused) continue;
-        RefPtr<Action> action(e.action);
-        RefPtr<Node> target(e.target);
+        RefPtr<Action> action(r->action);
+        RefPtr<Node> target(r->target);
+        stepping_ = r;
         action->step(dt);
-        if (entries_[i].alive && action->isDone()) retire(entries_[i]);
-    }
-    updating_ = false;
-    for (Entry& e : added_) entries_.push_back(e);
-    added_.clear();
-    compact();
-    for (auto it = targets_.begin(); it != targets_.end();) {
-        if (it->second.running == 0 && !it->second.paused) {
-            it = targets_.erase(it);
-        } else {
-            ++it;
+        stepping_ = nullptr;
+        if (r->stopWhenStepped) {
+            action->stop();
+        } else if (r->alive && action->isDone()) {
+            retire(r);
         }
     }
+    updating_ = false;
+    for (auto& r : added_) records_.push_back(std::move(r));
+    added_.clear();
+    sweep();
+    releaseRetired();
 }
 
 } // namespace engine

@@ -10,9 +10,14 @@
 //    actions added to the target later, until it is resumed.
 //  - Actions are retained while they run; targets are not (a node removes its
 //    actions when it is cleaned up or destroyed). During a step the action
-//    and its target are kept alive, so the action may remove its own node.
+//    and its target are kept alive, so the action may remove its own node; an
+//    action removed during its own step gets stop() once the step returns.
+//  - Removed actions are released only once the manager's lists are
+//    consistent again, so destructors that reach back into the manager (an
+//    action holding the last reference to a node) are safe.
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -53,23 +58,30 @@ public:
     void update(float dt);
 
 private:
-    struct Entry {
+    struct Record {
         Action* action;
         Node* target;
-        bool alive;
+        bool alive = true;
+        bool stopWhenStepped = false;
     };
     struct TargetState {
         bool paused = false;
-        size_t running = 0;
+        std::vector<Record*> running;
     };
 
-    void retire(Entry& entry);
-    void compact();
+    void retire(Record* record);
+    void retireAll(std::vector<Record*> records);
+    void sweep();
+    void releaseRetired();
 
-    std::vector<Entry> entries_;
-    std::vector<Entry> added_;
+    std::vector<std::unique_ptr<Record>> records_;
+    std::vector<std::unique_ptr<Record>> added_;
     std::unordered_map<const Node*, TargetState> targets_;
+    std::vector<Action*> retired_;
+    Record* stepping_ = nullptr;
+    size_t deadRecords_ = 0;
     bool updating_ = false;
+    bool releasing_ = false;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@ struct Scheduler::UpdateEntry {
     Callback callback;
     const void* target;
     Ref* ref;
+    TargetRecord* record;
     int priority;
     unsigned long long sequence;
     bool alive;
@@ -19,9 +20,10 @@ struct Scheduler::Timer {
     Callback callback;
     const void* target;
     Ref* ref;
+    TargetRecord* record;
     std::string key;
     double interval;
-    double delay;
+    double delay;  // < 0: none
     unsigned repeatsLeft;
     bool forever;
     bool firstRunDone;
@@ -31,7 +33,16 @@ struct Scheduler::Timer {
 };
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    // Callbacks are destroyed with the lists; a capture's destructor must not
+    // find half-destroyed ones.
+    auto updates = std::move(updates_);
+    auto timers = std::move(timers_);
+    targets_.clear();
+}
+
+// --- per-frame updates ------------------------------------------------------
 
 void Scheduler::scheduleUpdate(Callback callback, Ref* target, int priority, bool paused) {
     addUpdate(std::move(callback), target, target, priority, paused);
@@ -46,18 +57,20 @@ void Scheduler::addUpdate(Callback callback, const void* target, Ref* ref, int p
         logError("Scheduler::scheduleUpdate needs a callback and a target");
         return;
     }
-    if (paused) paused_.insert(target);
-    if (UpdateEntry* existing = findUpdate(target)) {
+    TargetRecord& record = targets_[target];
+    if (paused) record.paused = true;
+    if (UpdateEntry* existing = record.update) {
         if (existing->priority != priority) {
             existing->priority = priority;
-            dirty_ = true;
+            unsorted_ = true;
             if (!updating_) sortUpdates();
         }
         return;
     }
     updates_.push_back(std::make_unique<UpdateEntry>(
-        UpdateEntry{std::move(callback), target, ref, priority, nextSequence_++, true}));
-    dirty_ = true;
+        UpdateEntry{std::move(callback), target, ref, &record, priority, nextSequence_++, true}));
+    record.update = updates_.back().get();
+    unsorted_ = true;
     if (!updating_) sortUpdates();
 }
 
@@ -66,24 +79,28 @@ void Scheduler::sortUpdates() {
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->sequence < b->sequence;
     });
-    dirty_ = false;
+    unsorted_ = false;
 }
 
-Scheduler::UpdateEntry* Scheduler::findUpdate(const void* target) const {
-    for (const auto& u : updates_) {
-        if (u->alive && u->target == target) return u.get();
-    }
-    return nullptr;
+void Scheduler::retireUpdate(UpdateEntry* entry) {
+    entry->alive = false;
+    if (entry->record && entry->record->update == entry) entry->record->update = nullptr;
+    ++dead_;
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    if (UpdateEntry* u = findUpdate(target)) {
-        u->alive = false;
-        if (!updating_) compact();
-    }
+    auto it = targets_.find(target);
+    if (it == targets_.end() || it->second.update == nullptr) return;
+    retireUpdate(it->second.update);
+    if (!updating_) compact();
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const { return findUpdate(target) != nullptr; }
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.update != nullptr;
+}
+
+// --- timers -----------------------------------------------------------------
 
 void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
                          const std::string& key) {
@@ -118,30 +135,42 @@ void Scheduler::addTimer(Callback callback, const void* target, Ref* ref, float 
         logError("Scheduler::schedule needs a callback and a target (key \"%s\")", key.c_str());
         return;
     }
-    if (paused) paused_.insert(target);
+    TargetRecord& record = targets_[target];
+    if (paused) record.paused = true;
     double safeInterval = std::max(0.0, static_cast<double>(interval));
     if (Timer* existing = findTimer(key, target)) {
         existing->interval = safeInterval;
         return;
     }
     bool forever = repeat >= kRepeatForever;
-    bool hasDelay = delay > 0.0f;
-    timers_.push_back(std::make_unique<Timer>(Timer{std::move(callback), target, ref, key, safeInterval,
-                                                    hasDelay ? static_cast<double>(delay) : -1.0,
-                                                    forever ? 0u : repeat, forever, false, 0.0,
-                                                    nextSequence_++, true}));
+    timers_.push_back(std::make_unique<Timer>(Timer{std::move(callback), target, ref, &record, key, safeInterval,
+                                                    delay > 0.0f ? static_cast<double>(delay) : -1.0,
+                                                    forever ? 0u : repeat, forever, false, 0.0, nextSequence_++,
+                                                    true}));
+    record.timers.push_back(timers_.back().get());
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) const {
-    for (const auto& t : timers_) {
-        if (t->alive && t->target == target && t->key == key) return t.get();
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return nullptr;
+    for (Timer* t : it->second.timers) {
+        if (t->key == key) return t;
     }
     return nullptr;
 }
 
+void Scheduler::retireTimer(Timer* timer) {
+    timer->alive = false;
+    if (TargetRecord* record = timer->record) {
+        auto& timers = record->timers;
+        timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
+    }
+    ++dead_;
+}
+
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (Timer* t = findTimer(key, target)) {
-        t->alive = false;
+        retireTimer(t);
         if (!updating_) compact();
     }
 }
@@ -151,42 +180,74 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& t : timers_) {
-        if (t->target == target) t->alive = false;
-    }
-    for (auto& u : updates_) {
-        if (u->target == target) u->alive = false;
-    }
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    TargetRecord& record = it->second;
+    std::vector<Timer*> timers = record.timers;
+    for (Timer* t : timers) retireTimer(t);
+    if (record.update) retireUpdate(record.update);
     if (!updating_) compact();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& t : timers_) t->alive = false;
+    for (auto& t : timers_) {
+        if (t->alive) retireTimer(t.get());
+    }
     for (auto& u : updates_) {
-        if (u->priority != kPrioritySystem) u->alive = false;
+        if (u->alive && u->priority != kPrioritySystem) retireUpdate(u.get());
     }
     if (!updating_) compact();
 }
 
+// --- pausing ----------------------------------------------------------------
+
 void Scheduler::pauseTarget(const void* target) {
-    if (target) paused_.insert(target);
+    if (target) targets_[target].paused = true;
 }
 
-void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) it->second.paused = false;
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second.paused;
+}
 
 void Scheduler::forgetTarget(const void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
     unscheduleAllForTarget(target);
-    paused_.erase(target);
+    // Dead entries may still point at the record; they never read it again.
+    for (auto& t : timers_) {
+        if (t->target == target) t->record = nullptr;
+    }
+    for (auto& u : updates_) {
+        if (u->target == target) u->record = nullptr;
+    }
+    targets_.erase(target);
 }
 
+// --- the frame --------------------------------------------------------------
+
 void Scheduler::compact() {
-    // Dead entries are only erased here, outside every callback, so a callback
-    // that unschedules itself keeps running on an intact function object.
-    std::erase_if(updates_, [](const auto& u) { return !u->alive; });
-    std::erase_if(timers_, [](const auto& t) { return !t->alive; });
-    if (dirty_) sortUpdates();
+    if (unsorted_) sortUpdates();
+    if (dead_ == 0 || compacting_) return;
+    compacting_ = true;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    for (auto& u : updates_) {
+        if (!u->alive) deadUpdates.push_back(std::move(u));
+    }
+    for (auto& t : timers_) {
+        if (!t->alive) deadTimers.push_back(std::move(t));
+    }
+    std::erase(updates_, nullptr);
+    std::erase(timers_, nullptr);
+    dead_ = 0;
+    compacting_ = false;
+    // deadUpdates and deadTimers die here, after the lists are whole again.
 }
 
 void Scheduler::update(float rawDt) {
@@ -196,14 +257,15 @@ void Scheduler::update(float rawDt) {
     }
     float dt = rawDt * timeScale_;
     updating_ = true;
-    frameSequenceStart_ = nextSequence_;
+    const unsigned long long frameStart = nextSequence_;
 
     // Entries added by callbacks carry a sequence at or past the frame's start
     // and are appended after the ones counted here, so they wait a frame.
+    // Nothing is erased while updating, so the pointers stay valid.
     size_t updateCount = updates_.size();
     for (size_t i = 0; i < updateCount; ++i) {
         UpdateEntry* u = updates_[i].get();
-        if (!u->alive || u->sequence >= frameSequenceStart_ || paused_.count(u->target)) continue;
+        if (!u->alive || u->sequence >= frameStart || u->record->paused) continue;
         RefPtr<Ref> keep(u->ref);
         u->callback(dt);
     }
@@ -211,7 +273,7 @@ void Scheduler::update(float rawDt) {
     size_t timerCount = timers_.size();
     for (size_t i = 0; i < timerCount; ++i) {
         Timer* t = timers_[i].get();
-        if (!t->alive || t->sequence >= frameSequenceStart_ || paused_.count(t->target)) continue;
+        if (!t->alive || t->sequence >= frameStart || t->record->paused) continue;
         t->counted += static_cast<double>(dt);
         double due = (!t->firstRunDone && t->delay >= 0.0) ? t->delay : t->interval;
         if (!isDue(t->counted, due)) continue;
@@ -222,8 +284,7 @@ void Scheduler::update(float rawDt) {
         } else if (!t->forever) {
             --t->repeatsLeft;
         }
-        bool last = !t->forever && t->repeatsLeft == 0;
-        if (last) t->alive = false;
+        if (!t->forever && t->repeatsLeft == 0) retireTimer(t);
         RefPtr<Ref> keep(t->ref);
         t->callback(passed);
     }

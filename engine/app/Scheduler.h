@@ -34,6 +34,10 @@
 // target that already has one changes its priority and keeps its place among
 // equal priorities.
 //
+// Unscheduled entries are destroyed only once the scheduler's lists are
+// consistent again, so a callback whose captures hold the last reference to
+// an object may be unscheduled anywhere, even from that object's destructor.
+//
 // Time scale multiplies every dt the scheduler hands out (updates, timers and
 // actions). Main thread only.
 
@@ -44,7 +48,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -105,23 +108,30 @@ public:
 private:
     struct UpdateEntry;
     struct Timer;
+    struct TargetRecord {
+        bool paused = false;
+        UpdateEntry* update = nullptr;
+        std::vector<Timer*> timers;
+    };
 
     void addUpdate(Callback callback, const void* target, Ref* ref, int priority, bool paused);
     void addTimer(Callback callback, const void* target, Ref* ref, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     Timer* findTimer(const std::string& key, const void* target) const;
-    UpdateEntry* findUpdate(const void* target) const;
+    void retireTimer(Timer* timer);
+    void retireUpdate(UpdateEntry* entry);
     void sortUpdates();
     void compact();
 
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<Timer>> timers_;
-    std::unordered_set<const void*> paused_;
+    std::unordered_map<const void*, TargetRecord> targets_;
     unsigned long long nextSequence_ = 0;
-    unsigned long long frameSequenceStart_ = 0;
     float timeScale_ = 1.0f;
     bool updating_ = false;
-    bool dirty_ = false;
+    bool compacting_ = false;
+    bool unsorted_ = false;
+    size_t dead_ = 0;
 };
 
 } // namespace engine

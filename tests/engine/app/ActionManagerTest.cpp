@@ -33,8 +33,13 @@ public:
         seen_->push_back(t);
         if (hook_) hook_();
     }
+    void stop() override {
+        ++stops;
+        ActionInterval::stop();
+    }
     std::vector<float>* seen_ = nullptr;
     std::function<void()> hook_;
+    int stops = 0;
 };
 
 class Instant : public ActionInstant {
@@ -178,6 +183,40 @@ TEST_F(ActionManagerTest, RemovingAnotherActionMidUpdateSkipsItAtOnce) {
     director->stepFrames(2);
     EXPECT_EQ(first.size(), 2u);
     EXPECT_TRUE(second.empty());
+}
+
+TEST_F(ActionManagerTest, AnActionStoppedInsideItsOwnStepIsStoppedOnceAfterTheStep) {
+    std::vector<float> seen;
+    Node* node = runningNode();
+    bool targetKeptDuringStep = false;
+    Probe* probe = Probe::create(1.0f, &seen);
+    engine::RefPtr<Probe> keep(probe);
+    probe->hook_ = [&] {
+        node->stopAllActions();
+        targetKeptDuringStep = probe->getTarget() == node && probe->stops == 0;
+    };
+    node->runAction(probe);
+    director->stepFrames(3);
+    EXPECT_TRUE(targetKeptDuringStep);
+    EXPECT_EQ(probe->stops, 1);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(ActionManagerTest, StoppingAnActionThatHoldsTheLastReferenceToABusyNodeIsSafe) {
+    std::vector<float> a, b;
+    Node* holder = runningNode();
+    engine::RefPtr<Node> busy(Node::create());
+    busy->runAction(Probe::create(1.0f, &b));
+    busy->schedule([](float) {}, "tick");
+    // The action's hook owns `busy`; stopping it destroys the node, whose
+    // destructor removes its own actions from the manager mid-removal.
+    Probe* owner = Probe::create(1.0f, &a, [busy] {});
+    busy = nullptr;
+    holder->runAction(owner);
+    director->mainLoop();
+    holder->stopAllActions();
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
+    director->mainLoop();
 }
 
 TEST_F(ActionManagerTest, TagsFindAndStopTheFirstMatchingAction) {

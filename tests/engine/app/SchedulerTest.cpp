@@ -253,6 +253,29 @@ TEST(Scheduler, ARefTargetReleasedInItsOwnCallbackLivesUntilTheCallReturns) {
     EXPECT_FALSE(alive);
 }
 
+TEST(Scheduler, UnschedulingACallbackThatOwnsABusyTargetIsSafe) {
+    Scheduler s;
+    bool alive = false;
+    // The owned object unschedules itself from its destructor, while the
+    // scheduler is dropping the callback that held it.
+    struct SelfForgetting : Owned {
+        SelfForgetting(bool* alive, Scheduler* s) : Owned(alive), s_(s) {}
+        ~SelfForgetting() override { s_->forgetTarget(this); }
+        Scheduler* s_;
+    };
+    auto* owned = new SelfForgetting(&alive, &s);
+    s.schedule([](float) {}, owned, 0.0f, false, "own");
+    s.scheduleUpdate([](float) {}, owned, 0, false);
+    engine::RefPtr<Owned> hold = engine::RefPtr<Owned>::adopt(owned);
+    s.schedule([hold](float) {}, &targetA, 0.0f, false, "holder");
+    hold = nullptr;
+    s.update(kStep);
+    s.unschedule("holder", &targetA);
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(s.isUpdateScheduled(owned));
+    s.update(kStep);
+}
+
 TEST(Scheduler, BadArgumentsAreRefusedWithALog) {
     Scheduler s;
     s.schedule(Scheduler::Callback{}, &targetA, 0.0f, false, "empty");
