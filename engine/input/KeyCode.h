@@ -1,6 +1,6 @@
 #pragma once
 // Keys a host reports. The values are stable (a developer scene shows them as
-// numbers). Back is the Android back key; the desktop host sends it for Escape.
+// numbers). Back is the Android back key; a desktop host sends it for Escape.
 
 namespace engine {
 
