@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <rapidjson/error/en.h>
 
@@ -47,8 +48,13 @@ bool QMTableReader::forEachRow(const std::string& path, const RowHandler& onRow)
         engine::logWarning("%s: missing or empty, table left empty", path.c_str());
         return false;
     }
-    rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // In place: the strings of the document point into `text`, which lives
+    // as long as the document. Its nodes go to a buffer kept between files
+    // (main thread only), which spares the heap a round trip per table.
+    static std::vector<char> nodeBuffer(size_t(256) * 1024);
+    rapidjson::MemoryPoolAllocator<> nodes(nodeBuffer.data(), nodeBuffer.size());
+    rapidjson::Document doc(&nodes);
+    doc.ParseInsitu(text.data());
     if (doc.HasParseError()) {
         engine::logError("%s: not valid JSON at offset %zu (%s), table left empty", path.c_str(),
                          doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError()));
@@ -106,29 +112,50 @@ float QMTableReader::getNumber(const rapidjson::Value& row, const char* key)
     return v ? toNumber(*v) : 0.0f;
 }
 
+int QMTableReader::toWhole(const rapidjson::Value& value)
+{
+    return clampToInt(double(toNumber(value)));
+}
+
+bool QMTableReader::toFlag(const rapidjson::Value& value)
+{
+    if (value.IsBool()) return value.GetBool();
+    return value.IsNumber() && value.GetDouble() != 0.0;
+}
+
+std::string QMTableReader::toText(const rapidjson::Value& value)
+{
+    if (!value.IsString()) return {};
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
 int QMTableReader::getWhole(const rapidjson::Value& row, const char* key)
 {
-    return clampToInt(double(getNumber(row, key)));
+    const auto* v = member(row, key);
+    return v ? toWhole(*v) : 0;
 }
 
 bool QMTableReader::getFlag(const rapidjson::Value& row, const char* key)
 {
     const auto* v = member(row, key);
-    if (!v) return false;
-    if (v->IsBool()) return v->GetBool();
-    return v->IsNumber() && v->GetDouble() != 0.0;
+    return v && toFlag(*v);
 }
 
 std::string QMTableReader::getText(const rapidjson::Value& row, const char* key)
 {
     const auto* v = member(row, key);
-    if (!v || !v->IsString()) return {};
-    return std::string(v->GetString(), v->GetStringLength());
+    return v ? toText(*v) : std::string();
 }
 
 std::string QMTableReader::getFileName(const rapidjson::Value& row, const char* key, const QMRowContext& ctx)
 {
-    std::string name = getText(row, key);
+    const auto* v = member(row, key);
+    return v ? toFileName(*v, key, ctx) : std::string();
+}
+
+std::string QMTableReader::toFileName(const rapidjson::Value& value, const char* key, const QMRowContext& ctx)
+{
+    std::string name = toText(value);
     if (name.empty() || engine::FileUtils::isSafeRelativePath(name)) return name;
     engine::logError("%.*s: row %d: \"%s\" is not a safe asset name, read as empty", int(ctx.file.size()),
                      ctx.file.data(), ctx.row, key);

@@ -60,7 +60,11 @@ public:
     static std::string getFileName(const rapidjson::Value& row, const char* key, const QMRowContext& ctx);
     static bool has(const rapidjson::Value& row, const char* key);
 
-    // Value conversions shared with the readers of embedded JSON.
+    // The same conversions for a value already found.
     static int toInt(const rapidjson::Value& value);
     static float toNumber(const rapidjson::Value& value);
+    static int toWhole(const rapidjson::Value& value);
+    static bool toFlag(const rapidjson::Value& value);
+    static std::string toText(const rapidjson::Value& value);
+    static std::string toFileName(const rapidjson::Value& value, const char* key, const QMRowContext& ctx);
 };
