@@ -229,6 +229,14 @@ void Scheduler::forgetTarget(const void* target) {
     targets_.erase(target);
 }
 
+void Scheduler::setTimeScale(float scale) {
+    if (!(scale >= 0.0f)) {
+        logError("Scheduler: time scale %g refused; 0 used", scale);
+        scale = 0.0f;
+    }
+    timeScale_ = scale;
+}
+
 // --- the frame --------------------------------------------------------------
 
 void Scheduler::compact() {

@@ -95,7 +95,8 @@ public:
     // Unschedules everything of the target and forgets its paused state.
     void forgetTarget(const void* target);
 
-    void setTimeScale(float scale) { timeScale_ = scale; }
+    // Negative scales are refused (logged) and count as 0: time never runs back.
+    void setTimeScale(float scale);
     float getTimeScale() const { return timeScale_; }
 
     void update(float dt);

@@ -127,6 +127,8 @@ public:
     void* getUserData() const { return userData_; }
 
     // --- geometry -----------------------------------------------------------
+    // The virtual setters are the ones actions call. A subclass overriding one
+    // overload adds `using Node::setPosition;` to keep the others visible.
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -236,7 +238,8 @@ public:
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer* renderer, const AffineTransform& transform);
     // Calls `fn` for every visible node of the subtree in drawing order
-    // (the last call is the topmost node).
+    // (the last call is the topmost node). `fn` must not change the tree;
+    // collect the nodes first when the work may.
     void walkInDrawingOrder(const std::function<void(Node*)>& fn);
 
     // The program (with its uniform values) this node draws with; null means

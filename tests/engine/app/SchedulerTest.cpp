@@ -215,6 +215,9 @@ TEST(Scheduler, TimeScaleMultipliesEveryDt) {
     for (frame = 1; frame <= 4; ++frame) s.update(kStep);
     EXPECT_FLOAT_EQ(updateDt, 3 * kStep);
     EXPECT_EQ(timerFrames, (std::vector<int>{2, 4}));
+    s.setTimeScale(-2.0f);  // time never runs back
+    s.update(kStep);
+    EXPECT_EQ(updateDt, 0.0f);
 }
 
 TEST(Scheduler, UnscheduleAllSparesTheSystemPriority) {
