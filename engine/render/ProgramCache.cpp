@@ -14,34 +14,33 @@ std::unique_ptr<ProgramCache>& instance() {
 
 } // namespace
 
-const std::string& ProgramCache::standardVertexSource() {
-    static const std::string src = R"(attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
+namespace {
+
+// The standard vertex shader; with the matrix, positions are transformed by u_MVPMatrix.
+std::string vertexSource(bool withMatrix) {
+    std::string src = "attribute vec4 a_position;\n"
+                      "attribute vec2 a_texCoord;\n"
+                      "attribute vec4 a_color;\n";
+    if (withMatrix) src += "uniform mat4 u_MVPMatrix;\n";
+    src += "varying vec4 v_fragmentColor;\n"
+           "varying vec2 v_texCoord;\n"
+           "void main() {\n";
+    src += withMatrix ? "    gl_Position = u_MVPMatrix * a_position;\n" : "    gl_Position = a_position;\n";
+    src += "    v_fragmentColor = a_color;\n"
+           "    v_texCoord = a_texCoord;\n"
+           "}\n";
+    return src;
 }
-)";
+
+} // namespace
+
+const std::string& ProgramCache::standardVertexSource() {
+    static const std::string src = vertexSource(false);
     return src;
 }
 
 const std::string& ProgramCache::standardVertexSourceWithMatrix() {
-    static const std::string src = R"(attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_MVPMatrix;
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+    static const std::string src = vertexSource(true);
     return src;
 }
 

@@ -285,32 +285,24 @@ void AnimationState::deliver() {
         Notice n = std::move(notices_.front());
         notices_.pop_front();
         // Copies: a listener may replace itself while it runs.
-        switch (n.kind) {
-        case Kind::Start: {
-            TrackListener own = n.entry->onStart_, all = onStart_;
-            if (own) own(n.entry);
-            if (all) all(n.entry);
-            break;
-        }
-        case Kind::Complete: {
-            TrackListener own = n.entry->onComplete_, all = onComplete_;
-            if (own) own(n.entry);
-            if (all) all(n.entry);
-            break;
-        }
-        case Kind::End: {
-            TrackListener own = n.entry->onEnd_, all = onEnd_;
-            if (own) own(n.entry);
-            if (all) all(n.entry);
-            break;
-        }
-        case Kind::Event: {
+        if (n.kind == Kind::Event) {
             TrackEventListener own = n.entry->onEvent_, all = onEvent_;
             if (own) own(n.entry, n.event);
             if (all) all(n.entry, n.event);
-            break;
+            continue;
         }
+        TrackListener TrackEntry::*ownField = &TrackEntry::onStart_;
+        TrackListener AnimationState::*allField = &AnimationState::onStart_;
+        if (n.kind == Kind::Complete) {
+            ownField = &TrackEntry::onComplete_;
+            allField = &AnimationState::onComplete_;
+        } else if (n.kind == Kind::End) {
+            ownField = &TrackEntry::onEnd_;
+            allField = &AnimationState::onEnd_;
         }
+        TrackListener own = n.entry->*ownField, all = this->*allField;
+        if (own) own(n.entry);
+        if (all) all(n.entry);
     }
     delivering_ = false;
     if (updating_ == 0) ended_.clear();
