@@ -121,10 +121,16 @@ bool GameService::checkAccess(const HandlerEntry& entry, const pb::RequestMsg& r
 void GameService::dailyReset(PlayerSession& session) {
     const int64_t today = PlayerSession::dayOf(session.now());
     if (session.row.dailyDay == today) return;
-    for (auto& d : *session.state.dailyLimit.mutable_limits()) d.set_times(0);
-    for (auto& s : *session.state.stageRecord.mutable_stagerecords()) s.set_dailycount(0);
-    session.touch(PlayerState::kDailyLimit);
-    session.touch(PlayerState::kStageRecord);
+    for (auto& d : *session.state.dailyLimit.mutable_limits()) {
+        if (d.times() == 0) continue;
+        d.set_times(0);
+        session.touch(PlayerState::kDailyLimit);
+    }
+    for (auto& s : *session.state.stageRecord.mutable_stagerecords()) {
+        if (s.dailycount() == 0) continue;
+        s.set_dailycount(0);
+        session.touch(PlayerState::kStageRecord);
+    }
     session.row.dailyDay = today;
     store_.setDailyDay(session.row.userId, today);
 }

@@ -236,6 +236,7 @@ void enterServer(RequestContext& ctx) {
         PlayerSession session(*row, ctx.data(), ctx.world.rng, ctx.world.now);
         NewPlayerFactory::create(session, "玩家" + std::to_string(userId));
         state = session.state;
+        store.setDailyDay(userId, PlayerSession::dayOf(ctx.world.now));
     }
     state.base.set_logintime(static_cast<int32_t>(ctx.world.now));
     const std::vector<int> all(PlayerState::kParts.begin(), PlayerState::kParts.end());
