@@ -1,6 +1,5 @@
 #include "Classes/Data/QMChapterInfo.h"
 
-#include "Classes/Data/QMRecordLayout.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 
 namespace {
@@ -13,9 +12,19 @@ const QMRecordLayout<Chapter_Info> kLayout{
 };
 } // namespace
 
+QMChapterFile::QMChapterFile(std::string path) : QMKeyedTable(std::move(path), kLayout) {}
+
+bool QMChapterFile::readExtra(const rapidjson::Value& row, Chapter_Info& record, const QMRowContext&)
+{
+    record.reward = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
+    return true;
+}
+
+QMChapterInfo::QMChapterInfo() : m_normal("data/SD_ChapterA.json"), m_hard("data/SD_ChapterB.json") {}
+
 void QMChapterInfo::load()
 {
-    ReadInfoFromCSVFile("data/SD_ChapterA.json", "data/SD_ChapterB.json");
+    ReadInfoFromCSVFile(m_normal.path(), m_hard.path());
 }
 
 void QMChapterInfo::clear()
@@ -26,32 +35,18 @@ void QMChapterInfo::clear()
 
 bool QMChapterInfo::ReadInfoFromCSVFile(const std::string& normalPath, const std::string& hardPath)
 {
-    clear();
     // A broken normal file does not cost the hard chapters.
-    bool normal = readOne(normalPath, m_normal);
-    bool hard = readOne(hardPath, m_hard);
+    bool normal = m_normal.readFile(normalPath);
+    bool hard = m_hard.readFile(hardPath);
     return normal && hard;
-}
-
-bool QMChapterInfo::readOne(const std::string& path, Chapters& into)
-{
-    return QMTableReader::forEachRow(path, [&into](const rapidjson::Value& row, const QMRowContext& ctx) {
-        auto record = std::make_unique<Chapter_Info>();
-        kLayout.read(row, *record, ctx);
-        record->reward = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
-        into.emplace(record->id, std::move(record));
-        return true;
-    });
 }
 
 const QMChapterInfo::Chapters& QMChapterInfo::getAllChapter(int storyType) const
 {
-    return storyType == 2 ? m_hard : m_normal;
+    return storyType == 2 ? m_hard.getAll() : m_normal.getAll();
 }
 
 Chapter_Info* QMChapterInfo::GetChapterInfo(int storyType, int chapterId) const
 {
-    const Chapters& chapters = getAllChapter(storyType);
-    auto it = chapters.find(chapterId);
-    return it == chapters.end() ? nullptr : it->second.get();
+    return storyType == 2 ? m_hard.find(chapterId) : m_normal.find(chapterId);
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Classes/Data/QMKeyedTable.h"
 #include "Classes/Foundation/Tools/Reward.h"
 
 struct Chapter_Info {
@@ -18,10 +19,20 @@ struct Chapter_Info {
     std::vector<Reward> reward;
 };
 
+// One of the two chapter files.
+class QMChapterFile : public QMKeyedTable<Chapter_Info> {
+public:
+    explicit QMChapterFile(std::string path);
+
+protected:
+    bool readExtra(const rapidjson::Value& row, Chapter_Info& record, const QMRowContext& ctx) override;
+};
+
 class QMChapterInfo {
 public:
-    using Chapters = std::unordered_map<int, std::unique_ptr<Chapter_Info>>;
+    using Chapters = QMChapterFile::Records;
 
+    QMChapterInfo();
     void load();
     void clear();
     // Reads the normal file into the normal map, then the hard file.
@@ -32,8 +43,6 @@ public:
     Chapter_Info* GetChapterInfo(int storyType, int chapterId) const;
 
 private:
-    bool readOne(const std::string& path, Chapters& into);
-
-    Chapters m_normal;
-    Chapters m_hard;
+    QMChapterFile m_normal;
+    QMChapterFile m_hard;
 };

@@ -11,13 +11,9 @@ QMEquipmentInfo::QMEquipmentInfo() : QMKeyedTable("data/SD_Equip.json", kLayout)
 
 bool QMEquipmentInfo::readExtra(const rapidjson::Value& row, Equipment_Info& record, const QMRowContext& ctx)
 {
-    std::string text = QMTableReader::getText(row, "property");
-    if (text.empty()) return true;
     rapidjson::Document doc;
-    if (!QMTableReader::parseEmbedded(text, doc) || !doc.IsArray()) {
-        ctx.reject("property", "is not a JSON array");
-        return false;
-    }
+    auto got = QMTableReader::readEmbedded(row, "property", QMTableReader::Shape::Array, ctx, doc);
+    if (got != QMTableReader::Embedded::Parsed) return got == QMTableReader::Embedded::Absent;
     for (const auto& p : doc.GetArray()) {
         record.properties.push_back({QMTableReader::getInt(p, "propType"), QMTableReader::getNumber(p, "value")});
     }

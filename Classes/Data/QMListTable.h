@@ -3,37 +3,17 @@
 // VIP levels, gacha rows). Positions outside the list answer null.
 
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "Classes/Data/QMRecordLayout.h"
+#include "Classes/Data/QMRecordTable.h"
 
 template <class R>
-class QMListTable {
+class QMListTable : public QMRecordTable<R> {
 public:
     using Rows = std::vector<std::unique_ptr<R>>;
+    using QMRecordTable<R>::QMRecordTable;
 
-    QMListTable(std::string path, const QMRecordLayout<R>& layout) : m_path(std::move(path)), m_layout(layout) {}
-    virtual ~QMListTable() = default;
-    QMListTable(const QMListTable&) = delete;
-    QMListTable& operator=(const QMListTable&) = delete;
-
-    void load() { readFile(m_path); }
-    virtual void clear() { m_rows.clear(); }
-
-    bool readFile(const std::string& path)
-    {
-        clear();
-        return QMTableReader::forEachRow(path, [this](const rapidjson::Value& row, const QMRowContext& ctx) {
-            auto record = std::make_unique<R>();
-            m_layout.read(row, *record, ctx);
-            if (!readExtra(row, *record, ctx)) return false;
-            added(*record);
-            m_rows.push_back(std::move(record));
-            return true;
-        });
-    }
+    void clear() override { m_rows.clear(); }
 
     // Element `index` from 0, or null.
     R* at(int index) const
@@ -46,13 +26,14 @@ public:
     size_t size() const { return m_rows.size(); }
 
 protected:
-    virtual bool readExtra(const rapidjson::Value& row, R& record, const QMRowContext& ctx) { return true; }
     // Called for every row kept, for derived sums.
     virtual void added(const R& record) {}
 
-    Rows m_rows;
+    void keep(std::unique_ptr<R> record) override
+    {
+        added(*record);
+        m_rows.push_back(std::move(record));
+    }
 
-private:
-    std::string m_path;
-    const QMRecordLayout<R>& m_layout;
+    Rows m_rows;
 };

@@ -13,13 +13,12 @@ QMQuestInfo::QMQuestInfo() : QMKeyedTable("data/SD_Quest.json", kLayout) {}
 
 bool QMQuestInfo::readExtra(const rapidjson::Value& row, Quest_Info& record, const QMRowContext& ctx)
 {
-    std::string target = QMTableReader::getText(row, "target");
-    if (!target.empty()) {
-        rapidjson::Document doc;
-        if (!QMTableReader::parseEmbedded(target, doc) || !doc.IsObject()) {
-            ctx.reject("target", "is not a JSON object");
-            return false;
-        }
+    using Embedded = QMTableReader::Embedded;
+    rapidjson::Document targetDoc;
+    Embedded got = QMTableReader::readEmbedded(row, "target", QMTableReader::Shape::Object, ctx, targetDoc);
+    if (got == Embedded::Rejected) return false;
+    if (got == Embedded::Parsed) {
+        const rapidjson::Document& doc = targetDoc;
         if (QMTableReader::getInt(doc, "type") == 1) {
             record.target = 1;
         } else {
@@ -31,13 +30,10 @@ bool QMQuestInfo::readExtra(const rapidjson::Value& row, Quest_Info& record, con
 
     record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
 
-    std::string jump = QMTableReader::getText(row, "jumpTarget");
-    if (!jump.empty()) {
-        rapidjson::Document doc;
-        if (!QMTableReader::parseEmbedded(jump, doc) || !doc.IsObject()) {
-            ctx.reject("jumpTarget", "is not a JSON object");
-            return false;
-        }
+    rapidjson::Document doc;
+    got = QMTableReader::readEmbedded(row, "jumpTarget", QMTableReader::Shape::Object, ctx, doc);
+    if (got == Embedded::Rejected) return false;
+    if (got == Embedded::Parsed) {
         record.hasJump = true;
         record.scene = QMTableReader::getText(doc, "scene");
         auto args = doc.FindMember("args");

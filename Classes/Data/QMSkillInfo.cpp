@@ -26,13 +26,9 @@ float Skill_Info::valueAt(int index, int level) const
 
 bool QMSkillInfo::readExtra(const rapidjson::Value& row, Skill_Info& record, const QMRowContext& ctx)
 {
-    std::string text = QMTableReader::getText(row, "attribute");
-    if (text.empty()) return true;
     rapidjson::Document doc;
-    if (!QMTableReader::parseEmbedded(text, doc) || !doc.IsArray()) {
-        ctx.reject("attribute", "is not a JSON array");
-        return false;
-    }
+    auto got = QMTableReader::readEmbedded(row, "attribute", QMTableReader::Shape::Array, ctx, doc);
+    if (got != QMTableReader::Embedded::Parsed) return got == QMTableReader::Embedded::Absent;
     for (const auto& a : doc.GetArray()) {
         record.attributes.push_back(
             {QMTableReader::getNumber(a, "baseVal"), QMTableReader::getNumber(a, "stepVal")});

@@ -21,13 +21,9 @@ QMStageWaveInfo::QMStageWaveInfo() : QMKeyedTable("data/SD_StageWave.json", kLay
 
 bool QMStageWaveInfo::readExtra(const rapidjson::Value& row, Wave_Info& record, const QMRowContext& ctx)
 {
-    std::string text = QMTableReader::getText(row, "tmxParam");
-    if (text.empty()) return true;
     rapidjson::Document doc;
-    if (!QMTableReader::parseEmbedded(text, doc) || !doc.IsArray()) {
-        ctx.reject("tmxParam", "is not a JSON array");
-        return false;
-    }
+    auto got = QMTableReader::readEmbedded(row, "tmxParam", QMTableReader::Shape::Array, ctx, doc);
+    if (got != QMTableReader::Embedded::Parsed) return got == QMTableReader::Embedded::Absent;
     for (const auto& g : doc.GetArray()) {
         Group_Info group;
         group.tmxName = QMTableReader::getText(g, "tmxName");

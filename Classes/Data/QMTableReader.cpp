@@ -83,6 +83,17 @@ bool QMTableReader::parseEmbedded(const std::string& text, rapidjson::Document& 
     return !out.HasParseError();
 }
 
+QMTableReader::Embedded QMTableReader::readEmbedded(const rapidjson::Value& row, const char* key, Shape shape,
+                                                    const QMRowContext& ctx, rapidjson::Document& out)
+{
+    const std::string text = getText(row, key);
+    if (text.empty()) return Embedded::Absent;
+    const bool parsed = parseEmbedded(text, out);
+    if (parsed && (shape == Shape::Array ? out.IsArray() : out.IsObject())) return Embedded::Parsed;
+    ctx.reject(key, shape == Shape::Array ? "is not a JSON array" : "is not a JSON object");
+    return Embedded::Rejected;
+}
+
 int QMTableReader::toInt(const rapidjson::Value& value)
 {
     if (value.IsInt()) return value.GetInt();

@@ -47,6 +47,14 @@ public:
     // The file's text through the search paths; "" when it is missing.
     static std::string readText(const std::string& path);
 
+    enum class Embedded { Absent, Parsed, Rejected };
+    enum class Shape { Array, Object };
+    // The JSON text under `key`: Absent when the key is missing or its text
+    // empty, Parsed into `out` when it is JSON of that shape, Rejected (and
+    // logged through ctx) otherwise.
+    static Embedded readEmbedded(const rapidjson::Value& row, const char* key, Shape shape, const QMRowContext& ctx,
+                                 rapidjson::Document& out);
+
     // Parses JSON held inside a string field. Empty text is not parsed and
     // answers false, as does text that is not strict JSON.
     static bool parseEmbedded(const std::string& text, rapidjson::Document& out);

@@ -9,23 +9,18 @@ bool StageBase::readFrom(const rapidjson::Value& row, const QMRowContext& ctx)
     dailyLimit = QMTableReader::getInt(row, "dailyLimit");
     powerCost = QMTableReader::getInt(row, "powerCost");
 
-    std::string waveText = QMTableReader::getText(row, "wave");
-    if (!waveText.empty()) {
-        rapidjson::Document doc;
-        if (!QMTableReader::parseEmbedded(waveText, doc) || !doc.IsArray()) {
-            ctx.reject("wave", "is not a JSON array");
-            return false;
-        }
-        for (const auto& w : doc.GetArray()) waves.push_back(QMTableReader::toInt(w));
+    using Embedded = QMTableReader::Embedded;
+    rapidjson::Document waveDoc;
+    Embedded got = QMTableReader::readEmbedded(row, "wave", QMTableReader::Shape::Array, ctx, waveDoc);
+    if (got == Embedded::Rejected) return false;
+    if (got == Embedded::Parsed) {
+        for (const auto& w : waveDoc.GetArray()) waves.push_back(QMTableReader::toInt(w));
     }
 
-    std::string rewardText = QMTableReader::getText(row, "reward");
-    if (!rewardText.empty()) {
-        rapidjson::Document doc;
-        if (!QMTableReader::parseEmbedded(rewardText, doc) || !doc.IsArray()) {
-            ctx.reject("reward", "is not a JSON array");
-            return false;
-        }
+    rapidjson::Document doc;
+    got = QMTableReader::readEmbedded(row, "reward", QMTableReader::Shape::Array, ctx, doc);
+    if (got == Embedded::Rejected) return false;
+    if (got == Embedded::Parsed) {
         for (const auto& r : doc.GetArray()) {
             rewards.push_back({QMTableReader::getInt(r, "rewardId"), QMTableReader::getInt(r, "firstProb"),
                                QMTableReader::getInt(r, "secondProb")});
