@@ -88,6 +88,10 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
 
 void EventDispatcher::unregister(EventListener* listener) {
     if (!listener || !listener->registered_) return;
+    // Dropping the last reference runs the callbacks' destructors, which may
+    // release nodes and so reach back into this dispatcher: that happens
+    // here, once the lists are whole again, not in the middle of an erase.
+    RefPtr<EventListener> keep(listener);
     listener->registered_ = false;
     listener->node_ = nullptr;
     if (listener->kind_ == EventListener::Kind::TouchOneByOne) {
@@ -97,8 +101,6 @@ void EventDispatcher::unregister(EventListener* listener) {
         dirty_ = true;
         return;
     }
-    // Erasing may drop the last reference to the listener: nothing touches it
-    // afterwards.
     auto& list = listener->pending_ ? pending_ : listeners_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == listener; });
     if (it != list.end()) list.erase(it);
@@ -150,8 +152,12 @@ size_t EventDispatcher::getListenerCount() const {
 
 void EventDispatcher::endDispatch() {
     if (--dispatching_ > 0) return;
+    std::vector<RefPtr<EventListener>> removed;
     if (dirty_) {
         dirty_ = false;
+        for (const auto& l : listeners_) {
+            if (!l->registered_) removed.push_back(l);
+        }
         std::erase_if(listeners_, [](const auto& p) { return !p->registered_; });
     }
     if (!pending_.empty()) {
@@ -163,6 +169,7 @@ void EventDispatcher::endDispatch() {
             listeners_.push_back(std::move(l));
         }
     }
+    // `removed` drops its references here, with the lists whole.
 }
 
 std::vector<EventDispatcher::Target> EventDispatcher::collect(EventListener::Kind kind,

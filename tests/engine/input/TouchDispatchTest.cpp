@@ -231,3 +231,50 @@ TEST_F(TouchDispatchTest, RegistrationMistakesAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace engine;
+using enginetest::Calls;
+
+// A listener whose callback holds the last reference to a node that has a
+// listener of its own: dropping the first destroys the node, whose destructor
+// removes the second from the same dispatcher.
+class LastReferenceTest : public enginetest::InputFixture,
+                          public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LastReferenceTest, ListenerHoldingTheLastReferenceToAListenedNodeCanBeRemoved) {
+    const bool fromItsOwnCallback = GetParam();
+    bool gone = false;
+    struct Watched : Node {
+        bool* gone = nullptr;
+        ~Watched() override { *gone = true; }
+    };
+    RefPtr<Node> node = RefPtr<Node>::adopt(new Watched());
+    static_cast<Watched*>(node.get())->gone = &gone;
+    dispatcher->addEventListenerWithSceneGraphPriority(logger("node", false), node.get());
+    auto* holder = logger("holder", false);
+    holder->onTouchBegan = [this, node, holder](Touch*, Event*) {
+        calls.push_back("holder began");
+        dispatcher->removeEventListener(holder);
+        return false;
+    };
+    node = nullptr;
+    dispatcher->addEventListenerWithFixedPriority(holder, 1);
+    fixedLogger("after", 2, false);
+    AutoreleasePool::instance().drain();  // the dispatcher holds the listeners alone
+    EXPECT_FALSE(gone);
+    if (fromItsOwnCallback) {
+        touch->tap({1, 1});
+    } else {
+        dispatcher->removeEventListener(holder);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(dispatcher->getListenerCount(), 1u);
+    touch->tap({1, 1});
+    EXPECT_EQ(calls, (fromItsOwnCallback ? Calls{"holder began", "after began", "after began"} : Calls{"after began"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Touch, LastReferenceTest, ::testing::Bool());
+
+} // namespace
