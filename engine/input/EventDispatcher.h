@@ -46,6 +46,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
 
 #include <any>
 #include <functional>
@@ -59,7 +60,6 @@ class Director;
 class EventCustom;
 class EventListenerCustom;
 class Node;
-class Touch;
 
 class EventDispatcher {
 public:
