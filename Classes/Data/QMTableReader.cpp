@@ -106,11 +106,6 @@ float QMTableReader::toNumber(const rapidjson::Value& value)
     return value.IsNumber() ? float(value.GetDouble()) : 0.0f;
 }
 
-bool QMTableReader::has(const rapidjson::Value& row, const char* key)
-{
-    return member(row, key) != nullptr;
-}
-
 int QMTableReader::getInt(const rapidjson::Value& row, const char* key)
 {
     const auto* v = member(row, key);

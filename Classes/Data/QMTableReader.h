@@ -66,7 +66,6 @@ public:
     static std::string getText(const rapidjson::Value& row, const char* key);
     // Text that names a file or a piece of an asset path.
     static std::string getFileName(const rapidjson::Value& row, const char* key, const QMRowContext& ctx);
-    static bool has(const rapidjson::Value& row, const char* key);
 
     // The same conversions for a value already found.
     static int toInt(const rapidjson::Value& value);
