@@ -1,9 +1,9 @@
 #include "devserver/core/PlayerSession.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
+#include "Classes/Battle/Value/QMUpgradeFunc.h"
 #include "Classes/Proto/GameEnums.h"
 #include "engine/base/Log.h"
 
@@ -13,13 +13,8 @@ namespace pb = VevovOveDede::HttpMessage;
 
 namespace {
 
-// Experience that takes a player from level L to L + 1; the client derives levels the same way.
-int64_t levelUpNeedExp(int level) {
-    const int n = level - 1;
-    const double cube = std::pow(static_cast<double>(n), 3) + 60.0;
-    const float linear = static_cast<float>(2 * n) + 60.0f;
-    return static_cast<int64_t>(cube * linear * 0.5);
-}
+// Experience that takes a player from level L to L + 1, by the client's own formula.
+int64_t levelUpNeedExp(int level) { return QMUpgradeFunc::calPlayerLevelUpNeedExp(level); }
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "devserver/core/handlers/HeroHandlers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
+#include "Classes/Battle/Value/QMUpgradeFunc.h"
 #include "Classes/Proto/GameEnums.h"
 
 namespace devserver {
@@ -24,13 +24,6 @@ pb::PBHero* heroOrFail(RequestContext& ctx, int heroId) {
 int heroRare(const GameData& data, int heroId) {
     const HeroRow* row = data.hero(heroId);
     return row ? row->rare : 1;
-}
-
-int roundSignificant(int value, int digits) {
-    const int length = static_cast<int>(std::to_string(std::abs(value)).size());
-    if (length <= digits) return value;
-    const float p = std::pow(10.0f, static_cast<float>(length - digits));
-    return static_cast<int>(std::round(static_cast<float>(value) / p) * p);
 }
 
 void changeTeam(RequestContext& ctx) {
@@ -143,7 +136,7 @@ void heroSkillUp(RequestContext& ctx) {
         ctx.fail(RC::kNotAllowed, "技能不能升级。");
         return;
     }
-    if (!ctx.player().spendCurrency(CURRENCY_GOLD, HeroHandlers::skillLevelUpCoin(level))) {
+    if (!ctx.player().spendCurrency(CURRENCY_GOLD, QMUpgradeFunc::calSkillLevelUpNeedCoin(level))) {
         ctx.fail(RC::kSkillUpNoGold, "金币不足。");
         return;
     }
@@ -347,13 +340,6 @@ void enhanceEquip(RequestContext& ctx) {
 }
 
 } // namespace
-
-int HeroHandlers::skillLevelUpCoin(int level) {
-    const int n = level - 1;
-    const double cube = std::pow(static_cast<double>(n), 3) + 10.0;
-    const float linear = static_cast<float>(n + n + 10.0);
-    return roundSignificant(static_cast<int>(cube * linear * 0.5), 2);
-}
 
 void HeroHandlers::registerAll(HandlerTable& t) {
     t.add(23, Access::Session, {PlayerState::kTeam}, changeTeam);

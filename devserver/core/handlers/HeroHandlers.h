@@ -9,8 +9,6 @@ namespace devserver {
 class HeroHandlers {
 public:
     static void registerAll(HandlerTable& table);
-    // Gold to raise a skill from level L, as the client computes it for its button.
-    static int skillLevelUpCoin(int level);
 };
 
 } // namespace devserver
