@@ -242,6 +242,14 @@ void Director::stepFrames(unsigned frames) {
     for (unsigned i = 0; i < frames; ++i) mainLoop();
 }
 
+bool Director::stepUntil(const std::function<bool()>& done, unsigned maxFrames) {
+    for (unsigned i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        mainLoop();
+    }
+    return done();
+}
+
 void Director::walkInDrawingOrder(const std::function<void(Node*)>& fn) const {
     if (runningScene_) runningScene_->walkInDrawingOrder(fn);
     if (notificationNode_) notificationNode_->walkInDrawingOrder(fn);

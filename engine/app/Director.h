@@ -112,6 +112,9 @@ public:
     void mainLoop();
     // Runs `frames` frames with the clock as set (tests use the fixed clock).
     void stepFrames(unsigned frames);
+    // Runs frames until `done` holds (checked before each frame), at most
+    // `maxFrames` of them; true when `done` held.
+    bool stepUntil(const std::function<bool()>& done, unsigned maxFrames);
     unsigned long long getTotalFrames() const { return totalFrames_; }
     // The dt of the frame running or last run, before the time scale.
     float getDeltaTime() const { return deltaTime_; }

@@ -3,8 +3,16 @@
 namespace engine {
 
 void TaskQueue::post(Task task) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    posted_.notify_all();
+}
+
+bool TaskQueue::waitForTasks(std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return posted_.wait_for(lock, timeout, [this] { return !tasks_.empty(); });
 }
 
 size_t TaskQueue::runPending() {

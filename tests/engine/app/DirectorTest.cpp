@@ -197,6 +197,16 @@ TEST_F(DirectorTest, TaskQueueRunsAtFrameStartAndPostsFromTasksWaitAFrame) {
     EXPECT_EQ(take(), (Lines{"task from task", "a update"}));
 }
 
+TEST_F(DirectorTest, StepUntilStopsAsSoonAsTheConditionHoldsOrTheFramesRunOut) {
+    Scene* scene = startScene();
+    int ticks = 0;
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    EXPECT_TRUE(director->stepUntil([&] { return ticks == 5; }, 100));
+    EXPECT_EQ(ticks, 5);
+    EXPECT_FALSE(director->stepUntil([] { return false; }, 3));
+    EXPECT_EQ(ticks, 8);
+}
+
 TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
     director->runWithScene(JournalScene::create("a", &journal));
     director->mainLoop();
