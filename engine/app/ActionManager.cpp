@@ -17,6 +17,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         logError("ActionManager::addAction needs an action and a target");
         return;
     }
+    if (action->getTarget() != nullptr) {
+        // Stepping one action twice per frame (or on two nodes) would corrupt
+        // it; a finished action may run again, a running one is cloned.
+        logError("ActionManager::addAction: the action is already running; clone it");
+        return;
+    }
     action->retain();
     auto record = std::make_unique<Record>(Record{action, target});
     TargetState& state = targets_[target];

@@ -35,6 +35,8 @@ public:
 
     // Retains the action and starts it on the target at once. `paused` pauses
     // the target (its existing actions too); false leaves its state as it is.
+    // An action that is running already (on any node) is refused, logged; one
+    // that has finished may be added again.
     void addAction(Action* action, Node* target, bool paused);
 
     void removeAction(Action* action);

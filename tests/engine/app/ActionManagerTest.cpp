@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/app/DirectorFixture.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,25 @@ TEST_F(ActionManagerTest, StoppingAnActionThatHoldsTheLastReferenceToABusyNodeIs
     holder->stopAllActions();
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
     director->mainLoop();
+}
+
+TEST_F(ActionManagerTest, ARunningActionIsNotStartedTwiceButAFinishedOneMayRunAgain) {
+    std::vector<float> seen;
+    Node* a = runningNode();
+    Node* b = runningNode();
+    engine::RefPtr<Probe> probe(Probe::create(2 * kStep, &seen));
+    a->runAction(probe.get());
+    engine::LogCapture log;
+    a->runAction(probe.get());
+    b->runAction(probe.get());
+    EXPECT_EQ(log.count("already running"), 2u);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    director->stepFrames(3);
+    EXPECT_EQ(seen.size(), 2u);
+    b->runAction(probe.get());
+    director->stepFrames(3);
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen.back(), 1.0f);
 }
 
 TEST_F(ActionManagerTest, TagsFindAndStopTheFirstMatchingAction) {
