@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileUtils.h"
 
 #include <atomic>
@@ -29,6 +30,8 @@ void DesktopHost::configureFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({options_.assetsDir});
     if (!options_.writableDir.empty()) files->setWritablePath(options_.writableDir);
+    // A bad settings file is logged by the loader; the defaults stay.
+    if (!options_.deviceFile.empty()) engine::DeviceInfo::getInstance()->loadSettingsFile(options_.deviceFile);
 }
 
 int DesktopHost::run() {

@@ -5,10 +5,11 @@
 namespace host {
 
 const char* hostUsage() {
-    return "usage: quillmere [--frames N] [--assets DIR] [--writable DIR]\n"
+    return "usage: quillmere [--frames N] [--assets DIR] [--writable DIR] [--device FILE]\n"
            "  --frames N      run N frames headless with the fixed 1/60 s step, then exit\n"
            "  --assets DIR    the packaged asset tree (default: assets)\n"
-           "  --writable DIR  the writable directory for settings and refreshed data\n";
+           "  --writable DIR  the writable directory for settings and refreshed data\n"
+           "  --device FILE   device and channel strings (deviceId, subscriberId, simId, version, channel)\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error) {
@@ -19,7 +20,7 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             options.help = true;
             continue;
         }
-        if (arg != "--frames" && arg != "--assets" && arg != "--writable") {
+        if (arg != "--frames" && arg != "--assets" && arg != "--writable" && arg != "--device") {
             error = "unknown option " + arg;
             return std::nullopt;
         }
@@ -38,6 +39,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             options.frames = n;
         } else if (arg == "--assets") {
             options.assetsDir = value;
+        } else if (arg == "--device") {
+            options.deviceFile = value;
         } else {
             options.writableDir = value;
         }

@@ -14,6 +14,9 @@ struct HostOptions {
     std::string assetsDir = "assets";
     // Empty: the file layer's default writable directory.
     std::string writableDir;
+    // The device and channel strings a phone's host would answer; empty keeps
+    // the defaults.
+    std::string deviceFile;
     bool help = false;
 };
 
