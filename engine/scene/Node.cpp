@@ -64,34 +64,36 @@ void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ :
 void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : 0); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child == nullptr) {
-        logError("Node::addChild: null child");
-        return;
-    }
+    if (!canAdopt(child)) return;
     child->tag_ = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child == nullptr) {
-        logError("Node::addChild: null child");
-        return;
-    }
+    if (!canAdopt(child)) return;
     child->name_ = name;
     insertChild(child, localZOrder);
 }
 
-void Node::insertChild(Node* child, int localZOrder) {
+bool Node::canAdopt(const Node* child) const {
+    if (child == nullptr) {
+        logError("Node::addChild: null child");
+        return false;
+    }
     if (child->parent_ != nullptr) {
         logError("Node::addChild: the child already has a parent");
-        return;
+        return false;
     }
     for (const Node* n = this; n; n = n->parent_) {
         if (n == child) {
             logError("Node::addChild: a node cannot be its own descendant");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;

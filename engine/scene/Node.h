@@ -251,6 +251,7 @@ public:
     Program* getProgram() const;
 
 private:
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 

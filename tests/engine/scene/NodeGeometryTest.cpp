@@ -171,11 +171,12 @@ TEST_F(NodeTreeTest, AddChildRefusesNodesThatWouldBreakTheTree) {
     RefPtr<Node> root(Node::create());
     RefPtr<Node> other(Node::create());
     Node* child = Node::create();
-    root->addChild(child);
-    other->addChild(child);  // already has a parent
+    root->addChild(child, 0, 7);
+    other->addChild(child, 0, 8);  // already has a parent
     child->addChild(root.get());  // its own ancestor
     root->addChild(nullptr);
     EXPECT_EQ(child->getParent(), root.get());
+    EXPECT_EQ(child->getTag(), 7);  // a refused add changes nothing
     EXPECT_EQ(other->getChildrenCount(), 0u);
     EXPECT_EQ(child->getChildrenCount(), 0u);
 }
