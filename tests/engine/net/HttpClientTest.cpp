@@ -104,6 +104,8 @@ protected:
         ASSERT_GT(port_, 0);
         // bind_to_any_port already listens, so requests queue before the accept loop runs.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() is a no-op until the accept loop runs, and TearDown's join would hang.
+        ASSERT_TRUE(waitUntil([&] { return server_.is_running(); }));
     }
 
     void TearDown() override {

@@ -49,6 +49,10 @@ TEST(Https, UntrustedCertificateIsRefused) {
     int port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     std::thread thread([&] { server.listen_after_bind(); });
+    // stop() is a no-op until the accept loop runs.
+    auto started = std::chrono::steady_clock::now() + 10s;
+    while (!server.is_running() && std::chrono::steady_clock::now() < started) std::this_thread::yield();
+    ASSERT_TRUE(server.is_running()) << "the test server did not start";
 
     engine::TaskQueue queue;
     engine::HttpResponse got;
