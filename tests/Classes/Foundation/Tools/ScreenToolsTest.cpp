@@ -4,6 +4,7 @@
 
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/app/Director.h"
+#include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
@@ -18,6 +19,7 @@ protected:
     void TearDown() override
     {
         VornTools::unblockAllTouch();
+        engine::AutoreleasePool::instance().drain();
         engine::SpriteFrameCache::reset();
         engine::Director::reset();
     }
