@@ -52,6 +52,22 @@ public:
     }
     const google::protobuf::Message* replyBody() const { return reply_.get(); }
 
+    // The battle the player starts now; a later result is accepted only for it (one at a time).
+    void beginBattle(const std::string& key) {
+        session->row.pending = key;
+        world.store.setPending(session->row.userId, key);
+    }
+    // Takes the started battle when it is the one named; false (and the request failed) otherwise.
+    bool endBattle(const std::string& key) {
+        if (session->row.pending != key) {
+            fail(ResultCode::kNotAllowed, "没有进行中的战斗。");
+            return false;
+        }
+        session->row.pending.clear();
+        world.store.setPending(session->row.userId, "");
+        return true;
+    }
+
     // Answers with an error code; the first failure wins.
     void fail(int code, std::string message) {
         if (code_ != 0) return;

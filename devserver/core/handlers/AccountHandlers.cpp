@@ -37,6 +37,13 @@ bool isPhone(const std::string& s) {
     return s.size() == 11 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Account name, password and phone as the registration dialogs require them; false (request failed) otherwise.
+bool wellFormed(RequestContext& ctx, const std::string& account, const std::string& password, const std::string& phone) {
+    if (isAccountName(account) && isPassword(password) && isPhone(phone)) return true;
+    ctx.fail(RC::kBadAccountInput, "账号、密码或手机号格式不正确。");
+    return false;
+}
+
 const ServerInfo* server(int id) {
     for (const auto& s : kServers) {
         if (s.id == id) return &s;
@@ -110,10 +117,7 @@ void fastRegister(RequestContext& ctx) {
 void normalRegister(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqNormalRegisterData>();
     if (!body) return;
-    if (!isAccountName(body->loginaccount()) || !isPassword(body->password()) || !isPhone(body->telephonenum())) {
-        ctx.fail(RC::kBadAccountInput, "账号、密码或手机号格式不正确。");
-        return;
-    }
+    if (!wellFormed(ctx, body->loginaccount(), body->password(), body->telephonenum())) return;
     const std::string guid = createAccount(ctx, body->loginaccount(), body->password(), body->telephonenum(),
                                            body->channel(), "", body->imei());
     if (!guid.empty()) ctx.reply<pb::OnReqNormalRegisterData>().set_guid(guid);
@@ -134,10 +138,7 @@ void normalLogin(RequestContext& ctx) {
 void bindAccount(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqBindAccountData>();
     if (!body) return;
-    if (!isAccountName(body->loginaccount()) || !isPassword(body->password()) || !isPhone(body->telephonenum())) {
-        ctx.fail(RC::kBadAccountInput, "账号、密码或手机号格式不正确。");
-        return;
-    }
+    if (!wellFormed(ctx, body->loginaccount(), body->password(), body->telephonenum())) return;
     auto account = ctx.world.store.accountByGuid(ctx.request.guid());
     if (ctx.world.store.accountByLogin(body->loginaccount())) {
         ctx.fail(RC::kAccountExists, "账号已存在。");

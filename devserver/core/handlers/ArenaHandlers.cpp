@@ -133,8 +133,7 @@ void startPvp(RequestContext& ctx) {
     if (!other || !enoughPvpPower(ctx)) return;
     PlayerSession& p = ctx.player();
     p.spendPower(POWER_PVP, ctx.data().configInt("PvpPowerCost", 1));
-    p.row.pending = "pvp:" + std::to_string(body->targetuserid());
-    ctx.world.store.setPending(p.row.userId, p.row.pending);
+    ctx.beginBattle("pvp:" + std::to_string(body->targetuserid()));
     auto& r = ctx.reply<pb::OnReqStartPvpData>();
     teamHeroes(*other, TEAM_PVP, *r.mutable_teamheros(), r.mutable_equips());
 }
@@ -148,14 +147,9 @@ void addRecord(PlayerState& state, const pb::PBPvpRecord& record) {
 void pvpResult(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqSubmitPvpResultData>();
     if (!body) return;
+    if (!ctx.endBattle("pvp:" + std::to_string(body->targetuserid()))) return;
     PlayerSession& p = ctx.player();
-    if (p.row.pending != "pvp:" + std::to_string(body->targetuserid())) {
-        ctx.fail(RC::kNotAllowed, "没有进行中的战斗。");
-        return;
-    }
-    p.row.pending.clear();
     PlayerStore& store = ctx.world.store;
-    store.setPending(p.row.userId, "");
     const int oldRank = ownRank(ctx);
     auto other = target(ctx, body->targetuserid());
     if (!other) return;

@@ -22,17 +22,6 @@ std::string dungeonKey(int type, int difficult) {
     return "dungeon:" + std::to_string(type) + ":" + std::to_string(difficult);
 }
 
-// Takes the pending battle when it is the one named; false (request failed) otherwise.
-bool takePending(RequestContext& ctx, const std::string& key) {
-    PlayerSession& p = ctx.player();
-    if (p.row.pending != key) {
-        ctx.fail(RC::kNotAllowed, "没有进行中的战斗。");
-        return false;
-    }
-    p.row.pending.clear();
-    return ctx.world.store.setPending(p.row.userId, "");
-}
-
 void addExpReward(std::vector<pb::PBReward>& rewards, int powerCost, int times) {
     if (powerCost <= 0) return;
     pb::PBReward exp;
@@ -110,8 +99,7 @@ void startStory(RequestContext& ctx) {
     }
     rec->set_dailycount(rec->dailycount() + 1);
     p.touch(PlayerState::kStageRecord);
-    p.row.pending = storyKey(body->storytype(), body->chapterid(), body->stageid());
-    ctx.world.store.setPending(p.row.userId, p.row.pending);
+    ctx.beginBattle(storyKey(body->storytype(), body->chapterid(), body->stageid()));
     ctx.reply<pb::OnReqStartStoryData>().set_dailycount(rec->dailycount());
 }
 
@@ -128,7 +116,7 @@ void storyResult(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqSubmitStoryResultData>();
     if (!body) return;
     const int type = body->storytype(), chapter = body->chapterid(), stage = body->stageid();
-    if (!takePending(ctx, storyKey(type, chapter, stage))) return;
+    if (!ctx.endBattle(storyKey(type, chapter, stage))) return;
     PlayerSession& p = ctx.player();
     const StageRow* row = ctx.data().stage(type, chapter, stage);
     pb::PBStageRecord* rec = p.state.findStage(type, chapter, stage);
@@ -296,14 +284,13 @@ void startDungeon(RequestContext& ctx) {
         return;
     }
     p.useDaily(limit);
-    p.row.pending = dungeonKey(body->dungeontype(), body->difficult());
-    ctx.world.store.setPending(p.row.userId, p.row.pending);
+    ctx.beginBattle(dungeonKey(body->dungeontype(), body->difficult()));
 }
 
 void dungeonResult(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqSubmitDungeonResultData>();
     if (!body) return;
-    if (!takePending(ctx, dungeonKey(body->dungeontype(), body->difficult()))) return;
+    if (!ctx.endBattle(dungeonKey(body->dungeontype(), body->difficult()))) return;
     auto& r = ctx.reply<pb::OnReqSubmitDungeonResultData>();
     const DungeonRow* row = ctx.data().dungeon(body->dungeontype(), body->difficult());
     if (!row || !body->iswin()) return;

@@ -24,8 +24,7 @@ void startTower(RequestContext& ctx) {
         ctx.fail(RC::kNoPower, "挑战次数不足。");
         return;
     }
-    p.row.pending = "tower:" + std::to_string(floor);
-    ctx.world.store.setPending(p.row.userId, p.row.pending);
+    ctx.beginBattle("tower:" + std::to_string(floor));
     auto& r = ctx.reply<pb::OnReqStartTowerData>();
     r.set_layer(floor);
     int pos = 1;
@@ -53,12 +52,7 @@ void towerResult(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqSubmitTowerResultData>();
     if (!body) return;
     PlayerSession& p = ctx.player();
-    if (p.row.pending != "tower:" + std::to_string(body->layer())) {
-        ctx.fail(RC::kNotAllowed, "没有进行中的战斗。");
-        return;
-    }
-    p.row.pending.clear();
-    ctx.world.store.setPending(p.row.userId, "");
+    if (!ctx.endBattle("tower:" + std::to_string(body->layer()))) return;
     auto& floor = p.state.eventOf(EVENT_TOWER_LAYER);
     auto& r = ctx.reply<pb::OnReqSubmitTowerResultData>();
     if (body->iswin() && body->layer() >= 1 && body->layer() <= floors(ctx.data())) {
