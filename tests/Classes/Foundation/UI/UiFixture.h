@@ -1,0 +1,92 @@
+#pragma once
+// A fresh director on the fixed clock with a running scene, the sample assets
+// on the search path, fresh UI services and event hub, and a touch injector on
+// the real dispatcher. Time moves only by whole frames.
+
+#include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "engine/app/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/TouchInjector.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The transport's response record, as much of it as these services read.
+class QMHttpResponse {
+public:
+    int resultCode = 0;
+};
+
+namespace uitest {
+
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Director::reset();
+        engine::AutoreleasePool::instance().drain();
+        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
+        ObserverCenter::resetInstance();
+        QMSharedInterface::resetInstance();
+        QMSharedInterface::setServerMode(QMSharedInterface::kServerRelease);
+        QMSharedInterface::setResultCodeReader([](const QMHttpResponse& r) { return r.resultCode; });
+        director = engine::Director::getInstance();
+        scene = engine::Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop();
+        touch = std::make_unique<engine::TouchInjector>(*director->getEventDispatcher());
+    }
+    void TearDown() override
+    {
+        touch.reset();
+        QMSharedInterface::resetInstance();
+        QMSharedInterface::setResultCodeReader(nullptr);
+        ObserverCenter::resetInstance();
+        engine::Director::reset();
+    }
+
+    void stepSeconds(float seconds) { director->stepFrames(static_cast<unsigned>(std::lround(seconds * 60.0f))); }
+
+    // A node of the scene that claims every touch reaching it and counts them.
+    engine::Node* touchCounter(int& count)
+    {
+        engine::Node* node = engine::Node::create();
+        node->setContentSize(engine::Size(1280, 720));
+        node->setAnchorPoint(engine::Vec2(0, 0));
+        scene->addChild(node);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
+            ++count;
+            return true;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return node;
+    }
+
+    template <class T>
+    static std::vector<T*> childrenOf(engine::Node* parent)
+    {
+        std::vector<T*> found;
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+        }
+        return found;
+    }
+
+    engine::Director* director = nullptr;
+    engine::Scene* scene = nullptr;
+    std::unique_ptr<engine::TouchInjector> touch;
+};
+
+} // namespace uitest
