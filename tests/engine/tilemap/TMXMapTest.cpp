@@ -88,6 +88,9 @@ struct EncodingCase {
     std::function<std::string()> data;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
 class TMXEncodings : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(TMXEncodings, EveryEncodingGivesTheSameTiles) {
