@@ -65,7 +65,8 @@ bool DevServer::start() {
         port_ = 0;
         return false;
     }
-    publicHost_ = options_.publicHost.empty() ? options_.host : options_.publicHost;
+    publicHost_ = options_.publicHost;
+    if (publicHost_.empty()) publicHost_ = options_.host == "0.0.0.0" ? "127.0.0.1" : options_.host;
     game_->setAddress(publicHost_, port_, baseUrl() + std::string(kArchivePath).substr(1), archive_.password(),
                       archive_.manifest());
     thread_ = std::thread([this] { http_->listen_after_bind(); });

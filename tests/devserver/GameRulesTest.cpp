@@ -453,6 +453,38 @@ TEST_F(GameRules, ArenaChallengesSwapRanksAndRecordTheFightForBoth) {
     EXPECT_EQ(profile->pvpteamheros().size(), 3u);
 }
 
+TEST_F(GameRules, TheDefenderLearnsOfTheFightWithItsNextReply) {
+    ASSERT_EQ(h.send(30).code(), 0);  // player A takes rank 11
+    const std::string guidA = h.guid;
+    const auto enteredA = h.send(5).body<pb::OnReqEnterServerData>(5);
+    ASSERT_TRUE(enteredA);
+    const int userA = enteredA->userinfo().userid();
+
+    ASSERT_TRUE(h.enterAsGuest("second-device"));  // player B takes rank 12
+    ASSERT_EQ(h.send(30).code(), 0);
+    pb::ReqStartPvpData start;
+    start.set_targetuserid(userA);
+    ASSERT_EQ(h.send(33, start).code(), 0);
+    pb::ReqSubmitPvpResultData result;
+    result.set_targetuserid(userA);
+    result.set_iswin(true);
+    EXPECT_EQ(h.send(34, result).body<pb::OnReqSubmitPvpResultData>(34)->newrank(), 11);
+
+    h.guid = guidA;
+    h.cookie = enteredA->cookie();
+    auto next = h.send(8);
+    EXPECT_EQ(next.ids(), (std::vector<int>{102, 8}));
+    EXPECT_EQ(h.send(8).ids(), (std::vector<int>{8})) << "told once";
+    auto records = h.fetch<pb::OnReqPvpRecordData>(31);
+    ASSERT_EQ(records.records_size(), 1);
+    EXPECT_TRUE(records.records(0).isnew());
+    EXPECT_EQ(records.records(0).defuserid(), userA);
+    EXPECT_FALSE(h.fetch<pb::OnReqPvpRecordData>(31).records(0).isnew()) << "new until sent once";
+    pb::ReqGetOtherPlayerInfoData self;
+    self.set_userid(userA);
+    EXPECT_EQ(h.send(53, self).body<pb::OnReqGetOtherPlayerInfoData>(53)->rank(), 12);
+}
+
 TEST_F(GameRules, TheTowerClimbsOneFloorPerWinAndResetsBack) {
     pb::ReqStartTowerData start;
     start.set_layer(2);

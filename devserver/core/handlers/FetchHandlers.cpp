@@ -63,6 +63,11 @@ void FetchHandlers::registerAll(HandlerTable& t) {
                 for (int type : {POWER_STORY, POWER_PVP, POWER_TOWER}) ctx.player().power(type);
             }
             ctx.replyCopy(*ctx.state().part(part));
+            // Fights against the player are new until the player has been sent them once.
+            if (part == PlayerState::kPvpRecord) {
+                for (auto& record : *ctx.state().pvpRecord.mutable_records()) record.set_isnew(false);
+                ctx.player().touch(PlayerState::kPvpRecord);
+            }
         });
     }
 }

@@ -89,7 +89,10 @@ void heroLevelUp(RequestContext& ctx) {
     auto& r = ctx.reply<pb::OnReqHeroLevelUpData>();
     r.set_heroid(hero->heroid());
     r.set_level(hero->level());
-    for (int slot = 1; slot <= 3; ++slot) (*r.mutable_skilllevels())[slot] = hero->skilllevels().at(slot);
+    for (int slot = 1; slot <= 3; ++slot) {
+        auto level = hero->skilllevels().find(slot);
+        (*r.mutable_skilllevels())[slot] = level == hero->skilllevels().end() ? 0 : level->second;
+    }
 }
 
 void heroStarUp(RequestContext& ctx) {
