@@ -144,7 +144,8 @@ void DevServer::serve() {
         if (readable) {
             seen = {static_cast<int>(request.requstid()), request.guid(), request.serverid(), request.cookie(),
                     request.has_data() ? request.data().type_url().substr(request.data().type_url().rfind('/') + 1)
-                                       : std::string()};
+                                       : std::string(),
+                    request};
         }
         const Fault fault = faults_.take(readable ? seen.requestId : FaultInjector::kAllRequests);
         if (!playFault(fault, res)) {

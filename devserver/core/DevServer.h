@@ -30,6 +30,7 @@
 #include "devserver/core/PlayerStore.h"
 #include "devserver/core/PublisherService.h"
 #include "devserver/core/RequestCodec.h"
+#include "message.pb.h"
 
 namespace httplib {
 class Server;
@@ -44,6 +45,7 @@ struct SeenRequest {
     int serverId = 0;
     std::string cookie;
     std::string bodyType;  // full name of the body's message type, empty without a body
+    VevovOveDede::HttpMessage::RequestMsg envelope;  // the whole envelope, body included (UnpackTo to read it)
 };
 
 class DevServer {

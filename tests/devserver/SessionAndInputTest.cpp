@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DevServerHarness.h"
@@ -147,8 +148,16 @@ TEST(DevServerFaults, EachKindOfFaultReachesTheClientAsOrdered) {
     EXPECT_EQ(h.send(9).code(), 1500);
     EXPECT_EQ(h.send(8).code(), 0);
 
-    // Every request is recorded as seen, faulted or not.
+    // Every request is recorded as seen, faulted or not, with its envelope.
     EXPECT_EQ(h.server().requestCount(24), 5u);
+    const auto seen = h.server().requestsSeen();
+    const auto start = std::find_if(seen.begin(), seen.end(), [](const auto& s) { return s.requestId == 24; });
+    ASSERT_NE(start, seen.end());
+    EXPECT_EQ(start->bodyType, "VevovOveDede.HttpMessage.ReqStartStoryData");
+    EXPECT_EQ(start->cookie, h.cookie);
+    pb::ReqStartStoryData sent;
+    ASSERT_TRUE(start->envelope.data().UnpackTo(&sent));
+    EXPECT_EQ(sent.chapterid(), 110001);
     EXPECT_TRUE(h.server().waitForRequest(8, std::chrono::milliseconds(0), 2));
     EXPECT_FALSE(h.server().waitForRequest(70, std::chrono::milliseconds(0)));
 }
