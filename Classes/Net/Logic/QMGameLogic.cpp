@@ -1,0 +1,62 @@
+#include "Classes/Net/Logic/QMGameLogic.h"
+
+#include "Classes/Net/Logic/LogicSingleton.h"
+#include "Classes/Net/Logic/QMServerLogic.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/State/PvpNetData.h"
+#include "Classes/Net/State/QMTimeManager.h"
+#include "Classes/Net/State/RankNetData.h"
+#include "Classes/Net/Transport/HttpTool.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+QMGameLogic::SceneFactory& loginSceneFactory() {
+    static QMGameLogic::SceneFactory factory;
+    return factory;
+}
+
+std::function<void()>& sceneStackClearer() {
+    static std::function<void()> clearer;
+    return clearer;
+}
+
+} // namespace
+
+QMGameLogic* QMGameLogic::getInstance() {
+    return LogicSingleton<QMGameLogic>::get();
+}
+
+void QMGameLogic::resetInstance() {
+    LogicSingleton<QMGameLogic>::reset();
+}
+
+void QMGameLogic::setLoginSceneFactory(SceneFactory factory) {
+    loginSceneFactory() = std::move(factory);
+}
+
+void QMGameLogic::setSceneStackClearer(std::function<void()> clearer) {
+    sceneStackClearer() = std::move(clearer);
+}
+
+void QMGameLogic::restartGame() {
+    HttpTool::getInstance()->beginNewSession();
+    PlayerNetData::getInstance()->clear();
+    PvpNetData::getInstance()->clear();
+    RankNetData::getInstance()->clear();
+    QMServerLogic::getInstance()->clear();
+    if (const auto& clearer = sceneStackClearer()) {
+        clearer();
+    }
+    QMTimeManager::getInstance()->stop();
+
+    const SceneFactory& factory = loginSceneFactory();
+    engine::Scene* scene = factory ? factory() : nullptr;
+    if (!scene) {
+        engine::logError("restart: no login scene could be built; the running scene stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+}

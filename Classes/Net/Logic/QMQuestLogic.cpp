@@ -1,0 +1,36 @@
+#include "Classes/Net/Logic/QMQuestLogic.h"
+
+#include "Classes/Net/Logic/LogicSingleton.h"
+#include "engine/platform/lua/LuaEngine.h"
+
+QMQuestLogic* QMQuestLogic::getInstance() {
+    return LogicSingleton<QMQuestLogic>::get();
+}
+
+void QMQuestLogic::resetInstance() {
+    LogicSingleton<QMQuestLogic>::reset();
+}
+
+void QMQuestLogic::init() {
+    m_Inited = true;
+}
+
+void QMQuestLogic::setQuestState(int questId, const std::string& state) {
+    engine::LuaEngine* lua = engine::LuaEngine::getInstance();
+    lua_State* L = lua->getLuaState();
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "Quests");
+    if (lua_istable(L, -1)) {
+        lua_pushinteger(L, questId);
+        lua_gettable(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, "setState");
+            if (lua_isfunction(L, -1)) {
+                lua_pushvalue(L, -2);
+                lua_pushlstring(L, state.data(), state.size());
+                lua->protectedCall(2, 0);
+            }
+        }
+    }
+    lua_settop(L, top);
+}

@@ -1,0 +1,586 @@
+#include "Classes/Net/Logic/QMServerLogic.h"
+
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Net/Logic/LogicSingleton.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/PvpNetData.h"
+#include "Classes/Net/State/RankNetData.h"
+#include "Classes/Net/Transport/HttpTool.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/base/Log.h"
+#include "message.pb.h"
+
+#include <map>
+
+namespace pb = VevovOveDede::HttpMessage;
+
+namespace {
+
+using Handler = void (QMServerLogic::*)(const QMHttpResponse&);
+
+struct Registration {
+    int responseId;
+    Handler handler;
+};
+
+// Every observed id with its handler: registered and removed from this one list.
+constexpr Registration kRegistrations[] = {
+    {5, &QMServerLogic::onReqEnterServerCallback},
+    {8, &QMServerLogic::onReqGetUserCurrencyCallback},
+    {9, &QMServerLogic::onReqGetUserPowerCallback},
+    {10, &QMServerLogic::onReqGetUserDailyLimitCallback},
+    {11, &QMServerLogic::onReqGetUserHeroCallback},
+    {12, &QMServerLogic::onReqGetUserHeroFragCallback},
+    {13, &QMServerLogic::onReqGetUserEquipCallback},
+    {14, &QMServerLogic::onReqGetUserItemCallback},
+    {15, &QMServerLogic::onReqGetUserTeamCallback},
+    {16, &QMServerLogic::onReqGetUserChapterBoxCallback},
+    {17, &QMServerLogic::onReqGetUserStageRecordCallback},
+    {18, &QMServerLogic::onReqGetUserQuestCallback},
+    {19, &QMServerLogic::onReqGetUserShopInfoCallback},
+    {20, &QMServerLogic::onReqGetUserTimeRecordCallback},
+    {21, &QMServerLogic::onReqGetUserGameRecordCallback},
+    {22, &QMServerLogic::onReqGetUserEventRecordCallback},
+    {31, &QMServerLogic::onReqPvpRecord},
+    {30, &QMServerLogic::onReqGetPvpList},
+    {103, &QMServerLogic::OnReqUserBaseInfoCallback},
+    {102, &QMServerLogic::onReqHasNewPvp},
+    {41, &QMServerLogic::onReqClearHeroNew},
+    {35, &QMServerLogic::onReqHeroLevelUp},
+    {36, &QMServerLogic::onReqHeroStarUp},
+    {37, &QMServerLogic::onReqHeroSkillLevelUp},
+    {38, &QMServerLogic::onReqChangeEquip},
+    {39, &QMServerLogic::onReqAutoEquip},
+    {43, &QMServerLogic::onReqEnhanceEquip},
+    {42, &QMServerLogic::onReqLockEquip},
+    {47, &QMServerLogic::onReqRefreshShop},
+    {48, &QMServerLogic::onReqShopBuy},
+    {52, &QMServerLogic::onReqRankList},
+    {56, &QMServerLogic::onReqUserLoginServerCallback},
+    {57, &QMServerLogic::onReqAllServerListCallback},
+    {58, &QMServerLogic::onReqBigServerListCallback},
+};
+
+constexpr int kServerLogicPriority = -1;
+
+PlayerNetData* player() {
+    return PlayerNetData::getInstance();
+}
+
+// The reply body of a successful response, or null.
+template <class Body>
+const Body* accepted(const QMHttpResponse& response) {
+    return response.rstCode == 0 ? response.body<Body>() : nullptr;
+}
+
+// The request body of a successful response, or null.
+template <class Body>
+const Body* acceptedRequest(const QMHttpResponse& response) {
+    return response.rstCode == 0 ? response.requestBody<Body>() : nullptr;
+}
+
+// Stores each record under its key; a key that repeats keeps its first record.
+template <class Map, class Records, class KeyOf>
+void storeFirstOfEachKey(Map& map, const Records& records, KeyOf keyOf) {
+    for (const auto& record : records) {
+        map.try_emplace(keyOf(record), record);
+    }
+}
+
+void raiseInfoChange() {
+    ObserverCenter::getInstance()->notify(EVENT_INFO_CHANGE, nullptr);
+}
+
+void replaceBaseInfo(const pb::PBUserBaseInfo* info) {
+    player()->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>(info ? *info : pb::PBUserBaseInfo());
+}
+
+template <class Map>
+std::map<int, std::string> ordered(const Map& equips) {
+    return std::map<int, std::string>(equips.begin(), equips.end());
+}
+
+} // namespace
+
+QMServerLogic* QMServerLogic::getInstance() {
+    return LogicSingleton<QMServerLogic>::get();
+}
+
+void QMServerLogic::resetInstance() {
+    LogicSingleton<QMServerLogic>::reset();
+}
+
+const std::set<int>& QMServerLogic::observedIds() {
+    static const std::set<int> ids = [] {
+        std::set<int> out;
+        for (const Registration& r : kRegistrations) {
+            out.insert(r.responseId);
+        }
+        return out;
+    }();
+    return ids;
+}
+
+QMServerLogic::QMServerLogic() {
+    ObserverCenter* center = ObserverCenter::getInstance();
+    for (const Registration& r : kRegistrations) {
+        center->addServerObserver(this, r.handler, r.responseId, kServerLogicPriority);
+    }
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0,
+                                                                    false);
+}
+
+QMServerLogic::~QMServerLogic() {
+    ObserverCenter* center = ObserverCenter::getInstance();
+    for (const Registration& r : kRegistrations) {
+        center->removeServerObserver(this, r.responseId);
+    }
+    if (engine::Director* director = engine::Director::instanceIfExists()) {
+        director->getScheduler()->unscheduleUpdate(this);
+    }
+}
+
+void QMServerLogic::clear() {
+    m_InfoRequestsSent.clear();
+    m_InfoResponsesReceived.clear();
+    m_ChangedHeroIds.clear();
+}
+
+void QMServerLogic::fetched(const QMHttpResponse& response) {
+    m_InfoResponsesReceived.insert(response.responseId);
+}
+
+void QMServerLogic::sendGetInfoRequests() {
+    HttpTool* http = HttpTool::getInstance();
+    auto sendOne = [&](int id) {
+        http->send(static_cast<RequestId>(id), nullptr, false, QMHttpRequest::Refusal::OfferRetry);
+        m_InfoRequestsSent.insert(id);
+    };
+    for (int id = pb::ReqGetUserCurrency; id <= pb::ReqGetUserEventRecord; ++id) {
+        sendOne(id);
+    }
+    sendOne(pb::ReqPvpRecord);
+}
+
+void QMServerLogic::sendTeamCEChanged(TeamType teamType, int teamIdx) {
+    auto body = std::make_unique<pb::ReqSubmitTeamCEData>();
+    body->set_teamtype(teamType);
+    body->set_teamidx(teamIdx);
+    body->set_teamce(PlayerNetDataHelper::getInstance()->calTeamCE(teamType, teamIdx));
+    HttpTool::getInstance()->send(pb::ReqSubmitTeamCE, std::move(body), false);
+}
+
+void QMServerLogic::update(float) {
+    if (m_ChangedHeroIds.empty()) {
+        return;
+    }
+    const PlayerNetDataHelper* helper = PlayerNetDataHelper::getInstance();
+    for (const pb::PBTeam* team : player()->getAllTeam()) {
+        const auto type = static_cast<TeamType>(team->teamtype());
+        for (int heroId : m_ChangedHeroIds) {
+            if (helper->teamHasHero(type, team->teamidx(), heroId)) {
+                sendTeamCEChanged(type, team->teamidx());
+                break;
+            }
+        }
+    }
+    m_ChangedHeroIds.clear();
+}
+
+void QMServerLogic::onReqEnterServerCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqEnterServerData>(response);
+    if (!reply) {
+        return;
+    }
+    replaceBaseInfo(reply->has_userinfo() ? &reply->userinfo() : nullptr);
+    player()->m_Cookie = reply->cookie();
+    sendGetInfoRequests();
+}
+
+void QMServerLogic::onReqGetUserCurrencyCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserCurrencyData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearCurrency();
+    storeFirstOfEachKey(player()->m_Currencies, reply->currencies(), [](const auto& r) { return r.type(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserPowerCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserPowerData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearPower();
+    storeFirstOfEachKey(player()->m_Powers, reply->powers(), [](const auto& r) { return r.type(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserDailyLimitCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserDailyLimitData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearDailyLimit();
+    storeFirstOfEachKey(player()->m_DailyLimits, reply->limits(), [](const auto& r) { return r.type(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserHeroCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserHeroData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearHero();
+    storeFirstOfEachKey(player()->m_Heroes, reply->heroes(), [](const auto& r) { return r.heroid(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserHeroFragCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserHeroFragData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearFrag();
+    storeFirstOfEachKey(player()->m_Frags, reply->frages(), [](const auto& r) { return r.heroid(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserEquipCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserEquipData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearEquip();
+    storeFirstOfEachKey(player()->m_Equips, reply->equips(), [](const auto& r) { return r.uid(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserItemCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserItemData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearSpecialTiem();
+    storeFirstOfEachKey(player()->m_SpecialItems, reply->items(), [](const auto& r) { return r.itemid(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserTeamCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserTeamData>(response);
+    if (!reply) {
+        return;
+    }
+    PlayerNetData* state = player();
+    state->clearTeam();
+    for (const pb::PBTeam& team : reply->teams()) {
+        if (team.teamtype() == TEAM_STORY) {
+            state->m_StoryTeams.try_emplace(team.teamidx(), team);
+        } else if (team.teamtype() == TEAM_PVP) {
+            state->m_PvpTeams.try_emplace(team.teamidx(), team);
+        }
+    }
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserChapterBoxCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserChapterBoxData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearChapterBoxRecord();
+    storeFirstOfEachKey(player()->m_ChapterBoxRecords, reply->boxrecords(),
+                        [](const auto& r) { return r.chapterid(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserStageRecordCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserStageRecordData>(response);
+    if (!reply) {
+        return;
+    }
+    PlayerNetData* state = player();
+    state->clearStageRecord();
+    for (const pb::PBStageRecord& record : reply->stagerecords()) {
+        if (auto* records = state->getStageRecords(static_cast<StoryType>(record.storytype()))) {
+            (*records)[record.chapterid()].try_emplace(record.stageid(), record);
+        }
+    }
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserQuestCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserQuestData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearQuest();
+    storeFirstOfEachKey(player()->m_Quests, reply->quests(), [](const auto& r) { return r.questid(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserShopInfoCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserShopInfoData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearShopInto();
+    storeFirstOfEachKey(player()->m_ShopInfos, reply->infos(), [](const auto& r) { return r.shoptype(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserTimeRecordCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserTimeRecordData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearTimeRecord();
+    storeFirstOfEachKey(player()->m_TimeRecords, reply->records(), [](const auto& r) { return r.type(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserGameRecordCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserGameRecordData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearGameRecord();
+    storeFirstOfEachKey(player()->m_GameRecords, reply->records(), [](const auto& r) { return r.type(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetUserEventRecordCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetUserEventRecordData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearEventRecord();
+    storeFirstOfEachKey(player()->m_EventRecords, reply->records(), [](const auto& r) { return r.type(); });
+    fetched(response);
+}
+
+void QMServerLogic::onReqPvpRecord(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqPvpRecordData>(response);
+    if (!reply) {
+        return;
+    }
+    PvpNetData* pvp = PvpNetData::getInstance();
+    pvp->clearPvpRecord();
+    for (const auto& record : reply->records()) {
+        pvp->addPvpRecord(record);
+    }
+    fetched(response);
+}
+
+void QMServerLogic::onReqGetPvpList(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqGetPvpListData>(response);
+    if (!reply) {
+        return;
+    }
+    PvpNetData* pvp = PvpNetData::getInstance();
+    pvp->clearPvpList();
+    auto& baseInfo = player()->m_BaseInfo;
+    for (const auto& entry : reply->list()) {
+        pvp->addPvpListUser(entry);
+        if (baseInfo && entry.userid() == baseInfo->userid()) {
+            baseInfo->set_pvprank(entry.rank());
+        }
+    }
+}
+
+void QMServerLogic::OnReqUserBaseInfoCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqUserBaseInfoData>(response);
+    if (!reply) {
+        return;
+    }
+    replaceBaseInfo(reply->has_userinfo() ? &reply->userinfo() : nullptr);
+}
+
+void QMServerLogic::onReqHasNewPvp(const QMHttpResponse& response) {
+    if (response.rstCode != 0) {
+        return;
+    }
+    PvpNetData::getInstance()->m_HasNewRecord = true;
+}
+
+void QMServerLogic::onReqClearHeroNew(const QMHttpResponse& response) {
+    const auto* request = acceptedRequest<pb::ReqClearHeroNewData>(response);
+    if (!request) {
+        return;
+    }
+    if (pb::PBHero* hero = player()->getHero(request->heroid())) {
+        hero->set_isnew(false);
+    }
+}
+
+void QMServerLogic::onReqHeroLevelUp(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqHeroLevelUpData>(response);
+    if (!reply) {
+        return;
+    }
+    PlayerNetData* state = player();
+    state->setHeroLevel(reply->heroid(), reply->level());
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto it = reply->skilllevels().find(slot);
+        if (it != reply->skilllevels().end()) {
+            state->setHeroSkillLevel(reply->heroid(), slot, it->second);
+        }
+    }
+    raiseInfoChange();
+    m_ChangedHeroIds.insert(reply->heroid());
+}
+
+void QMServerLogic::onReqHeroStarUp(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqHeroStarUpData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->setFrag(reply->heroid(), reply->leftfrag());
+    player()->setHeroStar(reply->heroid(), reply->star());
+    raiseInfoChange();
+    m_ChangedHeroIds.insert(reply->heroid());
+}
+
+void QMServerLogic::onReqHeroSkillLevelUp(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqHeroSkillLevelUpData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->setHeroSkillLevel(reply->heroid(), reply->skillidx(), reply->skllllevel());
+    raiseInfoChange();
+}
+
+void QMServerLogic::onReqChangeEquip(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqChangeEquipData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->setHeroEquip(reply->heroid(), ordered(reply->equips()));
+    player()->setEquipHero(reply->takeoffequip(), 0);
+    m_ChangedHeroIds.insert(reply->heroid());
+}
+
+void QMServerLogic::onReqAutoEquip(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqAutoEquipData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->setHeroEquip(reply->heroid(), ordered(reply->equips()));
+    for (const std::string& uid : reply->takeoffequips()) {
+        player()->setEquipHero(uid, 0);
+    }
+    m_ChangedHeroIds.insert(reply->heroid());
+}
+
+void QMServerLogic::onReqLockEquip(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqLockEquipData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->setEquipLock(reply->uid(), reply->islock());
+}
+
+void QMServerLogic::onReqEnhanceEquip(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqEnhanceEquiopData>(response);
+    if (!reply) {
+        return;
+    }
+    PlayerNetData* state = player();
+    const pb::PBEquip* equip = state->getEquip(reply->uid());
+    const bool stored = equip != nullptr;
+    const int wearer = stored ? equip->heroid() : 0;
+    state->setEquipExp(reply->uid(), reply->exp());
+    state->removeEquip(std::vector<std::string>(reply->materials().begin(), reply->materials().end()));
+    raiseInfoChange();
+    if (stored) {
+        m_ChangedHeroIds.insert(wearer);
+    }
+}
+
+void QMServerLogic::onReqRefreshShop(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqRefreshShopData>(response);
+    if (!reply) {
+        return;
+    }
+    const pb::PBShopInfo& info = reply->info();
+    if (pb::PBShopInfo* shop = player()->getShopInfo(static_cast<ShopType>(info.shoptype()))) {
+        shop->CopyFrom(info);
+    } else {
+        player()->m_ShopInfos.try_emplace(info.shoptype(), info);
+    }
+}
+
+void QMServerLogic::onReqShopBuy(const QMHttpResponse& response) {
+    const auto* request = acceptedRequest<pb::ReqShopBuyData>(response);
+    if (!request) {
+        return;
+    }
+    // The request counts the goods from 1.
+    player()->setShopItemSold(static_cast<ShopType>(request->shoptype()), request->idx() - 1, true);
+}
+
+void QMServerLogic::onReqRankList(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqRankListData>(response);
+    if (!reply) {
+        return;
+    }
+    const auto type = static_cast<RankListType>(reply->ranklisttype());
+    RankNetData* ranks = RankNetData::getInstance();
+    if (reply->page() == 0) {
+        ranks->clearRank(type);
+        ranks->m_PlayerRanks[type] = reply->playerrank();
+    }
+    for (const auto& entry : reply->list()) {
+        ranks->addRankEntry(type, entry);
+    }
+    if (reply->isend()) {
+        return;
+    }
+    if (reply->list_size() == 0) {
+        engine::logError("rank list %d: page %d is empty but not marked as the end; paging stops", type,
+                         reply->page());
+        return;
+    }
+    if (reply->page() + 1 >= kMaxRankPages) {
+        engine::logError("rank list %d: still not ended after %d pages; paging stops", type, kMaxRankPages);
+        return;
+    }
+    auto next = std::make_unique<pb::ReqRankListData>();
+    next->set_ranklisttype(type);
+    next->set_page(reply->page() + 1);
+    HttpTool::getInstance()->send(pb::ReqRankList, std::move(next), true);
+}
+
+void QMServerLogic::onReqUserLoginServerCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqUserLoginServerData>(response);
+    if (!reply) {
+        return;
+    }
+    PlayerNetData* state = player();
+    state->clearUserServer();
+    state->m_UserServers.assign(reply->list().begin(), reply->list().end());
+    state->m_LastLoginServerId = reply->lastloginserver();
+}
+
+void QMServerLogic::onReqAllServerListCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqAllServerListData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearAllServer();
+    player()->m_AllServers.assign(reply->list().begin(), reply->list().end());
+}
+
+void QMServerLogic::onReqBigServerListCallback(const QMHttpResponse& response) {
+    const auto* reply = accepted<pb::OnReqBigServerListData>(response);
+    if (!reply) {
+        return;
+    }
+    player()->clearBigServer();
+    storeFirstOfEachKey(player()->m_BigServers, reply->list(), [](const auto& r) { return r.bigserverid(); });
+}
