@@ -256,7 +256,7 @@ void EventDispatcher::deliverTouch(TouchPhase phase, Touch& touch) {
         for (const auto* list : {&listeners_, &pending_}) {
             for (const auto& l : *list) {
                 if (l->kind_ == EventListener::Kind::TouchOneByOne) {
-                    static_cast<EventListenerTouchOneByOne*>(l.get())->release(id);
+                    static_cast<EventListenerTouchOneByOne*>(l.get())->releaseClaim(id);
                 }
             }
         }

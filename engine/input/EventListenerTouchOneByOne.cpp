@@ -18,7 +18,7 @@ void EventListenerTouchOneByOne::claim(int touchId) {
     if (!hasClaimed(touchId)) claimed_.push_back(touchId);
 }
 
-void EventListenerTouchOneByOne::release(int touchId) {
+void EventListenerTouchOneByOne::releaseClaim(int touchId) {
     claimed_.erase(std::remove(claimed_.begin(), claimed_.end(), touchId), claimed_.end());
 }
 

@@ -46,7 +46,7 @@ private:
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
 
     void claim(int touchId);
-    void release(int touchId);
+    void releaseClaim(int touchId);
 
     bool swallow_ = false;
     std::vector<int> claimed_;
