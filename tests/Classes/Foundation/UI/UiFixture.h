@@ -11,6 +11,7 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/TouchInjector.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/layout/WidgetReaders.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 
@@ -36,6 +37,7 @@ protected:
         engine::Director::reset();
         engine::AutoreleasePool::instance().drain();
         engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
+        engine::registerWidgetReaders();
         ObserverCenter::resetInstance();
         QMSharedInterface::resetInstance();
         QMSharedInterface::setServerMode(QMSharedInterface::kServerRelease);
