@@ -104,6 +104,8 @@ std::string DevServer::issueSid(const std::string& accountId) {
 void DevServer::record(const SeenRequest& seen) {
     {
         std::lock_guard lock(seenMutex_);
+        // A long session by hand keeps only the recent past.
+        if (seen_.size() >= kSeenKept) seen_.erase(seen_.begin(), seen_.begin() + kSeenKept / 2);
         seen_.push_back(seen);
     }
     seenChanged_.notify_all();

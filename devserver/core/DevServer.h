@@ -55,6 +55,8 @@ public:
     static constexpr const char* kSignPayPath = "/API/Pay/Orvo/SignPayParams.aspx";
     static constexpr const char* kIssueSidPath = "/API/Login/Orvo/DevIssueSid.aspx";
     static constexpr const char* kArchivePath = "/Data/sd.zip";
+    // Requests remembered for requestsSeen(); older ones are dropped beyond this.
+    static constexpr size_t kSeenKept = 20000;
 
     explicit DevServer(DevServerOptions options);
     ~DevServer();

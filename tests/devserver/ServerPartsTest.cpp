@@ -1,7 +1,13 @@
-// The server's parts that need no running server: command line, fault specs, password hashing and the
-// shop's daily refresh points.
+// The server's parts on their own: command line, fault specs, password hashing, the shop's daily refresh
+// points, and a data folder with a broken table.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DevServerHarness.h"
+#include "engine/base/Log.h"
 
 #include "devserver/core/DevServerOptions.h"
 #include "devserver/core/FaultInjector.h"
@@ -142,6 +148,38 @@ TEST(DevServerShopRefresh, ADailyPointBetweenTheLastRefreshAndNowIsDue) {
             << c.last - day << " -> " << c.now - day;
     }
     EXPECT_FALSE(devserver::FetchHandlers::refreshPointPassed(day, day + 3 * 86400, {}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DevServerData, ACorruptTableIsLoggedAndServedWhileItsRulesFallBackToDefaults) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qm_devserver_data_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "SD_Hero.json") << "[{\"id\": 10001,";
+    std::ofstream(dir / "SD_GameConfig.json") << R"([{"key":"Gashpon_Gem_X1","value":"7"}])";
+    std::ofstream(dir / "Tips.txt") << "not a table\n";
+
+    engine::LogCapture log;
+    auto options = DevServerHarness::testOptions();
+    options.dataDir = dir.string();
+    DevServerHarness h(options);
+    ASSERT_TRUE(h.started());
+    EXPECT_TRUE(log.contains("SD_Hero.json does not parse"));
+
+    auto manifest = h.send(55).body<pb::OnReqUserStaticData>(55);
+    ASSERT_TRUE(manifest);
+    std::vector<std::string> names;
+    for (const auto& e : manifest->list()) names.push_back(e.filename());
+    EXPECT_EQ(names, (std::vector<std::string>{"GameConfig", "Hero", "ZipPackage", "ZipPassword"}));
+
+    ASSERT_TRUE(h.enterAsGuest());
+    EXPECT_EQ(h.fetch<pb::OnReqGetUserHeroData>(11).heroes_size(), 0);
+    ASSERT_EQ(h.send(44).code(), 0);  // the free summon, from the default group
+    ASSERT_EQ(h.send(44).code(), 0);
+    EXPECT_EQ(h.currency(2), 493) << "the table's price where it parsed";
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -288,8 +288,12 @@ void enhanceEquip(RequestContext& ctx) {
     const GameData& data = ctx.data();
     pb::PBEquip* item = state.findEquip(body->uid());
     const EquipRow* row = item ? data.equip(item->equipid()) : nullptr;
-    if (!row || body->materials().empty()) {
+    if (!row) {
         ctx.fail(RC::kBadArgument, "装备不存在。");
+        return;
+    }
+    if (body->materials().empty()) {
+        ctx.fail(RC::kBadArgument, "请选择强化材料。");
         return;
     }
     std::set<std::string> used;
