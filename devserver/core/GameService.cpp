@@ -73,9 +73,13 @@ void GameService::setPayOutcome(int status) {
 
 void GameService::withWorld(const std::function<void(ServerWorld&)>& f) {
     std::lock_guard lock(mutex_);
-    ServerWorld world{data_, store_, options_, rng_, now(), publicHost_, port_, archiveUrl_, archivePassword_,
-                      manifest_, payOutcome_};
+    ServerWorld world = makeWorld();
     f(world);
+}
+
+ServerWorld GameService::makeWorld() {
+    return ServerWorld{data_,    store_,        options_,          rng_,      now(), publicHost_,
+                       port_,    archiveUrl_,   archivePassword_,  manifest_, payOutcome_};
 }
 
 void GameService::addResponse(pb::ResponseMsgList& list, int id, int code, const std::string& message,
@@ -96,7 +100,7 @@ pb::ResponseMsgList GameService::errorReply(int responseId, int code, const std:
     return list;
 }
 
-bool GameService::checkAccess(const HandlerEntry& entry, const pb::RequestMsg& request, ServerWorld& world,
+bool GameService::checkAccess(const HandlerEntry& entry, const pb::RequestMsg& request,
                               std::optional<PlayerRow>& player, std::string& why) {
     if (entry.access == Access::Open) return true;
     auto account = request.guid().empty() ? std::nullopt : store_.accountByGuid(request.guid());
@@ -143,11 +147,10 @@ pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
         engine::logWarning("devserver: request %d is not served", id);
         return errorReply(id, ResultCode::kUnknownRequest, "未知请求。");
     }
-    ServerWorld world{data_, store_, options_, rng_, now(), publicHost_, port_, archiveUrl_, archivePassword_,
-                      manifest_, payOutcome_};
+    ServerWorld world = makeWorld();
     std::optional<PlayerRow> row;
     std::string why;
-    if (!checkAccess(*entry, request, world, row, why)) {
+    if (!checkAccess(*entry, request, row, why)) {
         engine::logWarning("devserver: request %d refused: %s", id, why.c_str());
         return errorReply(id, ResultCode::kSessionInvalid, kSessionText);
     }

@@ -47,7 +47,9 @@ private:
     void addResponse(VevovOveDede::HttpMessage::ResponseMsgList& list, int id, int code, const std::string& message,
                      const google::protobuf::Message* body) const;
     bool checkAccess(const HandlerEntry& entry, const VevovOveDede::HttpMessage::RequestMsg& request,
-                     ServerWorld& world, std::optional<PlayerRow>& player, std::string& why);
+                     std::optional<PlayerRow>& player, std::string& why);
+    // The world as it is now; call with the lock held.
+    ServerWorld makeWorld();
     void dailyReset(PlayerSession& session);
 
     const DevServerOptions& options_;
