@@ -78,8 +78,8 @@ void GameService::withWorld(const std::function<void(ServerWorld&)>& f) {
 }
 
 ServerWorld GameService::makeWorld() {
-    return ServerWorld{data_,    store_,        options_,          rng_,      now(), publicHost_,
-                       port_,    archiveUrl_,   archivePassword_,  manifest_, payOutcome_};
+    return ServerWorld{data_, store_, options_, rng_, now(), publicHost_, port_, archiveUrl_, archivePassword_,
+                       manifest_, payOutcome_};
 }
 
 void GameService::addResponse(pb::ResponseMsgList& list, int id, int code, const std::string& message,
