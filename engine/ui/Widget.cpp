@@ -109,6 +109,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!hitTest(at) || !isClippingParentContainsPoint(at)) return false;
     beganAt_ = movedAt_ = at;
     tracking_ = true;
+    forwarding_ = true;
     setHighlighted(true);
     RefPtr<Widget> keep(this);
     sendTouchEvent(TouchEventType::BEGAN);
@@ -117,22 +118,28 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
-    if (!tracking_) return;
-    movedAt_ = touch->getLocation();
-    setHighlighted(hitTest(movedAt_));
     RefPtr<Widget> keep(this);
-    sendTouchEvent(TouchEventType::MOVED);
-    propagate(TouchEventType::MOVED, touch);
+    movedAt_ = touch->getLocation();
+    if (tracking_) {
+        setHighlighted(hitTest(movedAt_));
+        sendTouchEvent(TouchEventType::MOVED);
+    }
+    // A cancelled press still hands the finger on: the scroll view that
+    // cancelled it keeps following it.
+    if (forwarding_) propagate(TouchEventType::MOVED, touch);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
+    RefPtr<Widget> keep(this);
+    endedAt_ = touch->getLocation();
+    if (forwarding_) {
+        forwarding_ = false;
+        propagate(TouchEventType::ENDED, touch);
+    }
     if (!tracking_) return;
     tracking_ = false;
-    endedAt_ = touch->getLocation();
     const bool inside = highlighted_;
     setHighlighted(false);
-    RefPtr<Widget> keep(this);
-    propagate(TouchEventType::ENDED, touch);
     if (inside) {
         sendTouchEvent(TouchEventType::ENDED);
         sendClick();
@@ -142,12 +149,15 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
+    RefPtr<Widget> keep(this);
+    endedAt_ = touch->getLocation();
+    if (forwarding_) {
+        forwarding_ = false;
+        propagate(TouchEventType::CANCELED, touch);
+    }
     if (!tracking_) return;
     tracking_ = false;
-    endedAt_ = touch->getLocation();
     setHighlighted(false);
-    RefPtr<Widget> keep(this);
-    propagate(TouchEventType::CANCELED, touch);
     sendTouchEvent(TouchEventType::CANCELED);
 }
 

@@ -141,7 +141,8 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
-    bool tracking_ = false;
+    bool tracking_ = false;   // the press of the finger is alive
+    bool forwarding_ = false; // the finger's phases go to the scroll view
     bool ignoreSize_ = true;
     bool adapting_ = false;
     Vec2 beganAt_, movedAt_, endedAt_;
