@@ -219,7 +219,11 @@ std::optional<AccountRow> PlayerStore::accountByChannel(const std::string& chann
 
 bool PlayerStore::bindAccount(int64_t accountId, const std::string& login, const std::string& passwordHash,
                               const std::string& phone) {
-    Statement s(db_, "UPDATE accounts SET login = ?, password = ?, phone = ? WHERE id = ? AND login IS NULL");
+    // A bound account is reached with its password only: the device no longer logs into it as a guest.
+    Statement s(db_,
+                "UPDATE accounts SET login = ?, password = ?, phone = ?, "
+                "channel_account = CASE WHEN channel = 'guest' THEN NULL ELSE channel_account END "
+                "WHERE id = ? AND login IS NULL");
     s.bind(1, login).bind(2, passwordHash).bind(3, phone).bind(4, accountId);
     return s.run() && sqlite3_changes(db_) == 1;
 }

@@ -78,7 +78,8 @@ public:
     std::optional<AccountRow> accountByGuid(const std::string& guid);
     std::optional<AccountRow> accountByLogin(const std::string& login);
     std::optional<AccountRow> accountByChannel(const std::string& channel, const std::string& channelAccount);
-    // Gives a guest account a login; false when the name is taken or the account already has one.
+    // Gives a guest account a login and detaches it from its device; false when the name is taken or the
+    // account already has one.
     bool bindAccount(int64_t accountId, const std::string& login, const std::string& passwordHash,
                      const std::string& phone);
     void setLastServer(int64_t accountId, int serverId);

@@ -189,6 +189,10 @@ TEST(DevServerLoginRoad, BindingGivesTheGuestAnAccountOnce) {
     EXPECT_EQ(h.send(3, login("bound_guest", "bindpass1")).body<pb::OnReqNormalLoginData>(3)->guid(), h.guid);
     bind.set_loginaccount("bound_again");
     EXPECT_EQ(h.send(4, bind).code(), 1005);
+    // The device's guest login no longer opens the bound account.
+    pb::ReqFastRegisterLoginData device;
+    device.set_imei("imei-test");
+    EXPECT_NE(h.send(1, device).body<pb::OnReqFastRegisterLoginData>(1)->guid(), h.guid);
 }
 
 TEST(DevServerLoginRoad, ServerListsAndTheLastServerEntered) {
