@@ -4,8 +4,9 @@
 #       A static library from the .cpp files of the named folders (recursively) plus SOURCES.
 #       Include root is the repository root, so headers are included as "engine/base/Log.h"
 #       or "Classes/Net/Des.h".
-#   qm_test(NAME [GLOB_DIRS dir...] [SOURCES f...] [LINKS lib...])
-#       A GoogleTest program whose tests are registered with CTest one by one.
+#   qm_test(NAME [GLOB_DIRS dir...] [SOURCES f...] [LINKS lib...] [ENV VAR=value...])
+#       A GoogleTest program whose tests are registered with CTest one by one;
+#       ENV sets environment variables for its runs.
 #   qm_benchmark(NAME SOURCES f... LINKS lib...)
 
 function(qm_apply_flags target)
@@ -52,7 +53,7 @@ endfunction()
 
 include(GoogleTest)
 function(qm_test name)
-  cmake_parse_arguments(A "" "" "GLOB_DIRS;SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "" "GLOB_DIRS;SOURCES;LINKS;ENV" ${ARGN})
   qm_collect(files GLOB_DIRS ${A_GLOB_DIRS} SOURCES ${A_SOURCES})
   if(NOT files)
     return() # a test folder whose sources are still being written
@@ -63,8 +64,11 @@ function(qm_test name)
   target_compile_definitions(${name} PRIVATE
     QM_ASSETS_DIR="${QM_ASSETS_DIR}" QM_TESTS_DIR="${QM_ROOT}/tests" QM_BINARY_DIR="${CMAKE_BINARY_DIR}")
   qm_apply_flags(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+  set(props TIMEOUT 300)
+  if(A_ENV)
+    list(APPEND props ENVIRONMENT "${A_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 function(qm_benchmark name)

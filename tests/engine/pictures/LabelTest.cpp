@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/FontMetrics.h"
 #include "engine/scene/Label.h"
@@ -17,6 +18,8 @@ protected:
             {QM_TESTS_DIR "/engine/pictures/fixtures", "/usr/share/fonts/truetype/dejavu"});
     }
     void TearDown() override {
+        // Nothing here runs frames, so the pool is drained by hand.
+        engine::AutoreleasePool::instance().drain();
         engine::FontMetrics::reset();
         engine::FileUtils::reset();
     }

@@ -1,5 +1,6 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -23,6 +24,8 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/pictures/fixtures"});
     }
     void TearDown() override {
+        // Nothing here runs frames, so the pool is drained by hand.
+        engine::AutoreleasePool::instance().drain();
         engine::SpriteFrameCache::reset();
         engine::TextureCache::reset();
         engine::Director::reset();

@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/ProgramCache.h"
@@ -16,6 +17,8 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/render/fixtures"});
     }
     void TearDown() override {
+        // Nothing here runs frames, so the pool is drained by hand.
+        engine::AutoreleasePool::instance().drain();
         engine::ProgramCache::reset();
         engine::FileUtils::reset();
     }
