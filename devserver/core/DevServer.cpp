@@ -180,11 +180,16 @@ void DevServer::serve() {
         res.set_content(reply.body, kBinary);
     });
 
-    http_->Get(kIssueSidPath, [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string sid = issueSid(req.get_param_value("account"));
-        res.status = sid.empty() ? 400 : 200;
-        res.set_content(sid, "text/plain");
-    });
+    // The stand-in login of the development publisher hands a sid to whoever asks, so it is offered only
+    // to this machine.
+    const std::string& host = options_.host;
+    if (host.rfind("127.", 0) == 0 || host == "localhost" || host == "::1") {
+        http_->Get(kIssueSidPath, [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string sid = issueSid(req.get_param_value("account"));
+            res.status = sid.empty() ? 400 : 200;
+            res.set_content(sid, "text/plain");
+        });
+    }
 
     http_->Get(kArchivePath, [this](const httplib::Request&, httplib::Response& res) {
         if (playFault(faults_.take(FaultInjector::kArchive), res)) return;

@@ -309,3 +309,24 @@ TEST(DevServerLoginRoad, PaySigningCoversOnlyTheOrderOfThatPublisherAccount) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DevServerLoginRoad, TheStandInPublisherLoginHandsOutSidsThatVerify) {
+    DevServerHarness h;
+    ASSERT_TRUE(h.started());
+    auto issued = h.get(std::string(devserver::DevServer::kIssueSidPath) + "?account=orvo_7");
+    ASSERT_TRUE(issued);
+    ASSERT_EQ(issued->status, 200);
+    pb::ReqSdkRegistLoginOrvo req;
+    req.set_sid(issued->body);
+    httplib::Client client("127.0.0.1", h.server().port());
+    auto res = client.Post(devserver::DevServer::kVerifySidPath, h.encipher(req.SerializeAsString()), "text/plain");
+    pb::OnReqSdkRegistLoginOrvo reply;
+    ASSERT_TRUE(res && reply.ParseFromString(res->body));
+    EXPECT_EQ(reply.rstcode(), 0);
+    EXPECT_EQ(reply.channelaccountid(), "orvo_7");
+    EXPECT_EQ(h.get(std::string(devserver::DevServer::kIssueSidPath) + "?account=a%20b")->status, 400);
+}
+
+} // namespace
