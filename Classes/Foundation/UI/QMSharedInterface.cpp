@@ -6,6 +6,7 @@
 #include "Classes/Foundation/UI/QMAwardShowLayer.h"
 #include "Classes/Foundation/UI/QMLoadingCircle.h"
 #include "Classes/Foundation/UI/Toast.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
 #include "Classes/Proto/MessageIds.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -23,7 +24,6 @@ namespace {
 struct Instance {
     QMSharedInterface* services = nullptr;
     int serverMode = QMSharedInterface::kServerRelease;
-    QMSharedInterface::ResultCodeReader resultCode;
 };
 
 Instance& state()
@@ -62,11 +62,6 @@ void QMSharedInterface::setServerMode(int mode)
 int QMSharedInterface::getServerMode()
 {
     return state().serverMode;
-}
-
-void QMSharedInterface::setResultCodeReader(ResultCodeReader reader)
-{
-    state().resultCode = std::move(reader);
 }
 
 std::string QMSharedInterface::buildLabelText(int serverMode)
@@ -173,19 +168,16 @@ void QMSharedInterface::showAwards(const std::vector<Reward>& rewards)
 
 void QMSharedInterface::onReqQuickBuyPower(const QMHttpResponse& response)
 {
-    onQuickBuyReply(response, "power");
+    onQuickBuyReply(response);
 }
 
 void QMSharedInterface::onReqQuickBuyCoin(const QMHttpResponse& response)
 {
-    onQuickBuyReply(response, "coin");
+    onQuickBuyReply(response);
 }
 
-void QMSharedInterface::onQuickBuyReply(const QMHttpResponse& response, const char* what)
+// Failures are the transport's to show.
+void QMSharedInterface::onQuickBuyReply(const QMHttpResponse& response)
 {
-    if (!state().resultCode) {
-        engine::logError("quick-buy %s reply: no result-code reader installed", what);
-        return;
-    }
-    if (state().resultCode(response) == 0) addToast("兑换成功！");
+    if (response.rstCode == 0) addToast("兑换成功！");
 }

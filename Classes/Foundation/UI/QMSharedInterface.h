@@ -15,7 +15,6 @@
 #include "Classes/Foundation/Tools/Reward.h"
 #include "engine/base/Ref.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,12 +64,6 @@ public:
     void onReqQuickBuyPower(const QMHttpResponse& response);
     void onReqQuickBuyCoin(const QMHttpResponse& response);
 
-    // The response record is the transport's type; until this module can read
-    // it, the transport installs how to take its result code. Without a reader
-    // the quick-buy observers log and show nothing.
-    using ResultCodeReader = std::function<int(const QMHttpResponse&)>;
-    static void setResultCodeReader(ResultCodeReader reader);
-
     // Installed as the director's notification node; other parts (the
     // tutorial guide) add their overlays to it.
     engine::Layer* m_NotifyLayer = nullptr;
@@ -79,7 +72,7 @@ public:
 
 private:
     QMSharedInterface();
-    void onQuickBuyReply(const QMHttpResponse& response, const char* what);
+    void onQuickBuyReply(const QMHttpResponse& response);
 
     QMLoadingCircle* circle_ = nullptr;
     int circleCount_ = 0;

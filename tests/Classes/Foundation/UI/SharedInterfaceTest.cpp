@@ -4,6 +4,7 @@
 #include "Classes/Foundation/UI/QMAwardShowLayer.h"
 #include "Classes/Foundation/UI/QMLoadingCircle.h"
 #include "Classes/Foundation/UI/Toast.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -235,7 +236,8 @@ TEST_F(SharedInterfaceTest, QuickBuyRepliesToastOnlyOnSuccess)
     };
     for (const Case& c : std::vector<Case>{{49, 0, true}, {50, 0, true}, {49, 2001, false}, {50, -1, false}}) {
         QMHttpResponse response;
-        response.resultCode = c.resultCode;
+        response.responseId = c.responseId;
+        response.rstCode = c.resultCode;
         ObserverCenter::getInstance()->notifyServer(c.responseId, response);
         std::vector<Toast*> toasts = childrenOf<Toast>(notifyLayer());
         ASSERT_EQ(toasts.size(), c.toast ? 1u : 0u) << c.responseId << " " << c.resultCode;

@@ -22,12 +22,6 @@
 #include <string>
 #include <vector>
 
-// The transport's response record, as much of it as these services read.
-class QMHttpResponse {
-public:
-    int resultCode = 0;
-};
-
 namespace uitest {
 
 class UiFixture : public ::testing::Test {
@@ -41,7 +35,6 @@ protected:
         ObserverCenter::resetInstance();
         QMSharedInterface::resetInstance();
         QMSharedInterface::setServerMode(QMSharedInterface::kServerRelease);
-        QMSharedInterface::setResultCodeReader([](const QMHttpResponse& r) { return r.resultCode; });
         director = engine::Director::getInstance();
         scene = engine::Scene::create();
         director->runWithScene(scene);
@@ -52,7 +45,6 @@ protected:
     {
         touch.reset();
         QMSharedInterface::resetInstance();
-        QMSharedInterface::setResultCodeReader(nullptr);
         ObserverCenter::resetInstance();
         engine::Director::reset();
     }
