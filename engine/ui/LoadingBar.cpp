@@ -12,13 +12,6 @@ LoadingBar* LoadingBar::create(const std::string& picture, TextureResType type, 
     return makeAutoreleased<LoadingBar>(&LoadingBar::initWithPicture, picture, type, percent);
 }
 
-bool LoadingBar::init() {
-    if (!Widget::init()) return false;
-    renderer_ = Scale9Sprite::create();
-    addChild(renderer_, -1);
-    return true;
-}
-
 bool LoadingBar::initWithPicture(const std::string& picture, TextureResType type, float percent) {
     if (!init()) return false;
     loadTexture(picture, type);
@@ -26,15 +19,10 @@ bool LoadingBar::initWithPicture(const std::string& picture, TextureResType type
     return true;
 }
 
-void LoadingBar::loadTexture(const std::string& picture, TextureResType type) {
-    if (picture.empty()) return;
-    file_ = picture;
-    if (loadPicture(renderer_, picture, type)) {
-        fullRect_ = renderer_->getTextureRect();
-        rotated_ = renderer_->isTextureRectRotated();
-    }
-    if (scale9_) renderer_->setCapInsets(capInsets_);
-    refreshContentSize();
+void LoadingBar::onPictureLoaded(bool loaded) {
+    if (!loaded) return;
+    fullRect_ = getRenderer()->getTextureRect();
+    rotated_ = getRenderer()->isTextureRectRotated();
 }
 
 void LoadingBar::setPercent(float percent) {
@@ -50,39 +38,28 @@ void LoadingBar::setDirection(Direction direction) {
     onSizeChanged();
 }
 
-void LoadingBar::setScale9Enabled(bool enabled) {
-    if (enabled == scale9_) return;
-    scale9_ = enabled;
-    if (enabled) ignoreContentAdaptWithSize(false);
-    onSizeChanged();
-}
-
-void LoadingBar::setCapInsets(const Rect& insets) {
-    capInsets_ = insets;
-    renderer_->setCapInsets(insets);
-}
-
 void LoadingBar::onSizeChanged() {
-    if (!renderer_) return;
+    Scale9Sprite* bar = getRenderer();
+    if (!bar) return;
     const Size& size = getContentSize();
     const float shown = percent_ / 100.0f;
     const bool fromLeft = direction_ == Direction::LEFT;
-    renderer_->setAnchorPoint(Vec2(fromLeft ? 0.0f : 1.0f, 0.5f));
-    renderer_->setPosition(Vec2(fromLeft ? 0.0f : size.width, size.height / 2));
-    if (scale9_) {
-        renderer_->setContentSize(Size(size.width * shown, size.height));
-        renderer_->setScale(1);
+    bar->setAnchorPoint(Vec2(fromLeft ? 0.0f : 1.0f, 0.5f));
+    bar->setPosition(Vec2(fromLeft ? 0.0f : size.width, size.height / 2));
+    if (isScale9Enabled()) {
+        bar->setContentSize(Size(size.width * shown, size.height));
+        bar->setScale(1);
         return;
     }
     Rect cut = fullRect_;
     cut.size.width = fullRect_.size.width * shown;
     if (!fromLeft) cut.origin.x += fullRect_.size.width - cut.size.width;
-    renderer_->setTextureRect(cut, rotated_, cut.size);
+    bar->setTextureRect(cut, rotated_, cut.size);
     const Size& full = fullRect_.size;
     if (!isIgnoreContentAdaptWithSize() && full.width > 0 && full.height > 0) {
-        renderer_->setScale(size.width / full.width, size.height / full.height);
+        bar->setScale(size.width / full.width, size.height / full.height);
     } else {
-        renderer_->setScale(1);
+        bar->setScale(1);
     }
 }
 

@@ -5,47 +5,34 @@
 // (the bar's size is the picture's unless set); with scale-9 the picture is
 // stretched to the shown part of the bar's size.
 
-#include "engine/ui/Widget.h"
-
-#include <string>
+#include "engine/ui/PictureWidget.h"
 
 namespace engine::ui {
 
-class LoadingBar : public Widget {
+class LoadingBar : public PictureWidget {
 public:
     enum class Direction { LEFT, RIGHT };
 
     static LoadingBar* create();
     static LoadingBar* create(const std::string& picture, TextureResType type = TextureResType::LOCAL,
                               float percent = 0.0f);
-    bool init() override;
     bool initWithPicture(const std::string& picture, TextureResType type, float percent);
 
-    void loadTexture(const std::string& picture, TextureResType type = TextureResType::LOCAL);
-    const std::string& getRenderFile() const { return file_; }
     void setPercent(float percent);
     float getPercent() const { return percent_; }
     void setDirection(Direction direction);
     Direction getDirection() const { return direction_; }
-    void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets);
-    const Rect& getCapInsets() const { return capInsets_; }
-    Scale9Sprite* getRenderer() const { return renderer_; }
 
 protected:
+    void onPictureLoaded(bool loaded) override;
     void onSizeChanged() override;
     Size getAutoRenderSize() const override { return fullRect_.size; }
 
 private:
-    Scale9Sprite* renderer_ = nullptr;
-    std::string file_;
     Rect fullRect_;
     bool rotated_ = false;
     float percent_ = 0.0f;
     Direction direction_ = Direction::LEFT;
-    bool scale9_ = false;
-    Rect capInsets_;
 };
 
 } // namespace engine::ui

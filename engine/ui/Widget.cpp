@@ -129,15 +129,20 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     if (forwarding_) propagate(TouchEventType::MOVED, touch);
 }
 
-void Widget::onTouchEnded(Touch* touch, Event*) {
-    RefPtr<Widget> keep(this);
+bool Widget::releaseFinger(Touch* touch, TouchEventType phase) {
     endedAt_ = touch->getLocation();
     if (forwarding_) {
         forwarding_ = false;
-        propagate(TouchEventType::ENDED, touch);
+        propagate(phase, touch);
     }
-    if (!tracking_) return;
+    if (!tracking_) return false;
     tracking_ = false;
+    return true;
+}
+
+void Widget::onTouchEnded(Touch* touch, Event*) {
+    RefPtr<Widget> keep(this);
+    if (!releaseFinger(touch, TouchEventType::ENDED)) return;
     const bool inside = highlighted_;
     setHighlighted(false);
     if (inside) {
@@ -150,13 +155,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
-    endedAt_ = touch->getLocation();
-    if (forwarding_) {
-        forwarding_ = false;
-        propagate(TouchEventType::CANCELED, touch);
-    }
-    if (!tracking_) return;
-    tracking_ = false;
+    if (!releaseFinger(touch, TouchEventType::CANCELED)) return;
     setHighlighted(false);
     sendTouchEvent(TouchEventType::CANCELED);
 }

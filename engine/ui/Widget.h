@@ -133,6 +133,9 @@ protected:
 
 private:
     void registerListener();
+    // The finger lifted or was cancelled: hands that phase on and ends the
+    // forwarding; true when the press was still alive (and is now over).
+    bool releaseFinger(Touch* touch, TouchEventType phase);
 
     EventListenerTouchOneByOne* listener_ = nullptr; // owned by the dispatcher
     bool touchEnabled_ = false;
