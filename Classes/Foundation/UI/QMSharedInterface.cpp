@@ -43,8 +43,14 @@ constexpr int kBuildLabelZ = 1000;
 
 QMSharedInterface* QMSharedInterface::getInstance()
 {
-    static Cleanup cleanup;
-    if (!state().services) state().services = new QMSharedInterface();
+    if (!state().services) {
+        // The hub and the toast hook are function statics too; touching them
+        // first makes them outlive the clean-up, which reaches both.
+        ObserverCenter::getInstance();
+        VornTools::setToastHook(nullptr);
+        static Cleanup cleanup;
+        state().services = new QMSharedInterface();
+    }
     return state().services;
 }
 

@@ -248,6 +248,20 @@ TEST_F(SharedInterfaceTest, QuickBuyRepliesToastOnlyOnSuccess)
     }
 }
 
+TEST_F(SharedInterfaceTest, ProcessExitWithServicesInUseIsClean)
+{
+    // The clean-up object deletes the services at exit, with a circle and toasts still on stage.
+    EXPECT_EXIT(
+        {
+            services->addLoadingCircle();
+            services->addToastUTF8("bye");
+            VornTools::addToast(1);
+            director->stepFrames(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 class BuildLabelTest : public UiFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
 TEST_P(BuildLabelTest, TheLabelNamesTheBuildByServerMode)
