@@ -3,9 +3,12 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace uitest {
@@ -30,6 +33,7 @@ public:
         if (!cell) {
             cell = TableViewCell::create();
             made.insert(cell);
+            if (fill) fill(cell);
         }
         return cell;
     }
@@ -47,6 +51,8 @@ public:
     Log log;
     std::set<TableViewCell*> made;
     std::vector<int> recycled;
+    // Gives a newly made cell its content.
+    std::function<void(TableViewCell*)> fill;
 };
 
 // A 300 x 250 view at (100, 100): its top edge is at y 350 on screen.
@@ -207,6 +213,38 @@ TEST_F(Table, CellsAreReusedWhileScrollingAndAcrossReloads) {
     t->reloadData();
     EXPECT_EQ(t->getContentOffset(), Vec2(0, 0));
     EXPECT_EQ(t->cellAtIndex(0)->getPosition(), Vec2(0, 150)) << "few cells start at the top of the view";
+}
+
+TEST_F(Table, RowWidgetsShareTheFingerWithTheTableWithoutDoublingTheScroll) {
+    // Each cell holds a 60 x 30 button in its middle; the one of cell 1 is at
+    // (250, 200) on screen while the top is shown.
+    bool swallow = true;
+    rows.fill = [&](TableViewCell* cell) {
+        auto* b = put(engine::ui::Button::create("btn_normal.png", "", "", engine::ui::TextureResType::PLIST),
+                      {150, 50}, "row", cell);
+        b->setSwallowTouches(swallow);
+    };
+    for (bool swallows : {true, false}) {
+        swallow = swallows;
+        log.clear();
+        rows.log.clear();
+        rows.made.clear();
+        TableView* t = makeTable();
+        touch->tap({250, 200});
+        EXPECT_EQ(log, (Log{"row began", "row ended", "row click"})) << "swallows " << swallows;
+        EXPECT_EQ(rows.log, (Log{"highlight 1", "unhighlight 1", "touched 1"})) << "swallows " << swallows;
+
+        log.clear();
+        touch->drag({250, 200}, {250, 280}, 4);
+        EXPECT_EQ(t->getContentOffset(), Vec2(0, -670)) << "scrolled once by the drag, swallows " << swallows;
+        if (swallows) {
+            EXPECT_EQ(log, (Log{"row began", "row moved", "row canceled"})) << "the table took the finger";
+        } else {
+            // A row that lets touches through hears every move and judges the drag itself.
+            EXPECT_EQ(std::count(log.begin(), log.end(), "row moved"), 4);
+        }
+        t->removeFromParent();
+    }
 }
 
 } // namespace
