@@ -1,6 +1,7 @@
 #include "Classes/Net/Transport/HttpTool.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/UI/QMSharedTransportUi.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "Classes/Net/Cipher/Des.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -178,6 +179,10 @@ bool HttpTool::isLive(const QMHttpRequest* request) const {
 void HttpTool::setBackend(QMHttpBackend* backend) {
     m_Backend = backend;
     this->backend()->setTimeouts(kTimeout, kTimeout);
+}
+
+QMTransportUi* HttpTool::ui() const {
+    return m_Ui ? m_Ui : QMSharedTransportUi::getInstance();
 }
 
 QMHttpBackend* HttpTool::backend() const {

@@ -100,12 +100,12 @@ public:
     bool isLive(const QMHttpRequest* request) const;
     size_t liveCount() const { return m_Live.size(); }
 
-    // Seams. Neither is owned; null restores the default (the engine's client;
-    // for the UI, the log only).
+    // Seams. Neither is owned; null restores the default: the engine's client,
+    // and the global UI services (circle, toasts, confirm dialog).
     void setBackend(QMHttpBackend* backend);
     QMHttpBackend* backend() const;
     void setUi(QMTransportUi* ui) { m_Ui = ui; }
-    QMTransportUi* ui() const { return m_Ui; }
+    QMTransportUi* ui() const;
 
     // Used by the requests: the enciphered HTTP body of bytes, and the post.
     std::string encipher(const std::string& bytes) const;

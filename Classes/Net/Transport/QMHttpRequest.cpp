@@ -77,9 +77,7 @@ void QMHttpRequest::post() {
     engine::logDebug("request %d posted (%zu bytes)", m_RequestId, request.body.size());
     tool->post(std::move(request));
     if (m_ShowWaiting) {
-        if (QMTransportUi* ui = tool->ui()) {
-            ui->addLoading();
-        }
+        tool->ui()->addLoading();
     }
 }
 
@@ -89,9 +87,7 @@ void QMHttpRequest::httpCallback(engine::HttpClient&, const engine::HttpResponse
     m_InFlight = false;
     HttpTool* tool = HttpTool::getInstance();
     if (m_ShowWaiting) {
-        if (QMTransportUi* ui = tool->ui()) {
-            ui->removeLoading();
-        }
+        tool->ui()->removeLoading();
     }
     if (m_Session != tool->session()) {
         engine::log("reply to request %d belongs to a session that has ended; dropped", m_RequestId);
@@ -135,16 +131,12 @@ void QMHttpRequest::onReply(const std::string& body) {
     if (code >= 3000) {
         tool->remove(this);
         const uint64_t session = m_Session;
-        if (QMTransportUi* ui = tool->ui()) {
-            ui->showDialog(QMTransportUi::DIALOG_OK, message, [session] {
-                // A second fatal dialog of the same session restarts nothing more.
-                if (HttpTool::getInstance()->session() == session) {
-                    QMGameLogic::getInstance()->restartGame();
-                }
-            }, nullptr);
-        } else {
-            engine::logError("request %d: fatal code %d and no dialog to show it", m_RequestId, code);
-        }
+        tool->ui()->showDialog(QMTransportUi::DIALOG_OK, message, [session] {
+            // A second fatal dialog of the same session restarts nothing more.
+            if (HttpTool::getInstance()->session() == session) {
+                QMGameLogic::getInstance()->restartGame();
+            }
+        }, nullptr);
         return;
     }
     if (code >= 2000) {
@@ -161,23 +153,14 @@ void QMHttpRequest::onReply(const std::string& body) {
         return;
     }
     if (code >= 1000) {
-        if (QMTransportUi* ui = tool->ui()) {
-            ui->showToast(message);
-        }
+        tool->ui()->showToast(message);
     }
     tool->remove(this);
 }
 
 void QMHttpRequest::offerRetry(const std::string& text) {
-    HttpTool* tool = HttpTool::getInstance();
-    QMTransportUi* ui = tool->ui();
-    if (!ui) {
-        engine::logError("request %d: no dialog to offer a retry; forgotten", m_RequestId);
-        tool->remove(this);
-        return;
-    }
     engine::RefPtr<QMHttpRequest> self(this);
-    ui->showDialog(QMTransportUi::DIALOG_OK_CANCEL, text,
+    HttpTool::getInstance()->ui()->showDialog(QMTransportUi::DIALOG_OK_CANCEL, text,
                    [self] {
                        HttpTool* transport = HttpTool::getInstance();
                        if (self->m_Session != transport->session() || !transport->isLive(self.get())) {

@@ -6,6 +6,8 @@
 #include "Classes/Net/Transport/TransportTestKit.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/UI/QMCommonDialog.h"
+#include "Classes/Foundation/UI/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMGameLogic.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -14,6 +16,10 @@
 #include "devserver/core/DevServer.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/input/TouchInjector.h"
+#include "engine/layout/WidgetReaders.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 
 #include <chrono>
@@ -226,6 +232,35 @@ TEST_F(TransportRoadTest, ReplyThatArrivesAfterARestartIsDropped) {
     ASSERT_TRUE(runUntil([&] { return ui.loading == 0; }));
     EXPECT_TRUE(PlayerNetData::getInstance()->m_Heroes.empty()) << "the old session's heroes stay out";
     EXPECT_EQ(http()->liveCount(), 0u);
+}
+
+TEST_F(TransportRoadTest, TheGamesOwnRetryDialogResendsWhenItsOkIsTapped) {
+    engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
+    engine::registerWidgetReaders();
+    QMSharedInterface::resetInstance();
+    http()->setUi(nullptr); // the global UI services
+    engine::TouchInjector touch(*director()->getEventDispatcher());
+    loginAndEnter();
+
+    PlayerNetData::getInstance()->clearHero();
+    server->setFault(11, {devserver::FaultKind::ResultCode, 0, 2001, 1});
+    http()->send(RequestId::ReqGetUserHero, nullptr, true);
+    QMCommonDialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            dialog = dialog ? dialog : dynamic_cast<QMCommonDialog*>(child);
+        }
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->getKind(), 1);
+    EXPECT_EQ(dialog->getLocalZOrder(), 1000);
+    EXPECT_EQ(QMSharedInterface::getInstance()->getLoadingCircleCount(), 0);
+
+    director()->stepFrames(30); // the opening animation blocks touches
+    ASSERT_TRUE(touch.tapNode(dialog->getOkButton()));
+    ASSERT_TRUE(runUntil([] { return PlayerNetData::getInstance()->m_Heroes.size() == 3; }));
+    EXPECT_EQ(http()->liveCount(), 0u);
+    QMSharedInterface::resetInstance();
 }
 
 } // namespace
