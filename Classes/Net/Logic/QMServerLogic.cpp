@@ -107,6 +107,10 @@ std::map<int, std::string> ordered(const Map& equips) {
 } // namespace
 
 QMServerLogic* QMServerLogic::getInstance() {
+    // The hub must outlive this instance's clean-up at process exit, which
+    // removes the registrations: statics die in the reverse order of their
+    // making, so the hub's is made first.
+    ObserverCenter::getInstance();
     return LogicSingleton<QMServerLogic>::get();
 }
 
