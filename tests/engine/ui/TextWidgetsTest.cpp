@@ -51,6 +51,16 @@ TEST_F(TextWidgets, TextWidgetsTakeTheExtentOfWhatTheyShow) {
     }
 }
 
+TEST_F(TextWidgets, ASetSizeWrapsTheTextAndAdaptingAgainUndoesIt) {
+    Text* text = Text::create("体力不足", "", 20);
+    text->setTextAreaSize(Size(40, 40));
+    EXPECT_EQ(text->getContentSize(), Size(40, 40));
+    EXPECT_EQ(text->getLabel()->getLines(), (std::vector<std::string>{"体力", "不足"}));
+    text->ignoreContentAdaptWithSize(true);
+    EXPECT_EQ(text->getContentSize(), Size(80, 20));
+    EXPECT_EQ(text->getLabel()->getStringNumLines(), 1);
+}
+
 TEST_F(TextWidgets, EntriesMaskAndLimitByCharacterNotByte) {
     struct Case {
         const char* name;
