@@ -35,11 +35,18 @@ add_library(qm_rapidjson INTERFACE)
 target_include_directories(qm_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 add_library(qm_stb INTERFACE)
 target_include_directories(qm_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+# Debian builds cpp-httplib as a library with OpenSSL, zlib and brotli support;
+# its pkg-config file carries the matching defines, without which the header's
+# classes would not match the compiled library.
+pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 add_library(qm_httplib INTERFACE)
 target_include_directories(qm_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_link_libraries(qm_httplib INTERFACE Threads::Threads)
-# Debian builds cpp-httplib as a library; the header then only declares.
-find_library(HTTPLIB_LIBRARY cpp-httplib)
-if(HTTPLIB_LIBRARY)
-  target_link_libraries(qm_httplib INTERFACE ${HTTPLIB_LIBRARY})
+if(TARGET PkgConfig::HTTPLIB)
+  target_link_libraries(qm_httplib INTERFACE PkgConfig::HTTPLIB)
+else()
+  find_library(HTTPLIB_LIBRARY cpp-httplib)
+  if(HTTPLIB_LIBRARY)
+    target_link_libraries(qm_httplib INTERFACE ${HTTPLIB_LIBRARY})
+  endif()
 endif()

@@ -1,7 +1,6 @@
 // https keeps its certificate checks: a server whose certificate no trusted
 // authority signed is refused, not talked to.
 
-#define CPPHTTPLIB_OPENSSL_SUPPORT
 #include "engine/base/TaskQueue.h"
 #include "engine/net/HttpClient.h"
 
