@@ -55,6 +55,10 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
 }
 
+Vec2 Widget::getWorldPosition() const {
+    return getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+}
+
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     for (Node* n = getParent(); n; n = n->getParent()) {
         auto* w = dynamic_cast<Widget*>(n);

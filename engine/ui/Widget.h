@@ -68,6 +68,10 @@ public:
     // The point is inside every clipping ancestor.
     bool isClippingParentContainsPoint(const Vec2& worldPoint) const;
 
+    // Where the widget's position lies in world space (its parent's space
+    // converted); a row that must tell a scroll from a tap compares it.
+    Vec2 getWorldPosition() const;
+
     // Design points of the touch in progress (or the last one).
     const Vec2& getTouchBeganPosition() const { return beganAt_; }
     const Vec2& getTouchMovePosition() const { return movedAt_; }
