@@ -279,7 +279,7 @@ void SdkManager::onReqGetBuyReward(const QMHttpResponse& response) {
     if (response.rstCode != 0 || reply == nullptr || reply->orderid() != orderId) {
         // The transport shows a failure code; the buyer must still hear that the purchase did not end well.
         engine::logError("order poll failed (code %d%s)", response.rstCode,
-                         reply && reply->orderid() != orderId ? ", reply for another order" : "");
+                         response.rstCode == 0 ? ", reply without this order" : "");
         endPoll(orderId);
         payFailed();
         return;
