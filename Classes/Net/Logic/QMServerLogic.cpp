@@ -91,6 +91,24 @@ void storeFirstOfEachKey(Map& map, const Records& records, KeyOf keyOf) {
     }
 }
 
+// A fetch reply: the collection emptied and refilled from the reply's records.
+// False when the response is refused, and nothing changes.
+template <class Reply, class Map, class RecordsOf, class KeyOf>
+bool replaceFromReply(const QMHttpResponse& response, void (PlayerNetData::*clear)(), Map PlayerNetData::*map,
+                      RecordsOf recordsOf, KeyOf keyOf) {
+    const auto* reply = accepted<Reply>(response);
+    if (!reply) {
+        return false;
+    }
+    PlayerNetData* state = player();
+    (state->*clear)();
+    storeFirstOfEachKey(state->*map, recordsOf(*reply), keyOf);
+    return true;
+}
+
+const auto byType = [](const auto& record) { return record.type(); };
+const auto byHeroId = [](const auto& record) { return record.heroid(); };
+
 void raiseInfoChange() {
     ObserverCenter::getInstance()->notify(EVENT_INFO_CHANGE, nullptr);
 }
@@ -134,8 +152,7 @@ QMServerLogic::QMServerLogic() {
     for (const Registration& r : kRegistrations) {
         center->addServerObserver(this, r.handler, r.responseId, kServerLogicPriority);
     }
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0,
-                                                                    false);
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, false);
 }
 
 QMServerLogic::~QMServerLogic() {
@@ -206,73 +223,74 @@ void QMServerLogic::onReqEnterServerCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserCurrencyCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserCurrencyData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& {
+        return r.currencies();
+    };
+    if (replaceFromReply<pb::OnReqGetUserCurrencyData>(response, &PlayerNetData::clearCurrency,
+                                                       &PlayerNetData::m_Currencies, records, byType)) {
+        fetched(response);
     }
-    player()->clearCurrency();
-    storeFirstOfEachKey(player()->m_Currencies, reply->currencies(), [](const auto& r) { return r.type(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserPowerCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserPowerData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserPowerData& r) -> const auto& {
+        return r.powers();
+    };
+    if (replaceFromReply<pb::OnReqGetUserPowerData>(response, &PlayerNetData::clearPower, &PlayerNetData::m_Powers,
+                                                    records, byType)) {
+        fetched(response);
     }
-    player()->clearPower();
-    storeFirstOfEachKey(player()->m_Powers, reply->powers(), [](const auto& r) { return r.type(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserDailyLimitCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserDailyLimitData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& {
+        return r.limits();
+    };
+    if (replaceFromReply<pb::OnReqGetUserDailyLimitData>(response, &PlayerNetData::clearDailyLimit,
+                                                         &PlayerNetData::m_DailyLimits, records, byType)) {
+        fetched(response);
     }
-    player()->clearDailyLimit();
-    storeFirstOfEachKey(player()->m_DailyLimits, reply->limits(), [](const auto& r) { return r.type(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserHeroCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserHeroData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserHeroData& r) -> const auto& {
+        return r.heroes();
+    };
+    if (replaceFromReply<pb::OnReqGetUserHeroData>(response, &PlayerNetData::clearHero, &PlayerNetData::m_Heroes,
+                                                   records, byHeroId)) {
+        fetched(response);
     }
-    player()->clearHero();
-    storeFirstOfEachKey(player()->m_Heroes, reply->heroes(), [](const auto& r) { return r.heroid(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserHeroFragCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserHeroFragData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& {
+        return r.frages();
+    };
+    if (replaceFromReply<pb::OnReqGetUserHeroFragData>(response, &PlayerNetData::clearFrag, &PlayerNetData::m_Frags,
+                                                       records, byHeroId)) {
+        fetched(response);
     }
-    player()->clearFrag();
-    storeFirstOfEachKey(player()->m_Frags, reply->frages(), [](const auto& r) { return r.heroid(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserEquipCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserEquipData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserEquipData& r) -> const auto& {
+        return r.equips();
+    };
+    if (replaceFromReply<pb::OnReqGetUserEquipData>(response, &PlayerNetData::clearEquip, &PlayerNetData::m_Equips,
+                                                    records, [](const auto& r) { return r.uid(); })) {
+        fetched(response);
     }
-    player()->clearEquip();
-    storeFirstOfEachKey(player()->m_Equips, reply->equips(), [](const auto& r) { return r.uid(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserItemCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserItemData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserItemData& r) -> const auto& {
+        return r.items();
+    };
+    if (replaceFromReply<pb::OnReqGetUserItemData>(response, &PlayerNetData::clearSpecialTiem,
+                                                   &PlayerNetData::m_SpecialItems, records,
+                                                   [](const auto& r) { return r.itemid(); })) {
+        fetched(response);
     }
-    player()->clearSpecialTiem();
-    storeFirstOfEachKey(player()->m_SpecialItems, reply->items(), [](const auto& r) { return r.itemid(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserTeamCallback(const QMHttpResponse& response) {
@@ -293,14 +311,14 @@ void QMServerLogic::onReqGetUserTeamCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserChapterBoxCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserChapterBoxData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& {
+        return r.boxrecords();
+    };
+    if (replaceFromReply<pb::OnReqGetUserChapterBoxData>(response, &PlayerNetData::clearChapterBoxRecord,
+                                                         &PlayerNetData::m_ChapterBoxRecords, records,
+                                                         [](const auto& r) { return r.chapterid(); })) {
+        fetched(response);
     }
-    player()->clearChapterBoxRecord();
-    storeFirstOfEachKey(player()->m_ChapterBoxRecords, reply->boxrecords(),
-                        [](const auto& r) { return r.chapterid(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserStageRecordCallback(const QMHttpResponse& response) {
@@ -319,53 +337,54 @@ void QMServerLogic::onReqGetUserStageRecordCallback(const QMHttpResponse& respon
 }
 
 void QMServerLogic::onReqGetUserQuestCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserQuestData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserQuestData& r) -> const auto& {
+        return r.quests();
+    };
+    if (replaceFromReply<pb::OnReqGetUserQuestData>(response, &PlayerNetData::clearQuest, &PlayerNetData::m_Quests,
+                                                    records, [](const auto& r) { return r.questid(); })) {
+        fetched(response);
     }
-    player()->clearQuest();
-    storeFirstOfEachKey(player()->m_Quests, reply->quests(), [](const auto& r) { return r.questid(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserShopInfoCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserShopInfoData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& {
+        return r.infos();
+    };
+    if (replaceFromReply<pb::OnReqGetUserShopInfoData>(response, &PlayerNetData::clearShopInto,
+                                                       &PlayerNetData::m_ShopInfos, records,
+                                                       [](const auto& r) { return r.shoptype(); })) {
+        fetched(response);
     }
-    player()->clearShopInto();
-    storeFirstOfEachKey(player()->m_ShopInfos, reply->infos(), [](const auto& r) { return r.shoptype(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserTimeRecordCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserTimeRecordData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& {
+        return r.records();
+    };
+    if (replaceFromReply<pb::OnReqGetUserTimeRecordData>(response, &PlayerNetData::clearTimeRecord,
+                                                         &PlayerNetData::m_TimeRecords, records, byType)) {
+        fetched(response);
     }
-    player()->clearTimeRecord();
-    storeFirstOfEachKey(player()->m_TimeRecords, reply->records(), [](const auto& r) { return r.type(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserGameRecordCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserGameRecordData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& {
+        return r.records();
+    };
+    if (replaceFromReply<pb::OnReqGetUserGameRecordData>(response, &PlayerNetData::clearGameRecord,
+                                                         &PlayerNetData::m_GameRecords, records, byType)) {
+        fetched(response);
     }
-    player()->clearGameRecord();
-    storeFirstOfEachKey(player()->m_GameRecords, reply->records(), [](const auto& r) { return r.type(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqGetUserEventRecordCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserEventRecordData>(response);
-    if (!reply) {
-        return;
+    const auto records = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& {
+        return r.records();
+    };
+    if (replaceFromReply<pb::OnReqGetUserEventRecordData>(response, &PlayerNetData::clearEventRecord,
+                                                          &PlayerNetData::m_EventRecords, records, byType)) {
+        fetched(response);
     }
-    player()->clearEventRecord();
-    storeFirstOfEachKey(player()->m_EventRecords, reply->records(), [](const auto& r) { return r.type(); });
-    fetched(response);
 }
 
 void QMServerLogic::onReqPvpRecord(const QMHttpResponse& response) {
@@ -546,8 +565,7 @@ void QMServerLogic::onReqRankList(const QMHttpResponse& response) {
         return;
     }
     if (reply->list_size() == 0) {
-        engine::logError("rank list %d: page %d is empty but not marked as the end; paging stops", type,
-                         reply->page());
+        engine::logError("rank list %d: page %d is empty but not marked as the end; paging stops", type, reply->page());
         return;
     }
     if (reply->page() + 1 >= kMaxRankPages) {
