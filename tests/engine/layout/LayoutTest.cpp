@@ -7,27 +7,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+#include "support/SceneFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class Layouts : public ::testing::Test {
+class Layouts : public enginetest::SceneFixture {
 protected:
-    void SetUp() override {
-        engine::Director::reset();
-        engine::FileUtils::reset();
-        engine::LayoutReader::purgeCache();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/layout/fixtures"});
-        director = engine::Director::getInstance();
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop();
-    }
-    void TearDown() override {
-        engine::Director::reset();
-        engine::LayoutReader::purgeCache();
-        engine::FileUtils::reset();
-    }
+    Layouts() : SceneFixture({QM_TESTS_DIR "/engine/layout/fixtures"}) {}
 
     // Builds the dialog and its timeline, running on the scene.
     engine::ActionTimeline* dialog(engine::Node*& root) {
@@ -39,9 +27,6 @@ protected:
         root->runAction(t);
         return t;
     }
-
-    engine::Director* director = nullptr;
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(Layouts, TreeWithTypesCommonFieldsAndNestedFiles) {

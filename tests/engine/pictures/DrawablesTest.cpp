@@ -13,35 +13,16 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
+#include "support/SceneFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class Drawables : public ::testing::Test {
+class Drawables : public enginetest::SceneFixture {
 protected:
-    void SetUp() override {
-        engine::Director::reset();
-        engine::FileUtils::reset();
-        engine::TextureCache::reset();
-        engine::SpriteFrameCache::reset();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/pictures/fixtures"});
-        director = engine::Director::getInstance();
-        director->setRenderer(&renderer);
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop();
-    }
-    void TearDown() override {
-        engine::Director::reset();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-        engine::FileUtils::reset();
-    }
-    const engine::DrawCommand* last(const std::string& name) const { return renderer.findInLastFrame(name); }
-
-    engine::HeadlessRenderer renderer;
-    engine::Director* director = nullptr;
-    engine::Scene* scene = nullptr;
+    Drawables() : SceneFixture({QM_TESTS_DIR "/engine/pictures/fixtures"}) {}
+    const engine::DrawCommand* last(const std::string& name) const { return drawn(name); }
 };
 
 TEST_F(Drawables, Scale9KeepsASetSizeAcrossPictureChanges) {

@@ -4,31 +4,15 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonBuilder.h"
 
+#include "support/SceneFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class SkeletonNode : public ::testing::Test {
+class SkeletonNode : public enginetest::SceneFixture {
 protected:
-    void SetUp() override {
-        engine::Director::reset();
-        engine::FileUtils::reset();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/skeleton/fixtures"});
-        director = engine::Director::getInstance();
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop();
-    }
-    void TearDown() override {
-        engine::Director::reset();
-        engine::FileUtils::reset();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) director->mainLoop();
-    }
-
-    engine::Director* director = nullptr;
-    engine::Scene* scene = nullptr;
+    SkeletonNode() : SceneFixture({QM_TESTS_DIR "/engine/skeleton/fixtures"}) {}
 };
 
 engine::SkeletonDataPtr heroData() {
