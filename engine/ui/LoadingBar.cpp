@@ -53,7 +53,10 @@ void LoadingBar::onSizeChanged() {
     }
     Rect cut = fullRect_;
     cut.size.width = fullRect_.size.width * shown;
-    if (!fromLeft) cut.origin.x += fullRect_.size.width - cut.size.width;
+    // A frame stored turned a quarter clockwise on its page has the picture's
+    // x axis running down the page, so its right part lies further along y.
+    const float skipped = fullRect_.size.width - cut.size.width;
+    if (!fromLeft) (rotated_ ? cut.origin.y : cut.origin.x) += skipped;
     bar->setTextureRect(cut, rotated_, cut.size);
     const Size& full = fullRect_.size;
     if (!isIgnoreContentAdaptWithSize() && full.width > 0 && full.height > 0) {

@@ -136,6 +136,13 @@ TEST_F(PictureWidgets, ALoadingBarClampsItsPercentAndCutsFromItsDirection) {
             EXPECT_EQ(bar->getRenderer()->getTextureRect().origin.x, c.textureX) << c.name;
         }
     }
+
+    // Frame rectangles are given unturned; a turned frame's picture runs down its page.
+    LoadingBar* turned = LoadingBar::create("bar_turned.png", TextureResType::PLIST, 40);
+    turned->setDirection(LoadingBar::Direction::RIGHT);
+    EXPECT_EQ(turned->getContentSize(), Size(50, 8));
+    EXPECT_EQ(turned->getRenderer()->getTextureRect(), engine::Rect(110, 30, 20, 8));
+    EXPECT_TRUE(turned->getRenderer()->isTextureRectRotated());
 }
 
 } // namespace
