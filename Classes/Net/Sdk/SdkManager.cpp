@@ -7,7 +7,6 @@
 #include "Classes/Foundation/Host/QMHostCallbacks.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/VornTools.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
@@ -35,27 +34,15 @@ SdkManager*& slot() {
 constexpr float kToastDelay = 1.0f / 60.0f;
 
 void addLoading() {
-    if (QMTransportUi* ui = HttpTool::getInstance()->ui()) {
-        ui->addLoading();
-    } else {
-        QMSharedInterface::getInstance()->addLoadingCircle();
-    }
+    HttpTool::getInstance()->ui()->addLoading();
 }
 
 void removeLoading() {
-    if (QMTransportUi* ui = HttpTool::getInstance()->ui()) {
-        ui->removeLoading();
-    } else {
-        QMSharedInterface::getInstance()->removeLoadingCircle();
-    }
+    HttpTool::getInstance()->ui()->removeLoading();
 }
 
 void showToast(const std::string& text) {
-    if (QMTransportUi* ui = HttpTool::getInstance()->ui()) {
-        ui->showToast(text);
-    } else {
-        QMSharedInterface::getInstance()->addToastUTF8(text);
-    }
+    HttpTool::getInstance()->ui()->showToast(text);
 }
 
 bool isOwnChannel(const std::string& channel) {

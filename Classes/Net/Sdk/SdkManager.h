@@ -27,7 +27,7 @@
 //
 // Toasts appear on the next frame; events, requests and the loading circle
 // happen at once. The loading circle and toasts go through the transport's UI
-// when one is plugged in, else through the global UI services.
+// (the global UI services unless a test plugs in its own).
 //
 // Main thread only.
 

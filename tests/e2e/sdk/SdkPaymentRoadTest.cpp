@@ -1,0 +1,221 @@
+// Publisher logins and payments on every channel against the development
+// server on loopback: the engine's HTTP client, the real director stepped
+// frame by frame, the desktop host playing the phone and its publisher. The
+// test plays the login screens' part (guid from replies 1 and 72).
+
+#include "Classes/Net/Transport/TransportTestKit.h"
+
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Host/JniFunc.h"
+#include "Classes/Foundation/Host/QMDesktopHost.h"
+#include "Classes/Net/Logic/QMServerLogic.h"
+#include "Classes/Net/Sdk/SdkManager.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
+#include "devserver/core/DevServer.h"
+#include "engine/app/Director.h"
+#include "engine/base/TaskQueue.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace pb = VevovOveDede::HttpMessage;
+
+constexpr int kPayCode = 100001; // 60 diamonds for 600 hundredths
+
+// What the login screens keep: the guid of replies 1 and 72.
+class LoginScreen {
+public:
+    LoginScreen() {
+        ObserverCenter::getInstance()->addServerObserver(this, &LoginScreen::onGuest, 1, 0);
+        ObserverCenter::getInstance()->addServerObserver(this, &LoginScreen::onChannelLogin, 72, 0);
+        for (int id : {EVENT_PAY_RESULT, EVENT_PAY_FAILED, EVENT_LOGIN_FAILED}) {
+            ObserverCenter::getInstance()->addObserver(this, &LoginScreen::onEvent, id);
+        }
+    }
+    ~LoginScreen() {
+        ObserverCenter::getInstance()->removeServerObserver(this, 1);
+        ObserverCenter::getInstance()->removeServerObserver(this, 72);
+        for (int id : {EVENT_PAY_RESULT, EVENT_PAY_FAILED, EVENT_LOGIN_FAILED}) {
+            ObserverCenter::getInstance()->removeObserver(this, id);
+        }
+    }
+    void onGuest(const QMHttpResponse& r) {
+        if (const auto* reply = r.body<pb::OnReqFastRegisterLoginData>(); r.rstCode == 0 && reply) {
+            PlayerNetData::getInstance()->m_Guid = reply->guid();
+        }
+    }
+    void onChannelLogin(const QMHttpResponse& r) {
+        if (const auto* reply = r.body<pb::OnReqChannelRegistLoginData>(); r.rstCode == 0 && reply) {
+            PlayerNetData::getInstance()->m_Guid = reply->guid();
+        }
+    }
+    void onEvent(int id, void* payload) {
+        events.push_back(id == EVENT_PAY_RESULT ? "result " + std::to_string(*static_cast<int*>(payload))
+                         : id == EVENT_PAY_FAILED ? "payFailed"
+                                                  : "loginFailed");
+    }
+    std::vector<std::string> events;
+};
+
+class SdkPaymentRoadTest : public transporttest::TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        devserver::DevServerOptions options;
+        options.port = 0;
+        options.dataDir = QM_ASSETS_DIR "/data";
+        options.passwordIterations = 1000;
+        options.seed = 11;
+        options.quiet = true;
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->start());
+        http()->setBackend(nullptr); // the engine's client
+        ASSERT_TRUE(http()->setServerAddr("127.0.0.1", server->port()));
+        PlayerNetDataHelper::setDeviceClock({});
+        director()->runWithScene(engine::Scene::create());
+        ASSERT_TRUE(QMDataManager::getInstance()->m_PayCodeInfo->ReadInfoFromJsonFile(QM_ASSETS_DIR
+                                                                                      "/data/SD_PayCode.json"));
+        engine::DeviceInfo::reset();
+        host.setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
+        JniFunc::setHost(&host);
+        QMServerLogic::getInstance();
+        SdkManager::getInstance();
+        screen = std::make_unique<LoginScreen>();
+    }
+    void TearDown() override {
+        screen.reset();
+        SdkManager::resetInstance();
+        JniFunc::setHost(nullptr);
+        engine::DeviceInfo::reset();
+        TransportTest::TearDown();
+        server->stop();
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    // Steps frames, waiting for completions between them, until `done` holds.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            director()->getTaskQueue()->waitForTasks(5ms);
+            director()->stepFrames(1);
+        }
+        return true;
+    }
+
+    // The login the channel uses, then server 1 and its fetch batch.
+    void loginAndEnter(const std::string& channel) {
+        engine::DeviceInfo::getInstance()->setChannel(channel);
+        engine::DeviceInfo::getInstance()->setDeviceId("e2e-" + channel);
+        if (channel == JniFunc::CHANNEL_ORVO_SDK) {
+            SdkManager::getInstance()->login();
+        } else {
+            auto guest = std::make_unique<pb::ReqFastRegisterLoginData>();
+            guest->set_imei(JniFunc::getImei());
+            guest->set_channel(channel);
+            http()->send(RequestId::ReqFastRegisterLogin, std::move(guest), true);
+        }
+        ASSERT_TRUE(runUntil([] { return !PlayerNetData::getInstance()->m_Guid.empty(); }));
+        PlayerNetData::getInstance()->m_ServerId = 1;
+        http()->send(RequestId::ReqEnterServer, nullptr, true);
+        QMServerLogic* logic = QMServerLogic::getInstance();
+        ASSERT_TRUE(runUntil([&] {
+            return logic->getNetDataCountTotal() > 0 && logic->getNetDataCount() == logic->getNetDataCountTotal();
+        }));
+        ASSERT_EQ(ui.loading, 0);
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+    QMDesktopHost host;
+    std::unique_ptr<LoginScreen> screen;
+};
+
+struct ChannelCase {
+    const char* channel;
+    // What the host is handed, the order number where "#" stands (the
+    // publisher's text goes on with the signature).
+    const char* handed;
+};
+
+class PaymentOnChannel : public SdkPaymentRoadTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(PaymentOnChannel, IsPaidPolledAndDelivered) {
+    const ChannelCase& c = GetParam();
+    loginAndEnter(c.channel);
+    if (std::string(c.channel) == JniFunc::CHANNEL_ORVO_SDK) {
+        EXPECT_EQ(PlayerNetData::getInstance()->m_AccountId, "desktop_e2e-20000001");
+        EXPECT_EQ(host.loginCalls(), 1);
+        EXPECT_EQ(server->requestCount(72), 1u);
+    }
+    const int64_t diamondsBefore = PlayerNetData::getInstance()->getCurrency(CURRENCY_DIAMOND);
+
+    SdkManager::getInstance()->pay(kPayCode);
+    ASSERT_TRUE(runUntil([&] { return !screen->events.empty(); }));
+    EXPECT_EQ(screen->events, std::vector<std::string>{"result 100001"});
+    ASSERT_EQ(host.payCalls(), 1);
+    const std::string orderId = QMDesktopHost::orderNumberOf(host.lastPayText());
+    ASSERT_FALSE(orderId.empty());
+    std::string expected = c.handed;
+    expected.replace(expected.find('#'), 1, orderId);
+    EXPECT_EQ(host.lastPayText().substr(0, expected.size()), expected);
+    EXPECT_EQ(server->requestCount(61), 1u);
+    EXPECT_EQ(server->requestCount(62), 1u);
+
+    // The delivery's refresh responses reach the player state; the toast follows a frame later.
+    ASSERT_TRUE(runUntil([&] {
+        return std::find(ui.toasts.begin(), ui.toasts.end(), SdkManager::kPaySucceededToast) != ui.toasts.end();
+    }));
+    EXPECT_EQ(PlayerNetData::getInstance()->getCurrency(CURRENCY_DIAMOND), diamondsBefore + 60);
+    EXPECT_EQ(ui.loading, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, PaymentOnChannel,
+    ::testing::Values(
+        ChannelCase{"10000000", R"({"id"="100001","orderId"="#","price"="6.00"})"},
+        ChannelCase{"41040663", R"({"id"="100001","orderId"="#","price"="6.00"})"},
+        ChannelCase{"20000001",
+                    R"({"amount":"6.00","orderId":"#","accountId":"desktop_e2e-20000001","signType":"MD5","sign":")"}),
+    [](const ::testing::TestParamInfo<ChannelCase>& info) { return std::string("channel_") + info.param.channel; });
+
+TEST_F(SdkPaymentRoadTest, AnOrderNeverDeliveredFailsAfterThreeRequests) {
+    loginAndEnter(JniFunc::CHANNEL_OWN);
+    server->setPayOutcome(10);
+    SdkManager::getInstance()->pay(kPayCode);
+    ASSERT_TRUE(runUntil([&] { return !screen->events.empty(); }));
+    EXPECT_EQ(screen->events, std::vector<std::string>{"payFailed"});
+    EXPECT_EQ(server->requestCount(62), 3u);
+    // Nothing more is asked however long the game runs on.
+    director()->stepFrames(600);
+    EXPECT_EQ(server->requestCount(62), 3u);
+    EXPECT_EQ(ui.loading, 0);
+}
+
+TEST_F(SdkPaymentRoadTest, AnUnverifiedPublisherLoginNeverSendsRequest72) {
+    engine::DeviceInfo::getInstance()->setChannel(JniFunc::CHANNEL_ORVO_SDK);
+    // The verification endpoint fails with a server error.
+    server->setFault(devserver::FaultInjector::kVerifySid, {devserver::FaultKind::Http500, 0, 0, 1});
+    SdkManager::getInstance()->login();
+    ASSERT_TRUE(runUntil([&] { return !screen->events.empty(); }));
+    EXPECT_EQ(screen->events, std::vector<std::string>{"loginFailed"});
+    EXPECT_EQ(server->requestCount(72), 0u);
+    EXPECT_TRUE(PlayerNetData::getInstance()->m_AccountId.empty());
+    EXPECT_EQ(ui.loading, 0);
+}
+
+} // namespace
