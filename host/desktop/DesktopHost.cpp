@@ -1,5 +1,8 @@
 #include "host/desktop/DesktopHost.h"
 
+#include "Classes/Foundation/Host/JniFunc.h"
+#include "Classes/Foundation/Host/QMDesktopHost.h"
+#include "Classes/Net/Transport/HttpTool.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -20,6 +23,13 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
+// Answers the game's host calls in place of the phone's Java activity; its
+// publisher lives on the game server the transport talks to.
+QMDesktopHost& desktopHost() {
+    static QMDesktopHost host;
+    return host;
+}
+
 } // namespace
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
@@ -32,6 +42,8 @@ void DesktopHost::configureFiles() {
     if (!options_.writableDir.empty()) files->setWritablePath(options_.writableDir);
     // A bad settings file is logged by the loader; the defaults stay.
     if (!options_.deviceFile.empty()) engine::DeviceInfo::getInstance()->loadSettingsFile(options_.deviceFile);
+    desktopHost().setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
+    JniFunc::setHost(&desktopHost());
 }
 
 int DesktopHost::run() {
