@@ -148,7 +148,10 @@ public:
 
     virtual void setScaleX(float scale);
     virtual void setScaleY(float scale);
-    void setScale(float scale) { setScale(scale, scale); }
+    // Uniform scale; subclasses that keep something in step with their scale
+    // (a battle entity's colliders) override this one, which uniform scale
+    // actions call.
+    virtual void setScale(float scale) { setScale(scale, scale); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }

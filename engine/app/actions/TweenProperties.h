@@ -35,6 +35,10 @@ struct Position : Additive<Vec2> {
 struct Scale : Additive<Vec2> {
     static Value read(const Node& node) { return {node.getScaleX(), node.getScaleY()}; }
     static void write(Node& node, const Value& v) {
+        if (v.x == v.y) {
+            node.setScale(v.x);
+            return;
+        }
         node.setScaleX(v.x);
         node.setScaleY(v.y);
     }

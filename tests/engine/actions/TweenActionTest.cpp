@@ -102,7 +102,11 @@ public:
         ++opacities;
         Node::setOpacity(o);
     }
-    int positions = 0, rotations = 0, opacities = 0;
+    void setScale(float s) override {
+        ++uniformScales;
+        Node::setScale(s);
+    }
+    int positions = 0, rotations = 0, opacities = 0, uniformScales = 0;
 };
 
 using SetterTest = enginetest::ActionFixture;
@@ -117,6 +121,19 @@ TEST_F(SetterTest, ActionsSetEveryStepThroughTheNodesVirtualSetters) {
     EXPECT_EQ(node->opacities, 6);
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
     EXPECT_EQ(node->getRotation(), 90.0f);
+}
+
+TEST_F(SetterTest, UniformScalingGoesThroughTheUniformSetter) {
+    CountingNode* node = CountingNode::create();
+    scene->addChild(node);
+    node->runAction(ScaleTo::create(0.1f, 2.0f));
+    director->stepFrames(10);
+    EXPECT_EQ(node->uniformScales, 6) << "a node that keeps parts in step with its scale sees every step";
+    EXPECT_FLOAT_EQ(node->getScaleX(), 2.0f);
+    node->runAction(ScaleTo::create(0.1f, 1.0f, 3.0f));
+    director->stepFrames(10);
+    EXPECT_EQ(node->uniformScales, 6) << "uneven scales go through the per-axis setters";
+    EXPECT_FLOAT_EQ(node->getScaleY(), 3.0f);
 }
 
 } // namespace
