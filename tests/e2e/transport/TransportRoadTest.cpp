@@ -3,7 +3,7 @@
 // stepped frame by frame. The test plays the screens' part: it sends what
 // the start and login scenes send and reads their replies at priority 0.
 
-#include "Classes/Net/Transport/TransportTestKit.h"
+#include "DevServerStack.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/QMCommonDialog.h"
@@ -11,19 +11,16 @@
 #include "Classes/Net/Logic/QMGameLogic.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
-#include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "devserver/core/DevServer.h"
 #include "engine/app/Director.h"
-#include "engine/base/TaskQueue.h"
 #include "engine/input/TouchInjector.h"
 #include "engine/layout/WidgetReaders.h"
-#include "engine/ui/Button.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -32,37 +29,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the login screens would keep of their replies.
-class LoginScreen {
-public:
-    LoginScreen() {
-        ObserverCenter* center = ObserverCenter::getInstance();
-        center->addServerObserver(this, &LoginScreen::onServerIp, 65, 0);
-        center->addServerObserver(this, &LoginScreen::onGuid, 1, 0);
-    }
-    ~LoginScreen() {
-        ObserverCenter::getInstance()->removeServerObserver(this, 65);
-        ObserverCenter::getInstance()->removeServerObserver(this, 1);
-    }
-    void onServerIp(const QMHttpResponse& r) {
-        const auto* reply = r.body<pb::OnReqGetServerIPData>();
-        if (r.rstCode == 0 && reply) {
-            addressTaken = HttpTool::getInstance()->setServerAddr(reply->ip(), reply->port());
-        }
-    }
-    void onGuid(const QMHttpResponse& r) {
-        const auto* reply = r.body<pb::OnReqFastRegisterLoginData>();
-        if (r.rstCode == 0 && reply) {
-            PlayerNetData::getInstance()->m_Guid = reply->guid();
-        }
-    }
-    bool addressTaken = false;
-};
-
 // Counts the failure records of one response id.
 class FailureWatch {
 public:
-    explicit FailureWatch(int id) : id_(id) { ObserverCenter::getInstance()->addServerObserver(this, &FailureWatch::on, id, 0); }
+    explicit FailureWatch(int id) : id_(id) {
+        ObserverCenter::getInstance()->addServerObserver(this, &FailureWatch::on, id, 0);
+    }
     ~FailureWatch() { ObserverCenter::getInstance()->removeServerObserver(this, id_); }
     void on(const QMHttpResponse& r) { failures += r.rstCode == QMHttpResponse::kTransportFailure ? 1 : 0; }
     int failures = 0;
@@ -71,81 +43,7 @@ private:
     int id_;
 };
 
-class TransportRoadTest : public TransportTest {
-protected:
-    void SetUp() override {
-        TransportTest::SetUp();
-        devserver::DevServerOptions options;
-        options.port = 0;
-        options.dataDir = QM_ASSETS_DIR "/data";
-        options.passwordIterations = 1000;
-        options.seed = 7;
-        options.quiet = true;
-        server = std::make_unique<devserver::DevServer>(options);
-        ASSERT_TRUE(server->start());
-        http()->setBackend(nullptr); // the engine's client
-        PlayerNetDataHelper::setDeviceClock({});
-        director()->runWithScene(engine::Scene::create());
-        QMServerLogic::getInstance();
-        screen = std::make_unique<LoginScreen>();
-    }
-    void TearDown() override {
-        screen.reset();
-        TransportTest::TearDown();
-        server->stop();
-    }
-
-    static engine::Director* director() { return engine::Director::getInstance(); }
-
-    // Steps frames, waiting for completions between them, until `done` holds.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            director()->getTaskQueue()->waitForTasks(20ms);
-            director()->stepFrames(1);
-        }
-        return true;
-    }
-
-    // From request 65 to the last reply of the fetch batch.
-    void loginAndEnter() {
-        // The start scene's default address: the dev server listens on a free port.
-        ASSERT_TRUE(http()->setServerAddr("localhost", server->port()));
-        auto ip = std::make_unique<pb::ReqGetServerIPData>();
-        ip->set_version("1.0.0");
-        ip->set_channel("10000000");
-        http()->send(RequestId::ReqGetServerIP, std::move(ip), false);
-        ASSERT_TRUE(runUntil([&] { return screen->addressTaken; }));
-        EXPECT_EQ(http()->getBaseAddress(), server->baseUrl());
-
-        auto guest = std::make_unique<pb::ReqFastRegisterLoginData>();
-        guest->set_imei("imei-e2e");
-        guest->set_channel("10000000");
-        http()->send(RequestId::ReqFastRegisterLogin, std::move(guest), true);
-        ASSERT_TRUE(runUntil([] { return !PlayerNetData::getInstance()->m_Guid.empty(); }));
-
-        auto servers = std::make_unique<pb::ReqAllServerListData>();
-        servers->set_channel("10000000");
-        http()->send(RequestId::ReqAllServerListInfo, std::move(servers), true);
-        ASSERT_TRUE(runUntil([] { return !PlayerNetData::getInstance()->m_AllServers.empty(); }));
-        PlayerNetData::getInstance()->m_ServerId = PlayerNetData::getInstance()->m_AllServers[0].serverid();
-
-        http()->send(RequestId::ReqEnterServer, nullptr, true);
-        QMServerLogic* logic = QMServerLogic::getInstance();
-        ASSERT_TRUE(runUntil([&] {
-            return logic->getNetDataCountTotal() == 16 && logic->getNetDataCount() == logic->getNetDataCountTotal();
-        }));
-        EXPECT_EQ(ui.loading, 0);
-        EXPECT_TRUE(ui.dialogs.empty());
-        EXPECT_TRUE(ui.toasts.empty());
-    }
-
-    std::unique_ptr<devserver::DevServer> server;
-    std::unique_ptr<LoginScreen> screen;
-};
+using TransportRoadTest = DevServerStack;
 
 TEST_F(TransportRoadTest, LoginRoadFromTheServerAddressToTheCompletedFetch) {
     loginAndEnter();

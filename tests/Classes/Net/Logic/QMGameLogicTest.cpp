@@ -106,7 +106,6 @@ protected:
         TransportTest::TearDown();
     }
     std::string seen() {
-        engine::ValueVector results;
         engine::LuaEngine::getInstance()->executeString("return table.concat(seen, ',')", nullptr, nullptr, 1);
         lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
         std::string out = lua_tostring(L, -1);

@@ -259,7 +259,8 @@ TEST_F(HttpToolTest, UnparsableReplyOpensItsRetryDialogAndReachesNoObserver) {
 TEST_F(HttpToolTest, EveryResponseSetsTheClockOffsetAndTheLastOneWins) {
     ResponseLog log(ui, {8, 35});
     http()->send(RequestId::ReqHeroLevelUp, nullptr, false);
-    backend.replyLast(replyOf({response(8, 0, nullptr, "", kDeviceNow + 100), response(35, 0, nullptr, "", kDeviceNow - 30)}));
+    backend.replyLast(
+        replyOf({response(8, 0, nullptr, "", kDeviceNow + 100), response(35, 0, nullptr, "", kDeviceNow - 30)}));
     ASSERT_EQ(log.seen.size(), 2u);
     EXPECT_EQ(log.seen[0].timeOffset, 100) << "set before the response is delivered";
     EXPECT_EQ(log.seen[1].timeOffset, -30);
