@@ -15,6 +15,9 @@
 #include "Classes/Net/Transport/TransportTestKit.h"
 #include "Classes/Foundation/Host/RecordingHost.h"
 #include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/TouchInjector.h"
 #include "engine/net/HttpResponse.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +333,38 @@ TEST_F(SdkManagerTest, TheResultToastFollowsTheEventOneFrameLater) {
     EXPECT_TRUE(ui.toasts.empty());
     director()->stepFrames(1);
     EXPECT_EQ(ui.toasts, std::vector<std::string>{"购买成功！"});
+}
+
+TEST_F(SdkManagerTest, TouchesAreBlockedOnlyWhileARepeatWaits) {
+    int touches = 0;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> screen(engine::EventListenerTouchOneByOne::create());
+    screen->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++touches;
+        return true;
+    };
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(screen.get(), 1);
+    engine::TouchInjector finger;
+    auto tapped = [&] {
+        const int before = touches;
+        finger.tap({640, 360});
+        return touches > before;
+    };
+
+    QMHostCallbacks::paySucceed("QM1");
+    EXPECT_TRUE(tapped()) << "the loading circle, not this flow, covers a request in flight";
+    replyStatus(0, "QM1", Constant::ORDER_STATUS_WAITTING);
+    EXPECT_FALSE(tapped());
+    director()->stepFrames(kPollFrames / 2);
+    EXPECT_FALSE(tapped());
+    ASSERT_GT(framesUntilPost(kPollFrames), 0u);
+    EXPECT_TRUE(tapped());
+
+    // A poll that ends while a repeat waits gives the touches back too.
+    replyStatus(1, "QM1", Constant::ORDER_STATUS_WAITTING);
+    EXPECT_FALSE(tapped());
+    SdkManager::resetInstance();
+    EXPECT_TRUE(tapped());
+    director()->getEventDispatcher()->removeEventListener(screen.get());
 }
 
 TEST_F(SdkManagerTest, EachOrderKeepsItsOwnCountAndOnlyPolledOrdersAreAnswered) {
