@@ -6,11 +6,11 @@
 #include "Classes/Net/Transport/TransportTestKit.h"
 
 #include "Classes/Data/QMDataManager.h"
-#include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Host/QMDesktopHost.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
+#include "Classes/Net/Sdk/SdkEventLog.h"
 #include "Classes/Net/Sdk/SdkManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
@@ -42,16 +42,10 @@ public:
     LoginScreen() {
         ObserverCenter::getInstance()->addServerObserver(this, &LoginScreen::onGuest, 1, 0);
         ObserverCenter::getInstance()->addServerObserver(this, &LoginScreen::onChannelLogin, 72, 0);
-        for (int id : {EVENT_PAY_RESULT, EVENT_PAY_FAILED, EVENT_LOGIN_FAILED}) {
-            ObserverCenter::getInstance()->addObserver(this, &LoginScreen::onEvent, id);
-        }
     }
     ~LoginScreen() {
         ObserverCenter::getInstance()->removeServerObserver(this, 1);
         ObserverCenter::getInstance()->removeServerObserver(this, 72);
-        for (int id : {EVENT_PAY_RESULT, EVENT_PAY_FAILED, EVENT_LOGIN_FAILED}) {
-            ObserverCenter::getInstance()->removeObserver(this, id);
-        }
     }
     void onGuest(const QMHttpResponse& r) {
         if (const auto* reply = r.body<pb::OnReqFastRegisterLoginData>(); r.rstCode == 0 && reply) {
@@ -63,12 +57,6 @@ public:
             PlayerNetData::getInstance()->m_Guid = reply->guid();
         }
     }
-    void onEvent(int id, void* payload) {
-        events.push_back(id == EVENT_PAY_RESULT ? "result " + std::to_string(*static_cast<int*>(payload))
-                         : id == EVENT_PAY_FAILED ? "payFailed"
-                                                  : "loginFailed");
-    }
-    std::vector<std::string> events;
 };
 
 class SdkPaymentRoadTest : public transporttest::TransportTest {
@@ -95,8 +83,10 @@ protected:
         QMServerLogic::getInstance();
         SdkManager::getInstance();
         screen = std::make_unique<LoginScreen>();
+        events = std::make_unique<sdktest::SdkEventLog>();
     }
     void TearDown() override {
+        events.reset();
         screen.reset();
         SdkManager::resetInstance();
         JniFunc::setHost(nullptr);
@@ -143,6 +133,7 @@ protected:
     std::unique_ptr<devserver::DevServer> server;
     QMDesktopHost host;
     std::unique_ptr<LoginScreen> screen;
+    std::unique_ptr<sdktest::SdkEventLog> events;
 };
 
 struct ChannelCase {
@@ -165,8 +156,8 @@ TEST_P(PaymentOnChannel, IsPaidPolledAndDelivered) {
     const int64_t diamondsBefore = PlayerNetData::getInstance()->getCurrency(CURRENCY_DIAMOND);
 
     SdkManager::getInstance()->pay(kPayCode);
-    ASSERT_TRUE(runUntil([&] { return !screen->events.empty(); }));
-    EXPECT_EQ(screen->events, std::vector<std::string>{"result 100001"});
+    ASSERT_TRUE(runUntil([&] { return !events->seen.empty(); }));
+    EXPECT_EQ(events->seen, std::vector<std::string>{"result 100001"});
     ASSERT_EQ(host.payCalls(), 1);
     const std::string orderId = QMDesktopHost::orderNumberOf(host.lastPayText());
     ASSERT_FALSE(orderId.empty());
@@ -197,8 +188,8 @@ TEST_F(SdkPaymentRoadTest, AnOrderNeverDeliveredFailsAfterThreeRequests) {
     loginAndEnter(JniFunc::CHANNEL_OWN);
     server->setPayOutcome(10);
     SdkManager::getInstance()->pay(kPayCode);
-    ASSERT_TRUE(runUntil([&] { return !screen->events.empty(); }));
-    EXPECT_EQ(screen->events, std::vector<std::string>{"payFailed"});
+    ASSERT_TRUE(runUntil([&] { return !events->seen.empty(); }));
+    EXPECT_EQ(events->seen, std::vector<std::string>{"payFailed"});
     EXPECT_EQ(server->requestCount(62), 3u);
     // Nothing more is asked however long the game runs on.
     director()->stepFrames(600);
@@ -211,8 +202,8 @@ TEST_F(SdkPaymentRoadTest, AnUnverifiedPublisherLoginNeverSendsRequest72) {
     // The verification endpoint fails with a server error.
     server->setFault(devserver::FaultInjector::kVerifySid, {devserver::FaultKind::Http500, 0, 0, 1});
     SdkManager::getInstance()->login();
-    ASSERT_TRUE(runUntil([&] { return !screen->events.empty(); }));
-    EXPECT_EQ(screen->events, std::vector<std::string>{"loginFailed"});
+    ASSERT_TRUE(runUntil([&] { return !events->seen.empty(); }));
+    EXPECT_EQ(events->seen, std::vector<std::string>{"loginFailed"});
     EXPECT_EQ(server->requestCount(72), 0u);
     EXPECT_TRUE(PlayerNetData::getInstance()->m_AccountId.empty());
     EXPECT_EQ(ui.loading, 0);

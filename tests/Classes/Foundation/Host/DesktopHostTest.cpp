@@ -4,7 +4,7 @@
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Host/QMDesktopHost.h"
 #include "Classes/Foundation/Host/QMHostCallbacks.h"
-#include "Classes/Foundation/Host/QMPublisherListener.h"
+#include "PublisherReports.h"
 #include "engine/app/Director.h"
 #include "engine/platform/DeviceInfo.h"
 
@@ -14,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-class Reports : public QMPublisherListener {
-public:
-    void loginSucceed(const std::string& sid) override { seen.push_back("loginSucceed " + sid); }
-    void loginFailed() override { seen.push_back("loginFailed"); }
-    void paySucceed(const std::string& orderId) override { seen.push_back("paySucceed " + orderId); }
-    void payFailed() override { seen.push_back("payFailed"); }
-    std::vector<std::string> seen;
-};
 
 class DesktopHostTest : public ::testing::Test {
 protected:
@@ -40,7 +31,7 @@ protected:
     }
 
     QMDesktopHost host;
-    Reports reports;
+    hosttest::PublisherReports reports;
 };
 
 TEST_F(DesktopHostTest, DeviceAndChannelStringsComeFromTheDeviceSettings) {

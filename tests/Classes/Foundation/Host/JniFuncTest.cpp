@@ -3,7 +3,7 @@
 
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Host/QMHostCallbacks.h"
-#include "Classes/Foundation/Host/QMPublisherListener.h"
+#include "PublisherReports.h"
 #include "RecordingHost.h"
 #include "engine/base/Log.h"
 #include "engine/platform/jni/JniBridge.h"
@@ -95,17 +95,8 @@ TEST(JniFuncWithoutJavaVm, TheJavaHostReadsAsMissingOncePerCall) {
     EXPECT_EQ(log.count("Pay method is not exist"), 1u);
 }
 
-class ListenerLog : public QMPublisherListener {
-public:
-    void loginSucceed(const std::string& sid) override { seen.push_back("loginSucceed " + sid); }
-    void loginFailed() override { seen.push_back("loginFailed"); }
-    void paySucceed(const std::string& orderId) override { seen.push_back("paySucceed " + orderId); }
-    void payFailed() override { seen.push_back("payFailed"); }
-    std::vector<std::string> seen;
-};
-
 TEST(HostCallbacks, ReachTheListenerAndAreDroppedWithALogLineWithoutOne) {
-    ListenerLog listener;
+    hosttest::PublisherReports listener;
     QMHostCallbacks::setListener(&listener);
     QMHostCallbacks::paySucceed("");
     QMHostCallbacks::paySucceed("QM1");

@@ -14,6 +14,7 @@
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "Classes/Net/Transport/TransportTestKit.h"
 #include "Classes/Foundation/Host/RecordingHost.h"
+#include "Classes/Net/Sdk/SdkEventLog.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -34,27 +35,6 @@ using transporttest::response;
 
 constexpr int kPayCode = 100001; // in the sample pay-code table
 constexpr unsigned kPollFrames = 150; // 2.5 s at 60 frames a second
-
-// The local events the flows raise, in order, with the pay result's payload.
-class EventLog {
-public:
-    EventLog() {
-        for (int id : {EVENT_PAY_RESULT, EVENT_PAY_FAILED, EVENT_LOGIN_FAILED}) {
-            ObserverCenter::getInstance()->addObserver(this, &EventLog::onEvent, id);
-        }
-    }
-    ~EventLog() {
-        for (int id : {EVENT_PAY_RESULT, EVENT_PAY_FAILED, EVENT_LOGIN_FAILED}) {
-            ObserverCenter::getInstance()->removeObserver(this, id);
-        }
-    }
-    void onEvent(int id, void* payload) {
-        seen.push_back(id == EVENT_PAY_RESULT ? "result " + std::to_string(*static_cast<int*>(payload))
-                       : id == EVENT_PAY_FAILED ? "payFailed"
-                                                : "loginFailed");
-    }
-    std::vector<std::string> seen;
-};
 
 class SdkManagerTest : public transporttest::TransportTest {
 protected:
@@ -128,7 +108,7 @@ protected:
 
     hosttest::RecordingHost host;
     SdkManager* sdk = nullptr;
-    std::optional<EventLog> events;
+    std::optional<sdktest::SdkEventLog> events;
 };
 
 TEST_F(SdkManagerTest, OrderTextsByChannelKeepTheExactPriceAndRefuseUnsafeOrderNumbers) {

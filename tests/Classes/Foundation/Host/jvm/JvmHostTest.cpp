@@ -5,7 +5,7 @@
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Host/QMHostCallbacks.h"
 #include "Classes/Foundation/Host/QMJniHost.h"
-#include "Classes/Foundation/Host/QMPublisherListener.h"
+#include "Classes/Foundation/Host/PublisherReports.h"
 #include "engine/base/Log.h"
 #include "engine/platform/jni/JniBridge.h"
 
@@ -59,15 +59,6 @@ public:
 
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
-class Reports : public QMPublisherListener {
-public:
-    void loginSucceed(const std::string& sid) override { seen.push_back("loginSucceed " + sid); }
-    void loginFailed() override { seen.push_back("loginFailed"); }
-    void paySucceed(const std::string& orderId) override { seen.push_back("paySucceed " + orderId); }
-    void payFailed() override { seen.push_back("payFailed"); }
-    std::vector<std::string> seen;
-};
-
 class JvmHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,7 +93,7 @@ protected:
     }
 
     JNIEnv* env_ = nullptr;
-    Reports reports;
+    hosttest::PublisherReports reports;
 };
 
 TEST_F(JvmHostTest, TheJavaHostAnswersEveryCall) {
