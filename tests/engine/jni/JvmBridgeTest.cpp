@@ -6,6 +6,8 @@
 #include "engine/platform/jni/JniBridge.h"
 #include "natives/HostCallbacks.h"
 
+#include "support/JavaVmEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,44 +24,8 @@ using engine::JniBridge;
 
 constexpr const char* kHost = "velmo/Pellumet/MainScene";
 
-JavaVM* g_vm = nullptr;
-
-class JvmEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        std::string classPath = "-Djava.class.path=" QM_HOST_CLASS_PATH;
-        JavaVMOption options[] = {
-            {classPath.data(), nullptr},
-            {const_cast<char*>("-Xcheck:jni"), nullptr},
-            {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-        };
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = static_cast<jint>(std::size(options));
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JNIEnv* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-
-        ASSERT_EQ(JniBridge::getJavaVM(), nullptr) << "the bridge learns of the VM only from JNI_OnLoad";
-        // Through the host class, so that its native methods bind to the library.
-        JniBridge::LocalRef host(env, env->FindClass(kHost));
-        ASSERT_NE(host.get(), nullptr);
-        jmethodID load =
-            env->GetStaticMethodID(static_cast<jclass>(host.get()), "loadNativeLibrary", "(Ljava/lang/String;)V");
-        ASSERT_NE(load, nullptr);
-        JniBridge::LocalRef path(env, env->NewStringUTF(QM_JNI_NATIVES_PATH));
-        env->CallStaticVoidMethod(static_cast<jclass>(host.get()), load, path.get());
-        ASSERT_FALSE(env->ExceptionCheck());
-        ASSERT_EQ(JniBridge::getJavaVM(), g_vm);
-    }
-
-    void TearDown() override {
-        if (g_vm != nullptr) g_vm->DestroyJavaVM();
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+const auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new enginetest::JavaVmEnvironment(QM_HOST_CLASS_PATH, QM_JNI_NATIVES_PATH));
 
 class JvmBridgeTest : public ::testing::Test {
 protected:
@@ -235,7 +201,7 @@ TEST_F(JvmBridgeTest, ThreadUnknownToTheVmIsAttachedForItsCalls) {
     std::optional<std::string> version;
     std::thread worker([&] {
         JNIEnv* env = nullptr;
-        before = g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+        before = enginetest::JavaVmEnvironment::vm()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
         version = JniBridge::callStaticString(kHost, "getVersion");
     });
     worker.join();

@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/jni/JniBridge.h"
 
+#include "support/JavaVmEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,40 +26,8 @@ using engine::JniBridge;
 
 constexpr const char* kHost = "velmo/Pellumet/MainScene";
 
-JavaVM* g_vm = nullptr;
-
-class JvmEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        std::string classPath = "-Djava.class.path=" QM_HOST_CLASS_PATH;
-        JavaVMOption options[] = {
-            {classPath.data(), nullptr},
-            {const_cast<char*>("-Xcheck:jni"), nullptr},
-            {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-        };
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = static_cast<jint>(std::size(options));
-        args.options = options;
-        JNIEnv* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-        // Through the host class, so that its native methods bind to our library.
-        JniBridge::LocalRef host(env, env->FindClass(kHost));
-        ASSERT_NE(host.get(), nullptr);
-        jmethodID load =
-            env->GetStaticMethodID(static_cast<jclass>(host.get()), "loadNativeLibrary", "(Ljava/lang/String;)V");
-        ASSERT_NE(load, nullptr);
-        JniBridge::LocalRef path(env, env->NewStringUTF(QM_HOST_NATIVES_PATH));
-        env->CallStaticVoidMethod(static_cast<jclass>(host.get()), load, path.get());
-        ASSERT_FALSE(env->ExceptionCheck());
-        ASSERT_EQ(JniBridge::getJavaVM(), g_vm);
-    }
-    void TearDown() override {
-        if (g_vm != nullptr) g_vm->DestroyJavaVM();
-    }
-};
-
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+const auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new enginetest::JavaVmEnvironment(QM_HOST_CLASS_PATH, QM_HOST_NATIVES_PATH));
 
 class JvmHostTest : public ::testing::Test {
 protected:
