@@ -1,4 +1,5 @@
 #include "DevServerHarness.h"
+#include "support/TestServerOptions.h"
 
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "Classes/Net/Cipher/Des.h"
@@ -18,15 +19,7 @@ std::vector<int> Reply::ids() const {
     return ids;
 }
 
-devserver::DevServerOptions DevServerHarness::testOptions() {
-    devserver::DevServerOptions options;
-    options.port = 0;
-    options.dataDir = QM_ASSETS_DIR "/data";
-    options.passwordIterations = 1000;
-    options.seed = 7;
-    options.quiet = true;
-    return options;
-}
+devserver::DevServerOptions DevServerHarness::testOptions() { return enginetest::testServerOptions(); }
 
 DevServerHarness::DevServerHarness(devserver::DevServerOptions options) : options_(std::move(options)) {
     server_ = std::make_unique<devserver::DevServer>(options_);

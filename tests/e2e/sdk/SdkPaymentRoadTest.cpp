@@ -14,6 +14,7 @@
 #include "Classes/Net/Sdk/SdkManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "support/TestServerOptions.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "devserver/core/DevServer.h"
 #include "engine/app/Director.h"
@@ -63,13 +64,7 @@ class SdkPaymentRoadTest : public transporttest::TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        devserver::DevServerOptions options;
-        options.port = 0;
-        options.dataDir = QM_ASSETS_DIR "/data";
-        options.passwordIterations = 1000;
-        options.seed = 11;
-        options.quiet = true;
-        server = std::make_unique<devserver::DevServer>(options);
+        server = std::make_unique<devserver::DevServer>(enginetest::testServerOptions(11));
         ASSERT_TRUE(server->start());
         http()->setBackend(nullptr); // the engine's client
         ASSERT_TRUE(http()->setServerAddr("127.0.0.1", server->port()));

@@ -1,4 +1,5 @@
 #include "DevServerStack.h"
+#include "support/TestServerOptions.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
@@ -45,13 +46,7 @@ DevServerStack::~DevServerStack() = default;
 
 void DevServerStack::SetUp() {
     TransportTest::SetUp();
-    devserver::DevServerOptions options;
-    options.port = 0;
-    options.dataDir = QM_ASSETS_DIR "/data";
-    options.passwordIterations = 1000;
-    options.seed = 7;
-    options.quiet = true;
-    server = std::make_unique<devserver::DevServer>(options);
+    server = std::make_unique<devserver::DevServer>(enginetest::testServerOptions(7));
     ASSERT_TRUE(server->start());
     http()->setBackend(nullptr); // the engine's client
     PlayerNetDataHelper::setDeviceClock({});
