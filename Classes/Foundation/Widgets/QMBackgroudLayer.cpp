@@ -1,5 +1,6 @@
 #include "Classes/Foundation/Widgets/QMBackgroudLayer.h"
 
+#include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -12,7 +13,7 @@ QMBackgroudLayer* QMBackgroudLayer::create() { return engine::makeAutoreleased<Q
 bool QMBackgroudLayer::init()
 {
     if (!engine::Layer::init()) return false;
-    m_skeleton = engine::SkeletonAnimation::createWithFiles(kSkeletonJson, kSkeletonAtlas);
+    m_skeleton = SkeletonManager::getInstance()->createAnimation(kSkeletonJson, kSkeletonAtlas);
     if (m_skeleton) {
         m_skeleton->setAnimation(0, "main", true);
         m_skeleton->setPosition(kWindowCentre);
