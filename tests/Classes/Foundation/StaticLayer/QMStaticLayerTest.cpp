@@ -111,12 +111,12 @@ protected:
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
         return node;
     }
-    void tap() { touch.tap(engine::Vec2(640, 360)); }
+    // Through the running director's own dispatcher, as a finger would.
+    static void tap() { engine::TouchInjector().tap(engine::Vec2(640, 360)); }
     static size_t observers() { return ObserverCenter::getInstance()->observerCount(kProbeEvent); }
     size_t countOf(const std::string& entry) const { return size_t(std::count(log.begin(), log.end(), entry)); }
 
     std::vector<std::string> log;
-    engine::TouchInjector touch;
 };
 
 TEST_F(StaticLayer, ClosedItIsHiddenPausedDimmedAndHearsNothing)
