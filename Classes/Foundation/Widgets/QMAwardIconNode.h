@@ -6,7 +6,7 @@
 //
 //   auto* icon = QMAwardIconNode::create(reward);
 //   row->addChild(icon);
-//   icon->setInfo(RewardMainType_Hero, heroId, 1);   // redraws
+//   icon->setInfo(REWARD_HERO, heroId, 1);   // redraws
 //
 // The hero and equipment tables must be loaded for heroes, fragments and
 // equipment; an id that its table lacks leaves pictures and name unchanged.

@@ -2,8 +2,8 @@
 // One of the player's currencies or power counters with its icon and an
 // optional "+" button ("ui/TopLabelNode.csb"), kept current while on stage:
 //
-//   auto* coins = QMTopLabelNode::create(TopLabelNodeType::Coin, true);
-//   coins->setButtonClickCallback([](engine::Ref*) { QMSharedInterface::getInstance()->addBuyCoinDialog(); });
+//   auto* coins = QMTopLabelNode::create(TopLabelNodeType_Coin, true);
+//   coins->setButtonClickCallback([](engine::Ref*) { QMQuickBuyDialog::addBuyCoinDialog(); });
 //   bar->addChild(coins);
 //
 // On stage it observes EVENT_INFO_CHANGE and, at priority 0 (after the server
