@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 #include "engine/input/TouchInjector.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -154,6 +155,31 @@ TEST_F(StaticLayer, AnOpeningOfLengthZeroIsCompleteBeforeOpenReturns)
     tap();
     EXPECT_EQ(layer->touches, 1);
     EXPECT_EQ(below, 0);
+}
+
+TEST_F(StaticLayer, ItsOwnChildrenTakeTheirTouchesBeforeTheLayerSwallowsTheRest)
+{
+    ProbeLayer* layer = ProbeLayer::create(&log);
+    scene->addChild(layer, 5);
+    int button = 0;
+    engine::Node* ok = engine::Node::create();
+    ok->setContentSize(engine::Size(100, 100));
+    ok->setPosition(640, 360);
+    layer->addChild(ok);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [&button, ok](engine::Touch* t, engine::Event*) {
+        if (!ok->getBoundingBox().containsPoint(ok->getParent()->convertToNodeSpace(t->getLocation()))) return false;
+        ++button;
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, ok);
+    layer->open();
+
+    tap();
+    engine::TouchInjector().tap(engine::Vec2(100, 100));
+    EXPECT_EQ(button, 1);
+    EXPECT_EQ(layer->touches, 1);
 }
 
 TEST_F(StaticLayer, ATimedOpeningBlocksEveryTouchUntilItsLengthHasPassed)
