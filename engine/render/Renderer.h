@@ -18,6 +18,11 @@ namespace engine {
 
 class Node;
 
+// The custom event a host raises (through the director's event dispatcher)
+// after the rendering surface was lost and made again: programs and
+// render-texture contents must be set up anew.
+inline constexpr const char* kEventRendererRecreated = "event_renderer_recreated";
+
 struct DrawCommand {
     const Node* node = nullptr;
     std::string nodeName;

@@ -10,6 +10,7 @@
 // sample number set last. When the shader file cannot be read the sprite
 // draws plainly (logged). Main thread only.
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -18,7 +19,7 @@ class SpriteBlur : public engine::Sprite {
 public:
     // The custom event a host raises once its renderer has been recreated and
     // every program has to be installed again.
-    static constexpr const char* kRendererRecreatedEvent = "event_renderer_recreated";
+    static constexpr const char* kRendererRecreatedEvent = engine::kEventRendererRecreated;
     static constexpr const char* kShaderFile = "shader/Blur.fsh";
     static constexpr float kDefaultSampleNum = 7.0f;
 
