@@ -1,5 +1,6 @@
 #include "Classes/Foundation/UI/QMSharedInterface.h"
 
+#include "Classes/Foundation/QuickBuy/QMQuickBuyDialog.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/VornTools.h"
@@ -161,6 +162,12 @@ void QMSharedInterface::addToastUTF8(const std::string& text)
 {
     if (Toast* toast = Toast::create(text)) m_NotifyLayer->addChild(toast);
 }
+
+QMCommonDialog* QMSharedInterface::addBuyPowerDialog(int powerType) {
+    return QMQuickBuyDialog::addBuyPowerDialog(powerType);
+}
+
+QMCommonDialog* QMSharedInterface::addBuyCoinDialog() { return QMQuickBuyDialog::addBuyCoinDialog(); }
 
 void QMSharedInterface::showAwards(const std::vector<Reward>& rewards)
 {

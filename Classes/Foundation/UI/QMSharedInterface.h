@@ -25,6 +25,8 @@ class Label;
 class QMHttpResponse;
 class QMLoadingCircle;
 
+class QMCommonDialog;
+
 class QMSharedInterface : public engine::Ref {
 public:
     // Server modes of the build: 1 release, 2 test, 3 developer server.
@@ -57,6 +59,11 @@ public:
 
     // Nothing happens when no scene is running.
     void showAwards(const std::vector<Reward>& rewards);
+
+    // The quick-buy dialogs for power (POWER_STORY or POWER_PVP) and coins, on
+    // the running scene; null when no exchange rule is known.
+    QMCommonDialog* addBuyPowerDialog(int powerType);
+    QMCommonDialog* addBuyCoinDialog();
 
     engine::Label* getBuildLabel() const { return buildLabel_; }
 
