@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -226,6 +227,13 @@ public:
         for (int& f : fillers_) {
             f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            if (&f == &fillers_[0]) {
+                // The first filler must hold the queue's one place before the
+                // others try, or on a busy machine the client's own connect
+                // could take it.
+                pollfd p{f, POLLOUT, 0};
+                ::poll(&p, 1, 2000);
+            }
         }
     }
     ~FullListener() {
