@@ -8,6 +8,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <algorithm>
+#include <cctype>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -259,7 +261,10 @@ TEST_F(HttpClientTest, UnansweredConnectEndsInConnectTimeOut) {
     ASSERT_EQ(done_.size(), 1u);
     EXPECT_FALSE(done_[0].response.succeeded);
     EXPECT_EQ(done_[0].response.statusCode, 0);
-    EXPECT_NE(done_[0].response.errorText.find("Timeout"), std::string::npos) << done_[0].response.errorText;
+    // curl says "Timeout was reached" or "Connection timeout after N ms", depending on where the wait ended.
+    std::string text = done_[0].response.errorText;
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(text.find("timeout"), std::string::npos) << done_[0].response.errorText;
 }
 
 TEST_F(HttpClientTest, SilentServerEndsInReadTimeOutWhileStillSilent) {
