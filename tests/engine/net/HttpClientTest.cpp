@@ -8,12 +8,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <algorithm>
-#include <cctype>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
