@@ -1,0 +1,7 @@
+#pragma once
+
+enum class PvpKind : int
+{
+    Arena = 1,
+    Tower = 2,
+};
