@@ -61,10 +61,16 @@ std::string makeFolder()
     return dir.string() + "/";
 }
 
-class EntityTest : public enginetest::SceneFixture
+// A base of its own so the folder exists before the scene fixture is built with it.
+struct AssetFolder
+{
+    std::string folder = makeFolder();
+};
+
+class EntityTest : protected AssetFolder, public enginetest::SceneFixture
 {
 protected:
-    EntityTest() : SceneFixture({folder = makeFolder()}) {}
+    EntityTest() : SceneFixture({folder}) {}
     ~EntityTest() override { fs::remove_all(folder); }
 
     void SetUp() override
@@ -98,8 +104,6 @@ protected:
     {
         return n->getProgramState() ? n->getProgramState()->getProgram() : nullptr;
     }
-
-    std::string folder;
 };
 } // namespace
 

@@ -25,6 +25,7 @@ protected:
     void TearDown() override
     {
         state->release();
+        engine::AutoreleasePool::instance().drain();
         QMDataManager::destroyInstance();
         PlayerNetData::resetInstance();
     }
