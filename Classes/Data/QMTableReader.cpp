@@ -6,18 +6,13 @@
 
 #include <rapidjson/error/en.h>
 
+#include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
 
-int clampToInt(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(value);
-}
+int clampToInt(double value) { return VornTools::truncateToInt(value); }
 
 const rapidjson::Value* member(const rapidjson::Value& row, const char* key)
 {

@@ -9,6 +9,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/base/Log.h"
 #include "struct.pb.h"
@@ -22,18 +23,7 @@ constexpr float kMaxDodgeRate = 0.8f;
 constexpr double kMinMoveSpeedShare = 0.3;
 constexpr float kMaxResist = 0.8f;
 
-// Toward zero like a plain cast; a value outside the int range (a runaway buff stack or a
-// corrupt row) saturates instead of being undefined.
-int truncated(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
+int truncated(double v) { return VornTools::truncateToInt(v); }
 
 float drawUnit()
 {

@@ -13,18 +13,7 @@ const float QMUpgradeFunc::starUpArmorRatio[kMaxStar] = {0.0f, 0.1f, 0.15f, 0.2f
 
 namespace
 {
-// Toward zero, like a plain cast, but a value outside the int range (absurd levels from bad
-// data) saturates instead of being undefined.
-int truncated(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
+int truncated(double v) { return VornTools::truncateToInt(v); }
 
 int starIndex(int star)
 {

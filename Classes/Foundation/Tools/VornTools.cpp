@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -303,6 +304,14 @@ int VornTools::roundInt(int value, int digits)
     if (rounded >= 2147483647.0f) return 2147483647;
     if (rounded <= -2147483648.0f) return -2147483647 - 1;
     return int(rounded);
+}
+
+int VornTools::truncateToInt(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(value);
 }
 
 float VornTools::cal(const std::string& expression)

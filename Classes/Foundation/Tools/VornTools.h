@@ -63,6 +63,9 @@ public:
     static int getNumLength(int value);
     // `digits` significant digits, halves away from zero: 12500, 2 -> 13000.
     static int roundInt(int value, int digits);
+    // Toward zero like a plain cast, but NaN gives 0 and a value outside the int
+    // range (bad data, runaway stacking) saturates at the limit instead of being undefined.
+    static int truncateToInt(double value);
     // + - * / and parentheses over floats, left to right by priority; a
     // missing operand reads as 0 and unknown characters are skipped.
     static float cal(const std::string& expression);

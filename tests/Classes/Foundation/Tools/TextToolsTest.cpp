@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Classes/Foundation/Tools/VornTools.h"
 
 namespace {
@@ -107,6 +109,16 @@ TEST(NumberTools, Units)
         EXPECT_EQ(VornTools::numToString(c.value), c.plain) << c.value;
         EXPECT_EQ(VornTools::numToStringForTTF(c.value), c.ttf) << c.value;
     }
+}
+
+TEST(NumberTools, TruncationTowardZeroSaturatesOutsideTheIntRange)
+{
+    struct Case { double value; int truncated; };
+    const Case cases[] = {
+        {2.9, 2}, {-2.9, -2}, {0.0, 0}, {1e12, 2147483647}, {-1e12, -2147483647 - 1},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 2147483647},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VornTools::truncateToInt(c.value), c.truncated) << c.value;
 }
 
 TEST(NumberTools, DigitsAndRounding)
