@@ -6,6 +6,8 @@
 #include "Classes/Foundation/Codec/UrlCodec.h"
 #include "engine/base/Log.h"
 
+#include "support/RandomBytes.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -15,13 +17,7 @@
 
 namespace {
 
-std::string randomBytes(std::mt19937& rng, size_t n) {
-    std::string s(n, '\0');
-    for (char& c : s) {
-        c = static_cast<char>(rng() & 0xff);
-    }
-    return s;
-}
+using enginetest::randomBytes;
 
 std::string opensslMd5Hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -4,6 +4,8 @@
 #include "Classes/Net/Cipher/Des.h"
 #include "engine/base/Log.h"
 
+#include "support/RandomBytes.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -14,13 +16,7 @@
 
 namespace {
 
-std::string randomBytes(std::mt19937& rng, size_t n) {
-    std::string s(n, '\0');
-    for (char& c : s) {
-        c = static_cast<char>(rng() & 0xff);
-    }
-    return s;
-}
+using enginetest::randomBytes;
 
 std::string randomKey(std::mt19937& rng, size_t digits) {
     std::string key;
