@@ -7,8 +7,8 @@
 
 struct Aoe_Info {
     int id = 0;
-    std::string aniResFile;  // empty for an area effect without a skeleton
-    int aniLayer = 0;        // 1 above the units, 2 below
+    std::string aniResFile; // empty for an area effect without a skeleton
+    int aniLayer = 0; // 1 above the units, 2 below
     std::string hitAniName;
     float anchorX = 0;
     float anchorY = 0;

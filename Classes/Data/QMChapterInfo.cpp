@@ -14,39 +14,31 @@ const QMRecordLayout<Chapter_Info> kLayout{
 
 QMChapterFile::QMChapterFile(std::string path) : QMKeyedTable(std::move(path), kLayout) {}
 
-bool QMChapterFile::readExtra(const rapidjson::Value& row, Chapter_Info& record, const QMRowContext&)
-{
+bool QMChapterFile::readExtra(const rapidjson::Value& row, Chapter_Info& record, const QMRowContext&) {
     record.reward = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
     return true;
 }
 
 QMChapterInfo::QMChapterInfo() : m_normal("data/SD_ChapterA.json"), m_hard("data/SD_ChapterB.json") {}
 
-void QMChapterInfo::load()
-{
-    ReadInfoFromCSVFile(m_normal.path(), m_hard.path());
-}
+void QMChapterInfo::load() { ReadInfoFromCSVFile(m_normal.path(), m_hard.path()); }
 
-void QMChapterInfo::clear()
-{
+void QMChapterInfo::clear() {
     m_normal.clear();
     m_hard.clear();
 }
 
-bool QMChapterInfo::ReadInfoFromCSVFile(const std::string& normalPath, const std::string& hardPath)
-{
+bool QMChapterInfo::ReadInfoFromCSVFile(const std::string& normalPath, const std::string& hardPath) {
     // A broken normal file does not cost the hard chapters.
     bool normal = m_normal.readFile(normalPath);
     bool hard = m_hard.readFile(hardPath);
     return normal && hard;
 }
 
-const QMChapterInfo::Chapters& QMChapterInfo::getAllChapter(int storyType) const
-{
+const QMChapterInfo::Chapters& QMChapterInfo::getAllChapter(int storyType) const {
     return storyType == 2 ? m_hard.getAll() : m_normal.getAll();
 }
 
-Chapter_Info* QMChapterInfo::GetChapterInfo(int storyType, int chapterId) const
-{
+Chapter_Info* QMChapterInfo::GetChapterInfo(int storyType, int chapterId) const {
     return storyType == 2 ? m_hard.find(chapterId) : m_normal.find(chapterId);
 }

@@ -12,8 +12,8 @@
 
 struct Chapter_Info {
     int id = 0;
-    std::string name;     // also "pic/chapterMap/cm_map_" + name + ".png"
-    std::string mapFile;  // "tile/chapter/" + mapFile + ".tmx"
+    std::string name; // also "pic/chapterMap/cm_map_" + name + ".png"
+    std::string mapFile; // "tile/chapter/" + mapFile + ".tmx"
     std::string rewardConditionA;
     std::string rewardConditionB;
     std::vector<Reward> reward;

@@ -7,8 +7,7 @@ namespace {
 QMDataManager* g_instance = nullptr;
 } // namespace
 
-QMDataManager* QMDataManager::getInstance()
-{
+QMDataManager* QMDataManager::getInstance() {
     if (!g_instance) {
         g_instance = new QMDataManager();
         g_instance->init();
@@ -16,59 +15,40 @@ QMDataManager* QMDataManager::getInstance()
     return g_instance;
 }
 
-void QMDataManager::destroyInstance()
-{
+void QMDataManager::destroyInstance() {
     if (g_instance) g_instance->release();
     g_instance = nullptr;
 }
 
 QMDataManager::QMDataManager()
-    : m_HeroInfo(std::make_unique<QMHeroInfo>()),
-      m_EnemyInfo(std::make_unique<QMEnemyInfo>()),
-      m_BulletInfo(std::make_unique<QMBulletInfo>()),
-      m_SkillInfo(std::make_unique<QMSkillInfo>()),
-      m_StageInfo(std::make_unique<QMStageInfo>()),
-      m_StageWaveInfo(std::make_unique<QMStageWaveInfo>()),
-      m_StageDungeonInfo(std::make_unique<QMStageDungeonInfo>()),
-      m_AoeInfo(std::make_unique<QMAoeInfo>()),
-      m_EquipmentInfo(std::make_unique<QMEquipmentInfo>()),
-      m_ChapterInfo(std::make_unique<QMChapterInfo>()),
-      m_StageAwardInfo(std::make_unique<QMStageAwardInfo>()),
-      m_SoundInfo(std::make_unique<QMSoundInfo>()),
-      m_TipsInfo(std::make_unique<QMTipsInfo>()),
-      m_GuideInfo(std::make_unique<QMGuideInfo>()),
-      m_ForbiddenWordInfo(std::make_unique<QMForbiddenWordInfo>()),
-      m_RoleAniInfo(std::make_unique<QMRoleAniInfo>()),
-      m_PayCodeInfo(std::make_unique<QMPayCodeInfo>()),
-      m_StageEnemyInfo(std::make_unique<QMStageEnemyInfo>()),
-      m_GiftInfo(std::make_unique<QMGiftInfo>()),
-      m_GameConfig(std::make_unique<QMGameConfig>()),
-      m_GashPropInfo(std::make_unique<QMGashPropInfo>()),
-      m_EnhanceConfig(std::make_unique<QMEnhanceConfig>()),
-      m_QuestInfo(std::make_unique<QMQuestInfo>()),
-      m_ItemSetsConfig(std::make_unique<QMItemSetsConfig>()),
+    : m_HeroInfo(std::make_unique<QMHeroInfo>()), m_EnemyInfo(std::make_unique<QMEnemyInfo>()),
+      m_BulletInfo(std::make_unique<QMBulletInfo>()), m_SkillInfo(std::make_unique<QMSkillInfo>()),
+      m_StageInfo(std::make_unique<QMStageInfo>()), m_StageWaveInfo(std::make_unique<QMStageWaveInfo>()),
+      m_StageDungeonInfo(std::make_unique<QMStageDungeonInfo>()), m_AoeInfo(std::make_unique<QMAoeInfo>()),
+      m_EquipmentInfo(std::make_unique<QMEquipmentInfo>()), m_ChapterInfo(std::make_unique<QMChapterInfo>()),
+      m_StageAwardInfo(std::make_unique<QMStageAwardInfo>()), m_SoundInfo(std::make_unique<QMSoundInfo>()),
+      m_TipsInfo(std::make_unique<QMTipsInfo>()), m_GuideInfo(std::make_unique<QMGuideInfo>()),
+      m_ForbiddenWordInfo(std::make_unique<QMForbiddenWordInfo>()), m_RoleAniInfo(std::make_unique<QMRoleAniInfo>()),
+      m_PayCodeInfo(std::make_unique<QMPayCodeInfo>()), m_StageEnemyInfo(std::make_unique<QMStageEnemyInfo>()),
+      m_GiftInfo(std::make_unique<QMGiftInfo>()), m_GameConfig(std::make_unique<QMGameConfig>()),
+      m_GashPropInfo(std::make_unique<QMGashPropInfo>()), m_EnhanceConfig(std::make_unique<QMEnhanceConfig>()),
+      m_QuestInfo(std::make_unique<QMQuestInfo>()), m_ItemSetsConfig(std::make_unique<QMItemSetsConfig>()),
       m_PlayerLevelConfig(std::make_unique<QMPlayerLevelConfig>()),
       m_SpecialItemConfig(std::make_unique<QMSpecialItemConfig>()),
-      m_PreloadConfig(std::make_unique<QMPreloadConfig>()),
-      m_TowerLayerInfo(std::make_unique<QMTowerLayerInfo>()),
-      m_TowerHeroInfo(std::make_unique<QMTowerHeroInfo>()),
-      m_VipConfig(std::make_unique<QMVipConfig>()),
-      m_HeroLevelEnhanceCfg(std::make_unique<QMHeroLevelEnhanceCfg>())
-{
-}
+      m_PreloadConfig(std::make_unique<QMPreloadConfig>()), m_TowerLayerInfo(std::make_unique<QMTowerLayerInfo>()),
+      m_TowerHeroInfo(std::make_unique<QMTowerHeroInfo>()), m_VipConfig(std::make_unique<QMVipConfig>()),
+      m_HeroLevelEnhanceCfg(std::make_unique<QMHeroLevelEnhanceCfg>()) {}
 
 QMDataManager::~QMDataManager() = default;
 
-bool QMDataManager::init()
-{
+bool QMDataManager::init() {
     auto* store = engine::UserDefault::getInstance();
     m_DebugEnemyLineOne = store->getIntegerForKey("DEBUG_ENEMY_AREA_LINE_ONE", int(Constant::ENEMY_AREA_LINE_ONE));
     m_DebugEnemyLineTwo = store->getIntegerForKey("DEBUG_ENEMY_AREA_LINE_TWO", int(Constant::ENEMY_AREA_LINE_TWO));
     return true;
 }
 
-void QMDataManager::preLoad()
-{
+void QMDataManager::preLoad() {
     m_HeroInfo->load();
     m_EnemyInfo->load();
     m_BulletInfo->load();

@@ -26,8 +26,7 @@ const QMRecordLayout<Enemy_Info> kLayout{
 QMEnemyInfo::QMEnemyInfo() : QMKeyedTable("data/SD_Enemy.json", kLayout) {}
 
 namespace {
-bool readSkills(const std::string& text, std::vector<EnemySkillInfo>& skills)
-{
+bool readSkills(const std::string& text, std::vector<EnemySkillInfo>& skills) {
     rapidjson::Document doc;
     if (!QMTableReader::parseEmbedded(text, doc)) return false;
     if (!doc.IsArray()) return true;
@@ -38,9 +37,9 @@ bool readSkills(const std::string& text, std::vector<EnemySkillInfo>& skills)
         auto params = entry.FindMember("params");
         if (params != entry.MemberEnd() && params->value.IsArray()) {
             for (const auto& p : params->value.GetArray()) {
-                skill.params.emplace(QMTableReader::getInt(p, "idx"),
-                                     std::make_pair(QMTableReader::getNumber(p, "baseValue"),
-                                                    QMTableReader::getNumber(p, "stepValue")));
+                skill.params.emplace(
+                    QMTableReader::getInt(p, "idx"),
+                    std::make_pair(QMTableReader::getNumber(p, "baseValue"), QMTableReader::getNumber(p, "stepValue")));
             }
         }
         skills.push_back(std::move(skill));
@@ -49,15 +48,13 @@ bool readSkills(const std::string& text, std::vector<EnemySkillInfo>& skills)
 }
 } // namespace
 
-std::vector<EnemySkillInfo> QMEnemyInfo::parseSkillInfo(const std::string& text)
-{
+std::vector<EnemySkillInfo> QMEnemyInfo::parseSkillInfo(const std::string& text) {
     std::vector<EnemySkillInfo> skills;
     if (!readSkills(text, skills)) skills.clear();
     return skills;
 }
 
-bool QMEnemyInfo::readExtra(const rapidjson::Value& row, Enemy_Info& record, const QMRowContext& ctx)
-{
+bool QMEnemyInfo::readExtra(const rapidjson::Value& row, Enemy_Info& record, const QMRowContext& ctx) {
     std::string text = QMTableReader::getText(row, "skillId");
     if (text.empty()) return true;
     if (!readSkills(text, record.skills)) {

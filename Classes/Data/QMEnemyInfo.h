@@ -19,8 +19,8 @@ struct Enemy_Info {
     int id = 0;
     std::string name;
     int roleAniId = 0;
-    int atkPriority = 0;  // EnemyAtkPriority
-    int actionType = 0;   // EnemyActionType: 1 melee, 2 ranged, 3 plant, 4 beetle, 5 portal
+    int atkPriority = 0; // EnemyAtkPriority
+    int actionType = 0; // EnemyActionType: 1 melee, 2 ranged, 3 plant, 4 beetle, 5 portal
     int bulletId = 0;
     int atkType = 0;
     float moveSpeed = 0;

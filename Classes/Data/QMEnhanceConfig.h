@@ -6,9 +6,9 @@
 #include "Classes/Data/QMRarityColumns.h"
 
 struct EnhanceCfg {
-    int needExp = 0;   // experience from level n to n + 1
-    int expValue = 0;  // experience an item of level n gives when consumed
-    int costCoin = 0;  // gold that enhancing at level n costs
+    int needExp = 0; // experience from level n to n + 1
+    int expValue = 0; // experience an item of level n gives when consumed
+    int costCoin = 0; // gold that enhancing at level n costs
 };
 
 class QMEnhanceConfig {

@@ -9,8 +9,7 @@ const QMRecordLayout<Equipment_Info> kLayout{
 
 QMEquipmentInfo::QMEquipmentInfo() : QMKeyedTable("data/SD_Equip.json", kLayout) {}
 
-bool QMEquipmentInfo::readExtra(const rapidjson::Value& row, Equipment_Info& record, const QMRowContext& ctx)
-{
+bool QMEquipmentInfo::readExtra(const rapidjson::Value& row, Equipment_Info& record, const QMRowContext& ctx) {
     rapidjson::Document doc;
     auto got = QMTableReader::readEmbedded(row, "property", QMTableReader::Shape::Array, ctx, doc);
     if (got != QMTableReader::Embedded::Parsed) return got == QMTableReader::Embedded::Absent;

@@ -7,7 +7,7 @@
 #include "Classes/Data/QMKeyedTable.h"
 
 struct EquipProperty {
-    int propType = 0;  // EquipPropType
+    int propType = 0; // EquipPropType
     float value = 0;
 };
 
@@ -16,8 +16,8 @@ struct Equipment_Info {
     std::string name;
     std::string desc;
     int atkType = 0;
-    int rare = 0;  // 1..5, the column of the enhancement table
-    int type = 0;  // EquipType
+    int rare = 0; // 1..5, the column of the enhancement table
+    int type = 0; // EquipType
     std::vector<EquipProperty> properties;
 };
 

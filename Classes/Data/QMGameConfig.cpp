@@ -8,8 +8,7 @@
 
 namespace {
 
-std::pair<int, int> readPair(const std::string& text, const char* second)
-{
+std::pair<int, int> readPair(const std::string& text, const char* second) {
     rapidjson::Document doc;
     if (!QMTableReader::parseEmbedded(text, doc) || !doc.IsObject()) return {0, 0};
     return {QMTableReader::getInt(doc, "cost"), QMTableReader::getInt(doc, second)};
@@ -17,8 +16,7 @@ std::pair<int, int> readPair(const std::string& text, const char* second)
 
 } // namespace
 
-void QMGameConfig::clear()
-{
+void QMGameConfig::clear() {
     m_entries.clear();
     m_shopTimes.clear();
     m_powerBuy.clear();
@@ -26,8 +24,7 @@ void QMGameConfig::clear()
     m_coinBuy = {0, 0};
 }
 
-bool QMGameConfig::ReadInfoFromCSVFile(const std::string& path)
-{
+bool QMGameConfig::ReadInfoFromCSVFile(const std::string& path) {
     clear();
     return QMTableReader::forEachRow(path, [this](const rapidjson::Value& row, const QMRowContext&) {
         m_entries.emplace(QMTableReader::getText(row, "key"), QMTableReader::getText(row, "value"));
@@ -35,8 +32,7 @@ bool QMGameConfig::ReadInfoFromCSVFile(const std::string& path)
     });
 }
 
-int64_t QMGameConfig::getInt64(const std::string& key) const
-{
+int64_t QMGameConfig::getInt64(const std::string& key) const {
     auto it = m_entries.find(key);
     if (it == m_entries.end()) return 0;
     errno = 0;
@@ -44,29 +40,25 @@ int64_t QMGameConfig::getInt64(const std::string& key) const
     return int64_t(value);
 }
 
-int32_t QMGameConfig::getInt32(const std::string& key) const
-{
+int32_t QMGameConfig::getInt32(const std::string& key) const {
     int64_t value = getInt64(key);
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return int32_t(value);
 }
 
-float QMGameConfig::getFloat(const std::string& key) const
-{
+float QMGameConfig::getFloat(const std::string& key) const {
     auto it = m_entries.find(key);
     if (it == m_entries.end()) return 0.0f;
     return std::strtof(it->second.c_str(), nullptr);
 }
 
-std::string QMGameConfig::getString(const std::string& key) const
-{
+std::string QMGameConfig::getString(const std::string& key) const {
     auto it = m_entries.find(key);
     return it == m_entries.end() ? std::string() : it->second;
 }
 
-const std::vector<int>& QMGameConfig::getShopTimePoints(int shopType)
-{
+const std::vector<int>& QMGameConfig::getShopTimePoints(int shopType) {
     if (auto it = m_shopTimes.find(shopType); it != m_shopTimes.end()) return it->second;
     rapidjson::Document doc;
     if (QMTableReader::parseEmbedded(getString("ShopRefreshTime"), doc) && doc.IsArray()) {
@@ -82,8 +74,7 @@ const std::vector<int>& QMGameConfig::getShopTimePoints(int shopType)
     return m_shopTimes[shopType];
 }
 
-const std::pair<int, int>& QMGameConfig::getPowerBuyInfo(int powerType)
-{
+const std::pair<int, int>& QMGameConfig::getPowerBuyInfo(int powerType) {
     if (auto it = m_powerBuy.find(powerType); it != m_powerBuy.end()) return it->second;
     const char* key = powerType == 1 ? "BuyPower_Story_Config" : powerType == 2 ? "BuyPower_Pvp_Config" : nullptr;
     auto& slot = m_powerBuy[powerType];
@@ -91,8 +82,7 @@ const std::pair<int, int>& QMGameConfig::getPowerBuyInfo(int powerType)
     return slot;
 }
 
-int QMGameConfig::getUnlockCost(int rare)
-{
+int QMGameConfig::getUnlockCost(int rare) {
     if (m_unlockCost.empty()) {
         rapidjson::Document doc;
         if (QMTableReader::parseEmbedded(getString("UnlockHeroCost"), doc) && doc.IsArray()) {
@@ -103,8 +93,7 @@ int QMGameConfig::getUnlockCost(int rare)
     return m_unlockCost[size_t(rare - 1)];
 }
 
-const std::pair<int, int>& QMGameConfig::getCoinBuyInfo()
-{
+const std::pair<int, int>& QMGameConfig::getCoinBuyInfo() {
     if (m_coinBuy.first == 0) m_coinBuy = readPair(getString("BuyCoin_Config"), "coin");
     return m_coinBuy;
 }

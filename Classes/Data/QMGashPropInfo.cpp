@@ -10,8 +10,7 @@ const QMRecordLayout<GashProp_Info> kLayout{
 
 QMGashPropInfo::QMGashPropInfo() : QMListTable("data/SD_GashProb.json", kLayout) {}
 
-void QMGashPropInfo::clear()
-{
+void QMGashPropInfo::clear() {
     QMListTable::clear();
     m_totalWeight = 0;
 }

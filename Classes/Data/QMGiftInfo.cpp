@@ -13,8 +13,7 @@ const QMRecordLayout<Gift_Info> kLayout{
 
 QMGiftInfo::QMGiftInfo() : QMKeyedTable("data/SD_Gift.json", kLayout) {}
 
-bool QMGiftInfo::readExtra(const rapidjson::Value& row, Gift_Info& record, const QMRowContext&)
-{
+bool QMGiftInfo::readExtra(const rapidjson::Value& row, Gift_Info& record, const QMRowContext&) {
     record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
     return true;
 }

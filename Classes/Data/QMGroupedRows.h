@@ -17,8 +17,7 @@ public:
 
     explicit QMGroupedRows(const QMRecordLayout<R>& layout) : m_layout(layout) {}
 
-    void clear()
-    {
+    void clear() {
         m_groups.clear();
         m_owned.clear();
     }
@@ -27,8 +26,7 @@ public:
     using ReadExtra = void (*)(const rapidjson::Value& row, R& record);
 
     // Appends the rows of `path`; the group comes from "groupId".
-    bool read(const std::string& path, ReadExtra extra = nullptr)
-    {
+    bool read(const std::string& path, ReadExtra extra = nullptr) {
         return QMTableReader::forEachRow(path, [this, extra](const rapidjson::Value& row, const QMRowContext& ctx) {
             auto record = std::make_unique<R>();
             m_layout.read(row, *record, ctx);

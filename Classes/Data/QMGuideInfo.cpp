@@ -4,23 +4,18 @@
 
 namespace {
 const QMRecordLayout<Guide_Info> kLayout{
-    {"groupId", &Guide_Info::groupId},
-    {"step", &Guide_Info::step},
-    {"stepType", &Guide_Info::stepType},
-    {"isResumePoint", &Guide_Info::isResumePoint},
-    {"isShowTxt", &Guide_Info::isShowTxt},
-    {"tipTxt", &Guide_Info::tipTxt},
+    {"groupId", &Guide_Info::groupId},     {"step", &Guide_Info::step},
+    {"stepType", &Guide_Info::stepType},   {"isResumePoint", &Guide_Info::isResumePoint},
+    {"isShowTxt", &Guide_Info::isShowTxt}, {"tipTxt", &Guide_Info::tipTxt},
     {"delay", &Guide_Info::delay},
 };
 
-engine::Vec2 point(const rapidjson::Value& row, const char* x, const char* y)
-{
+engine::Vec2 point(const rapidjson::Value& row, const char* x, const char* y) {
     return {QMTableReader::getNumber(row, x), QMTableReader::getNumber(row, y)};
 }
 } // namespace
 
-bool QMGuideInfo::ReadInfoFromJsonFile(const std::string& path)
-{
+bool QMGuideInfo::ReadInfoFromJsonFile(const std::string& path) {
     clear();
     return QMTableReader::forEachRow(path, [this](const rapidjson::Value& row, const QMRowContext& ctx) {
         auto record = std::make_unique<Guide_Info>();
@@ -35,23 +30,20 @@ bool QMGuideInfo::ReadInfoFromJsonFile(const std::string& path)
     });
 }
 
-Guide_Info* QMGuideInfo::getInfoByTypeAndStep(int groupId, int step) const
-{
+Guide_Info* QMGuideInfo::getInfoByTypeAndStep(int groupId, int step) const {
     auto g = m_groups.find(groupId);
     if (g == m_groups.end()) return nullptr;
     auto s = g->second.find(step);
     return s == g->second.end() ? nullptr : s->second.get();
 }
 
-bool QMGuideInfo::isEndPoint(int groupId, int step) const
-{
+bool QMGuideInfo::isEndPoint(int groupId, int step) const {
     auto g = m_groups.find(groupId);
     if (g == m_groups.end() || g->second.empty()) return true;
     return g->second.rbegin()->first == step;
 }
 
-int QMGuideInfo::getNextResumePointIndex(int groupId, int step) const
-{
+int QMGuideInfo::getNextResumePointIndex(int groupId, int step) const {
     auto g = m_groups.find(groupId);
     if (g == m_groups.end()) return 0;
     for (auto it = g->second.lower_bound(step); it != g->second.end(); ++it) {

@@ -12,7 +12,7 @@
 struct Guide_Info {
     int groupId = 0;
     int step = 0;
-    int stepType = 0;  // progress saved: 1 when shown, 2 when completed
+    int stepType = 0; // progress saved: 1 when shown, 2 when completed
     bool isResumePoint = false;
     engine::Vec2 pos;
     engine::Size size;
@@ -20,7 +20,7 @@ struct Guide_Info {
     bool isShowTxt = false;
     engine::Vec2 tipPos;
     std::string tipTxt;
-    float delay = 0;  // seconds hidden before the step shows; <= 0 at once
+    float delay = 0; // seconds hidden before the step shows; <= 0 at once
 };
 
 class QMGuideInfo {

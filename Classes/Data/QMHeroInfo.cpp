@@ -25,8 +25,7 @@ const QMRecordLayout<Hero_Info> kLayout{
 
 QMHeroInfo::QMHeroInfo() : QMKeyedTable("data/SD_Hero.json", kLayout) {}
 
-bool QMHeroInfo::readExtra(const rapidjson::Value& row, Hero_Info& record, const QMRowContext&)
-{
+bool QMHeroInfo::readExtra(const rapidjson::Value& row, Hero_Info& record, const QMRowContext&) {
     record.skills = {QMTableReader::getInt(row, "mainSkillId"), QMTableReader::getInt(row, "subSkillId1"),
                      QMTableReader::getInt(row, "subSkillId2")};
     return true;

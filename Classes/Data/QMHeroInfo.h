@@ -10,9 +10,9 @@ struct Hero_Info {
     int id = 0;
     std::string name;
     int roleAniId = 0;
-    int rare = 0;  // HeroRare: the column of the hero growth tables
+    int rare = 0; // HeroRare: the column of the hero growth tables
     int initStar = 0;
-    int atkType = 0;  // AttackType
+    int atkType = 0; // AttackType
     int hp = 0;
     int atkValue = 0;
     float atkInterval = 0;
@@ -21,8 +21,8 @@ struct Hero_Info {
     int magicArmor = 0;
     int physicsArmor = 0;
     float dodge = 0;
-    int atkRange = 0;  // 1 near, 2 middle, 3 far
-    std::vector<int> skills;  // main skill, first sub skill, second sub skill
+    int atkRange = 0; // 1 near, 2 middle, 3 far
+    std::vector<int> skills; // main skill, first sub skill, second sub skill
     int atkSoundId = 0;
     int bulletId = 0;
     std::string desc;

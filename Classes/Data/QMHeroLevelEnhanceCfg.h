@@ -6,7 +6,7 @@
 #include "Classes/Data/QMRarityColumns.h"
 
 struct HeroLevelEnhance_Cfg {
-    int lv = 0;  // stored, not used for lookup: rows run from level 1 without gaps
+    int lv = 0; // stored, not used for lookup: rows run from level 1 without gaps
     int needExp = 0;
     int costCoin = 0;
 };

@@ -7,8 +7,7 @@ const QMRecordLayout<ItemSetConfig> kLayout{
     {"weight", &ItemSetConfig::weight},
 };
 
-void readItem(const rapidjson::Value& row, ItemSetConfig& record)
-{
+void readItem(const rapidjson::Value& row, ItemSetConfig& record) {
     record.item.mainType = QMTableReader::getInt(row, "itemType");
     record.item.subType = QMTableReader::getInt(row, "itemSubType");
     record.item.count = QMTableReader::getInt(row, "num");
@@ -17,14 +16,12 @@ void readItem(const rapidjson::Value& row, ItemSetConfig& record)
 
 QMItemSetsConfig::QMItemSetsConfig() : m_rows(kLayout) {}
 
-void QMItemSetsConfig::clear()
-{
+void QMItemSetsConfig::clear() {
     m_rows.clear();
     m_totalWeights.clear();
 }
 
-bool QMItemSetsConfig::ReadInfoFromJsonFile(const std::string& path)
-{
+bool QMItemSetsConfig::ReadInfoFromJsonFile(const std::string& path) {
     clear();
     bool ok = m_rows.read(path, readItem);
     for (const auto& [group, rows] : m_rows.getAll()) {
@@ -35,14 +32,12 @@ bool QMItemSetsConfig::ReadInfoFromJsonFile(const std::string& path)
     return ok;
 }
 
-int QMItemSetsConfig::getTotalWeight(int groupId) const
-{
+int QMItemSetsConfig::getTotalWeight(int groupId) const {
     auto it = m_totalWeights.find(groupId);
     return it == m_totalWeights.end() ? 0 : it->second;
 }
 
-std::vector<ItemSetConfig> QMItemSetsConfig::getRandomItem(int groupId, int count, bool allowRepeat)
-{
+std::vector<ItemSetConfig> QMItemSetsConfig::getRandomItem(int groupId, int count, bool allowRepeat) {
     std::vector<ItemSetConfig> drawn;
     std::vector<const ItemSetConfig*> candidates;
     const auto& all = m_rows.getAll();

@@ -9,7 +9,7 @@
 #include "Classes/Foundation/Tools/Reward.h"
 
 struct ItemSetConfig {
-    Reward item;  // mainType "itemType", subType "itemSubType", count "num"
+    Reward item; // mainType "itemType", subType "itemSubType", count "num"
     int weight = 0;
 };
 

@@ -20,8 +20,7 @@ public:
 
     void clear() override { m_records.clear(); }
 
-    R* find(int key) const
-    {
+    R* find(int key) const {
         auto it = m_records.find(key);
         return it == m_records.end() ? nullptr : it->second.get();
     }
@@ -30,8 +29,7 @@ public:
     size_t size() const { return m_records.size(); }
 
 protected:
-    void keep(std::unique_ptr<R> record) override
-    {
+    void keep(std::unique_ptr<R> record) override {
         const int key = (*record).*Key;
         m_records.emplace(key, std::move(record));
     }

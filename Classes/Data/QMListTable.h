@@ -16,8 +16,7 @@ public:
     void clear() override { m_rows.clear(); }
 
     // Element `index` from 0, or null.
-    R* at(int index) const
-    {
+    R* at(int index) const {
         if (index < 0 || size_t(index) >= m_rows.size()) return nullptr;
         return m_rows[size_t(index)].get();
     }
@@ -29,8 +28,7 @@ protected:
     // Called for every row kept, for derived sums.
     virtual void added(const R& record) {}
 
-    void keep(std::unique_ptr<R> record) override
-    {
+    void keep(std::unique_ptr<R> record) override {
         added(*record);
         m_rows.push_back(std::move(record));
     }

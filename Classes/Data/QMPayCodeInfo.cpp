@@ -18,8 +18,7 @@ const QMRecordLayout<PayCodeConfig> kLayout{
 
 QMPayCodeInfo::QMPayCodeInfo() : QMKeyedTable("data/SD_PayCode.json", kLayout) {}
 
-std::vector<PayCodeConfig*> QMPayCodeInfo::getInfoByShopId(int shopId) const
-{
+std::vector<PayCodeConfig*> QMPayCodeInfo::getInfoByShopId(int shopId) const {
     std::vector<PayCodeConfig*> rows;
     for (const auto& [id, row] : m_records) {
         if (row->shopId == shopId) rows.push_back(row.get());

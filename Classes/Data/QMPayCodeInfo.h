@@ -10,9 +10,9 @@ struct PayCodeConfig {
     int id = 0;
     std::string payid_android;
     std::string payid_ios;
-    int shopId = 0;  // 1: the top-up screen and the quick top-up dialog
+    int shopId = 0; // 1: the top-up screen and the quick top-up dialog
     int itemType = 0;
-    int itemSubType = 0;  // for a gift pack, the gift-pack row id
+    int itemSubType = 0; // for a gift pack, the gift-pack row id
     int count = 0;
     int price = 0;
     std::string desc;

@@ -18,15 +18,13 @@ const QMRecordLayout<PreloadSoundConfig> kSound{
 
 QMPreloadConfig::QMPreloadConfig() : m_plist(kPlist), m_spine(kSpine), m_sound(kSound) {}
 
-void QMPreloadConfig::clear()
-{
+void QMPreloadConfig::clear() {
     m_plist.clear();
     m_spine.clear();
     m_sound.clear();
 }
 
-bool QMPreloadConfig::ReadInfoFromJsonFile()
-{
+bool QMPreloadConfig::ReadInfoFromJsonFile() {
     clear();
     // Each list stands on its own: a broken texture list keeps the sounds.
     bool plist = m_plist.read("data/SD_PreLoad_Plist.json");

@@ -17,7 +17,7 @@ struct PreloadSpineConfig {
 };
 
 struct PreloadSoundConfig {
-    int type = 0;  // 1 background music, 2 sound effect
+    int type = 0; // 1 background music, 2 sound effect
     std::string file;
 };
 

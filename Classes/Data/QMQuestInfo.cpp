@@ -11,8 +11,7 @@ const QMRecordLayout<Quest_Info> kLayout{
 
 QMQuestInfo::QMQuestInfo() : QMKeyedTable("data/SD_Quest.json", kLayout) {}
 
-bool QMQuestInfo::readExtra(const rapidjson::Value& row, Quest_Info& record, const QMRowContext& ctx)
-{
+bool QMQuestInfo::readExtra(const rapidjson::Value& row, Quest_Info& record, const QMRowContext& ctx) {
     using Embedded = QMTableReader::Embedded;
     rapidjson::Document targetDoc;
     Embedded got = QMTableReader::readEmbedded(row, "target", QMTableReader::Shape::Object, ctx, targetDoc);

@@ -9,14 +9,14 @@
 
 struct Quest_Info {
     int id = 0;
-    int type = 0;  // 1 main line, 2 daily
+    int type = 0; // 1 main line, 2 daily
     std::string name;
     std::string desc;
-    int target = 0;  // 1 for a target of type 1, else the first of its args
+    int target = 0; // 1 for a target of type 1, else the first of its args
     int priority = 0;
     std::vector<Reward> rewards;
     bool hasJump = false;
-    std::string scene;  // navigator scene name
+    std::string scene; // navigator scene name
     std::vector<int> args;
 };
 

@@ -17,8 +17,7 @@ public:
 
     void clear() { m_rows.clear(); }
 
-    bool read(const std::string& path, ReadRow readRow)
-    {
+    bool read(const std::string& path, ReadRow readRow) {
         clear();
         return QMTableReader::forEachRow(path, [this, readRow](const rapidjson::Value& json, const QMRowContext&) {
             for (int rarity = 1; rarity <= kRarities; ++rarity) {
@@ -28,15 +27,13 @@ public:
         });
     }
 
-    const Row* row(int rarity, int index) const
-    {
+    const Row* row(int rarity, int index) const {
         auto it = m_rows.find(rarity);
         if (it == m_rows.end() || index < 0 || size_t(index) >= it->second.size()) return nullptr;
         return &it->second[size_t(index)];
     }
 
-    size_t rowCount(int rarity) const
-    {
+    size_t rowCount(int rarity) const {
         auto it = m_rows.find(rarity);
         return it == m_rows.end() ? 0 : it->second.size();
     }

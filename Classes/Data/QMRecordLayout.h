@@ -22,10 +22,10 @@ template <class R>
 struct QMField {
     using Member = std::variant<int R::*, float R::*, bool R::*, std::string R::*>;
 
-    QMField(const char* k, int R::* m, QMValueKind kd = QMValueKind::Integer) : key(k), member(m), kind(kd) {}
-    QMField(const char* k, float R::* m) : key(k), member(m), kind(QMValueKind::Number) {}
-    QMField(const char* k, bool R::* m) : key(k), member(m), kind(QMValueKind::Flag) {}
-    QMField(const char* k, std::string R::* m, QMValueKind kd = QMValueKind::Text) : key(k), member(m), kind(kd) {}
+    QMField(const char* k, int R::*m, QMValueKind kd = QMValueKind::Integer) : key(k), member(m), kind(kd) {}
+    QMField(const char* k, float R::*m) : key(k), member(m), kind(QMValueKind::Number) {}
+    QMField(const char* k, bool R::*m) : key(k), member(m), kind(QMValueKind::Flag) {}
+    QMField(const char* k, std::string R::*m, QMValueKind kd = QMValueKind::Text) : key(k), member(m), kind(kd) {}
 
     const char* key;
     Member member;
@@ -36,8 +36,7 @@ template <class R>
 class QMRecordLayout {
 public:
     // At most 64 fields, so that one word remembers which were read.
-    QMRecordLayout(std::initializer_list<QMField<R>> fields) : m_fields(fields)
-    {
+    QMRecordLayout(std::initializer_list<QMField<R>> fields) : m_fields(fields) {
         for (size_t i = 0; i < m_fields.size(); ++i) m_byKey.emplace(m_fields[i].key, i);
     }
 
@@ -46,8 +45,7 @@ public:
     // repeats inside one row, its first value counts.
     // Not inlined: GCC otherwise warns about the text branch of records that
     // have no text member, which never runs.
-    [[gnu::noinline]] void read(const rapidjson::Value& row, R& record, const QMRowContext& ctx) const
-    {
+    [[gnu::noinline]] void read(const rapidjson::Value& row, R& record, const QMRowContext& ctx) const {
         uint64_t seen = 0;
         for (const auto& m : row.GetObject()) {
             auto it = m_byKey.find(std::string_view(m.name.GetString(), m.name.GetStringLength()));
@@ -64,8 +62,8 @@ public:
             } else if (auto* bm = std::get_if<bool R::*>(&f.member)) {
                 record.*(*bm) = QMTableReader::toFlag(v);
             } else if (auto* sm = std::get_if<std::string R::*>(&f.member)) {
-                record.*(*sm) = f.kind == QMValueKind::File ? QMTableReader::toFileName(v, f.key, ctx)
-                                                            : QMTableReader::toText(v);
+                record.*(*sm) =
+                    f.kind == QMValueKind::File ? QMTableReader::toFileName(v, f.key, ctx) : QMTableReader::toText(v);
             }
         }
     }

@@ -22,8 +22,7 @@ public:
     virtual void clear() = 0;
 
     // Replaces every record with the rows of `path`.
-    bool readFile(const std::string& path)
-    {
+    bool readFile(const std::string& path) {
         clear();
         return QMTableReader::forEachRow(path, [this](const rapidjson::Value& row, const QMRowContext& ctx) {
             auto record = std::make_unique<R>();

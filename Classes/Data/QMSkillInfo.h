@@ -15,10 +15,10 @@ struct SkillAttribute {
 struct Skill_Info {
     int id = 0;
     std::string name;
-    std::string luaName;  // script "lua/skills/" + luaName + ".lua" when not empty
+    std::string luaName; // script "lua/skills/" + luaName + ".lua" when not empty
     std::string aniName;
     int atkType = 0;
-    int skillType = 0;  // SkillType: 1 main, 2 sub, 3 passive, 4 aura
+    int skillType = 0; // SkillType: 1 main, 2 sub, 3 passive, 4 aura
     int soundId = 0;
     std::vector<SkillAttribute> attributes;
     float cd = 0;

@@ -9,7 +9,7 @@
 
 struct StageAward_Info {
     int id = 0;
-    int itemType = 0;  // RewardMainType
+    int itemType = 0; // RewardMainType
     int itemSubType = 0;
     int min = 0;
     int max = 0;

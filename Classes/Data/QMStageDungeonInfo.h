@@ -9,8 +9,8 @@
 
 struct StageDungeon_Info : StageBase {
     int id = 0;
-    int type = 0;       // DungeonType: 1 gold, 2 experience
-    int difficult = 0;  // DungeonDifficult: 1..3
+    int type = 0; // DungeonType: 1 gold, 2 experience
+    int difficult = 0; // DungeonDifficult: 1..3
 };
 
 class QMStageDungeonInfo : public QMKeyedTable<StageDungeon_Info, std::map<int, std::unique_ptr<StageDungeon_Info>>> {

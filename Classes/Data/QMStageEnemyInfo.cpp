@@ -4,19 +4,20 @@
 
 namespace {
 const QMRecordLayout<EnemyValue> kLayout{
-    {"id", &EnemyValue::id},           {"groupId", &EnemyValue::groupId}, {"enemyId", &EnemyValue::enemyId},
-    {"enemyLv", &EnemyValue::enemyLv}, {"enemyHp", &EnemyValue::enemyHp}, {"enemyAtk", &EnemyValue::enemyAtk},
-    {"enemyExp", &EnemyValue::enemyExp}, {"enemyCoin", &EnemyValue::enemyCoin},
+    {"id", &EnemyValue::id},
+    {"groupId", &EnemyValue::groupId},
+    {"enemyId", &EnemyValue::enemyId},
+    {"enemyLv", &EnemyValue::enemyLv},
+    {"enemyHp", &EnemyValue::enemyHp},
+    {"enemyAtk", &EnemyValue::enemyAtk},
+    {"enemyExp", &EnemyValue::enemyExp},
+    {"enemyCoin", &EnemyValue::enemyCoin},
 };
 } // namespace
 
-void QMStageEnemyInfo::load()
-{
-    ReadStageEnemyInfoFromCSVFile("data/SD_StageEnemyConfig.json");
-}
+void QMStageEnemyInfo::load() { ReadStageEnemyInfoFromCSVFile("data/SD_StageEnemyConfig.json"); }
 
-bool QMStageEnemyInfo::ReadStageEnemyInfoFromCSVFile(const std::string& path)
-{
+bool QMStageEnemyInfo::ReadStageEnemyInfoFromCSVFile(const std::string& path) {
     clear();
     return QMTableReader::forEachRow(path, [this](const rapidjson::Value& row, const QMRowContext& ctx) {
         auto record = std::make_unique<EnemyValue>();
@@ -27,8 +28,7 @@ bool QMStageEnemyInfo::ReadStageEnemyInfoFromCSVFile(const std::string& path)
     });
 }
 
-EnemyValue* QMStageEnemyInfo::getEnemyValue(int groupId, int enemyId) const
-{
+EnemyValue* QMStageEnemyInfo::getEnemyValue(int groupId, int enemyId) const {
     auto g = m_groups.find(groupId);
     if (g == m_groups.end()) return nullptr;
     auto e = g->second.find(enemyId);

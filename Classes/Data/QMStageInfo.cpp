@@ -11,27 +11,21 @@ const QMRecordLayout<Stage_Info> kLayout{
 };
 } // namespace
 
-void QMStageInfo::load()
-{
-    ReadStageInfoFromJson("data/SD_StageA.json", "data/SD_StageB.json");
-}
+void QMStageInfo::load() { ReadStageInfoFromJson("data/SD_StageA.json", "data/SD_StageB.json"); }
 
-void QMStageInfo::clear()
-{
+void QMStageInfo::clear() {
     m_normal.clear();
     m_hard.clear();
 }
 
-bool QMStageInfo::ReadStageInfoFromJson(const std::string& normalPath, const std::string& hardPath)
-{
+bool QMStageInfo::ReadStageInfoFromJson(const std::string& normalPath, const std::string& hardPath) {
     clear();
     bool normal = readOne(normalPath, m_normal);
     bool hard = readOne(hardPath, m_hard);
     return normal && hard;
 }
 
-bool QMStageInfo::readOne(const std::string& path, Chapters& into)
-{
+bool QMStageInfo::readOne(const std::string& path, Chapters& into) {
     return QMTableReader::forEachRow(path, [&into](const rapidjson::Value& row, const QMRowContext& ctx) {
         auto record = std::make_unique<Stage_Info>();
         kLayout.read(row, *record, ctx);
@@ -42,13 +36,11 @@ bool QMStageInfo::readOne(const std::string& path, Chapters& into)
     });
 }
 
-const QMStageInfo::Chapters& QMStageInfo::getAllStageConfigs(int storyType) const
-{
+const QMStageInfo::Chapters& QMStageInfo::getAllStageConfigs(int storyType) const {
     return storyType == 1 ? m_normal : m_hard;
 }
 
-Stage_Info* QMStageInfo::getStageInfo(int storyType, int chapterId, int stageId) const
-{
+Stage_Info* QMStageInfo::getStageInfo(int storyType, int chapterId, int stageId) const {
     const Chapters& chapters = storyType == 2 ? m_hard : m_normal;
     auto c = chapters.find(chapterId);
     if (c == chapters.end()) return nullptr;
@@ -56,8 +48,7 @@ Stage_Info* QMStageInfo::getStageInfo(int storyType, int chapterId, int stageId)
     return s == c->second.end() ? nullptr : s->second.get();
 }
 
-Stage_Info* QMStageInfo::getNextStage(int storyType, int chapterId, int stageId) const
-{
+Stage_Info* QMStageInfo::getNextStage(int storyType, int chapterId, int stageId) const {
     const Chapters& chapters = storyType == 2 ? m_hard : m_normal;
     auto c = chapters.find(chapterId);
     if (c == chapters.end()) return nullptr;

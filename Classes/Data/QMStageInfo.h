@@ -11,7 +11,7 @@
 struct Stage_Info : StageBase {
     int id = 0;
     int chapterId = 0;
-    int stageId = 0;  // position inside the chapter
+    int stageId = 0; // position inside the chapter
     int type = 0;
 };
 

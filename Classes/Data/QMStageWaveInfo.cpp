@@ -11,16 +11,12 @@ const QMRecordLayout<Wave_Info> kLayout{
 };
 
 // Place ids are member names written in decimal; leading digits count.
-int placeId(const rapidjson::Value& name)
-{
-    return name.IsString() ? std::atoi(name.GetString()) : 0;
-}
+int placeId(const rapidjson::Value& name) { return name.IsString() ? std::atoi(name.GetString()) : 0; }
 } // namespace
 
 QMStageWaveInfo::QMStageWaveInfo() : QMKeyedTable("data/SD_StageWave.json", kLayout) {}
 
-bool QMStageWaveInfo::readExtra(const rapidjson::Value& row, Wave_Info& record, const QMRowContext& ctx)
-{
+bool QMStageWaveInfo::readExtra(const rapidjson::Value& row, Wave_Info& record, const QMRowContext& ctx) {
     rapidjson::Document doc;
     auto got = QMTableReader::readEmbedded(row, "tmxParam", QMTableReader::Shape::Array, ctx, doc);
     if (got != QMTableReader::Embedded::Parsed) return got == QMTableReader::Embedded::Absent;

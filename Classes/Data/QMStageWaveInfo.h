@@ -11,7 +11,7 @@
 
 struct Group_Info {
     std::string tmxName;
-    std::map<int, int> places;  // place id -> enemy id
+    std::map<int, int> places; // place id -> enemy id
 };
 
 struct Wave_Info {

@@ -5,8 +5,7 @@
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/base/Log.h"
 
-bool QMTipsInfo::ReadWaveInfoFromText(const std::string& path)
-{
+bool QMTipsInfo::ReadWaveInfoFromText(const std::string& path) {
     clear();
     std::string text = QMTableReader::readText(path);
     if (text.empty()) {
@@ -17,8 +16,7 @@ bool QMTipsInfo::ReadWaveInfoFromText(const std::string& path)
     return true;
 }
 
-std::string QMTipsInfo::getRandomTip() const
-{
+std::string QMTipsInfo::getRandomTip() const {
     if (m_tips.empty()) return {};
     return m_tips[size_t(QMRandom::next()) % m_tips.size()];
 }

@@ -12,8 +12,8 @@ struct TowerHero_Info {
     int star = 0;
     int hp = 0;
     int atk = 0;
-    int pD = 0;  // armour
-    int mD = 0;  // magic resistance
+    int pD = 0; // armour
+    int mD = 0; // magic resistance
     float crit = 0;
     float critValue = 0;
     float dodge = 0;

@@ -11,8 +11,7 @@ const QMRecordLayout<TowerLayer_Info> kLayout{
 
 QMTowerLayerInfo::QMTowerLayerInfo() : QMListTable("data/SD_TowerLayer.json", kLayout) {}
 
-bool QMTowerLayerInfo::readExtra(const rapidjson::Value& row, TowerLayer_Info& record, const QMRowContext& ctx)
-{
+bool QMTowerLayerInfo::readExtra(const rapidjson::Value& row, TowerLayer_Info& record, const QMRowContext& ctx) {
     record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "rewards"));
     // Floors are found by position, so a floor with a broken defender list is
     // kept (without defenders) rather than shifting every floor above it.

@@ -10,7 +10,7 @@
 struct TowerLayer_Info {
     int id = 0;
     std::vector<Reward> rewards;
-    std::vector<int> battleArray;  // tower-hero ids defending the floor
+    std::vector<int> battleArray; // tower-hero ids defending the floor
 };
 
 class QMTowerLayerInfo : public QMListTable<TowerLayer_Info> {

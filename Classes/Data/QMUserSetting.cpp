@@ -11,41 +11,31 @@ namespace {
 constexpr const char* kAccountKey = "loginAccount";
 constexpr const char* kPasswordKey = "loginPassword";
 
-std::unique_ptr<QMUserSetting>& instance()
-{
+std::unique_ptr<QMUserSetting>& instance() {
     static std::unique_ptr<QMUserSetting> setting;
     return setting;
 }
 
-engine::UserDefault* store()
-{
-    return engine::UserDefault::getInstance();
-}
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 } // namespace
 
-QMUserSetting* QMUserSetting::getInstance()
-{
+QMUserSetting* QMUserSetting::getInstance() {
     auto& setting = instance();
     if (!setting) setting.reset(new QMUserSetting());
     return setting.get();
 }
 
-void QMUserSetting::resetInstance()
-{
-    instance().reset();
-}
+void QMUserSetting::resetInstance() { instance().reset(); }
 
-void QMUserSetting::buildKeys()
-{
+void QMUserSetting::buildKeys() {
     autoBattleKey = "autoBattle" + account;
     pvpAutoBattleKey = "pvpAutoBattle" + account;
     musicKey = "music" + account;
     soundKey = "sound" + account;
 }
 
-void QMUserSetting::load()
-{
+void QMUserSetting::load() {
     account = store()->getStringForKey(kAccountKey, "");
     password = readPassword();
     buildKeys();
@@ -55,8 +45,7 @@ void QMUserSetting::load()
     soundOn = store()->getBoolForKey(soundKey, true);
 }
 
-void QMUserSetting::save()
-{
+void QMUserSetting::save() {
     buildKeys();
     store()->setBoolForKey(autoBattleKey, autoBattle);
     store()->setBoolForKey(pvpAutoBattleKey, pvpAutoBattle);
@@ -66,44 +55,37 @@ void QMUserSetting::save()
     writePassword();
 }
 
-void QMUserSetting::setAutoBattle(bool on)
-{
+void QMUserSetting::setAutoBattle(bool on) {
     autoBattle = on;
     store()->setBoolForKey(autoBattleKey, on);
 }
 
-void QMUserSetting::setPvpAutoBattle(bool on)
-{
+void QMUserSetting::setPvpAutoBattle(bool on) {
     pvpAutoBattle = on;
     store()->setBoolForKey(pvpAutoBattleKey, on);
 }
 
-void QMUserSetting::setMusicOn(bool on)
-{
+void QMUserSetting::setMusicOn(bool on) {
     musicOn = on;
     store()->setBoolForKey(musicKey, on);
 }
 
-void QMUserSetting::setSoundOn(bool on)
-{
+void QMUserSetting::setSoundOn(bool on) {
     soundOn = on;
     store()->setBoolForKey(soundKey, on);
 }
 
-void QMUserSetting::setAccount(std::string value)
-{
+void QMUserSetting::setAccount(std::string value) {
     account = std::move(value);
     store()->setStringForKey(kAccountKey, account);
 }
 
-void QMUserSetting::setPassword(std::string value)
-{
+void QMUserSetting::setPassword(std::string value) {
     password = std::move(value);
     writePassword();
 }
 
-std::string QMUserSetting::readPassword()
-{
+std::string QMUserSetting::readPassword() {
     if (!store()->hasKey(kPasswordKey)) return {};
     const std::string stored = store()->getStringForKey(kPasswordKey, "");
     if (stored.empty()) return {};
@@ -120,8 +102,7 @@ std::string QMUserSetting::readPassword()
     return stored;
 }
 
-void QMUserSetting::writePassword()
-{
+void QMUserSetting::writePassword() {
     if (password.empty()) {
         store()->deleteValueForKey(kPasswordKey);
         return;

@@ -11,15 +11,13 @@ const QMRecordLayout<Vip_Info> kLayout{
 
 QMVipConfig::QMVipConfig() : QMListTable("data/SD_VipConfig.json", kLayout) {}
 
-bool QMVipConfig::readExtra(const rapidjson::Value& row, Vip_Info& record, const QMRowContext&)
-{
+bool QMVipConfig::readExtra(const rapidjson::Value& row, Vip_Info& record, const QMRowContext&) {
     record.giftRewards = VornTools::string2Rewards(QMTableReader::getText(row, "giftRewards"));
     record.descParts = VornTools::string2RichText(QMTableReader::getText(row, "desc"));
     return true;
 }
 
-int QMVipConfig::getVipNeed(int level) const
-{
+int QMVipConfig::getVipNeed(int level) const {
     const Vip_Info* info = getInfoByLevel(level);
     return info ? info->pointLine : 0;
 }

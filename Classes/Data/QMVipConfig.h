@@ -10,7 +10,7 @@
 
 struct Vip_Info {
     int level = 0;
-    int pointLine = 0;  // total VIP points that reach the level
+    int pointLine = 0; // total VIP points that reach the level
     std::vector<Reward> giftRewards;
     std::vector<RichTextPart> descParts;
 };

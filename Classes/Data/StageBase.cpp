@@ -1,7 +1,6 @@
 #include "Classes/Data/StageBase.h"
 
-bool StageBase::readFrom(const rapidjson::Value& row, const QMRowContext& ctx)
-{
+bool StageBase::readFrom(const rapidjson::Value& row, const QMRowContext& ctx) {
     name = QMTableReader::getText(row, "name");
     desc = QMTableReader::getText(row, "desc");
     sceneFile = QMTableReader::getFileName(row, "sceneFile", ctx);

@@ -7,7 +7,7 @@
 #include "Classes/Data/QMTableReader.h"
 
 struct StageReward {
-    int rewardId = 0;  // id in the stage reward table
+    int rewardId = 0; // id in the stage reward table
     int firstProb = 0;
     int secondProb = 0;
 };
@@ -17,8 +17,8 @@ struct StageBase {
     std::string desc;
     int dailyLimit = 0;
     int powerCost = 0;
-    std::string sceneFile;  // "pic/level/" + sceneFile + ".jpg"
-    int enemyConfigId = 0;  // group of the stage-enemy table
+    std::string sceneFile; // "pic/level/" + sceneFile + ".jpg"
+    int enemyConfigId = 0; // group of the stage-enemy table
     std::vector<int> waves;
     std::vector<StageReward> rewards;
 

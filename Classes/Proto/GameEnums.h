@@ -8,7 +8,7 @@
 // Story difficulty; also the first key of stage and chapter records.
 enum StoryType : int32_t {
     STORY_NORMAL = 1, // chapter ids beginning with 110
-    STORY_HARD = 2,   // chapter ids beginning with 120
+    STORY_HARD = 2, // chapter ids beginning with 120
 };
 
 // stageState of PBStageRecord. A stage without a record is locked.
@@ -23,7 +23,7 @@ enum StageState : int32_t {
 
 enum TeamType : int32_t {
     TEAM_STORY = 1, // story stages and dungeons
-    TEAM_PVP = 2,   // arena and tower fights
+    TEAM_PVP = 2, // arena and tower fights
 };
 
 enum PowerType : int32_t {
@@ -85,13 +85,13 @@ enum ShopType : int32_t {
 // The kind of a reward, shop or summon item; the comment names what its
 // subType holds.
 enum RewardMainType : int32_t {
-    REWARD_EXP = 1,          // 0
-    REWARD_LEVEL = 2,        // 0
-    REWARD_POWER = 3,        // PowerType
-    REWARD_CURRENCY = 5,     // CurrencyType
-    REWARD_HERO = 6,         // hero id
-    REWARD_FRAG = 7,         // hero id
-    REWARD_EQUIP = 8,        // equipment id
+    REWARD_EXP = 1, // 0
+    REWARD_LEVEL = 2, // 0
+    REWARD_POWER = 3, // PowerType
+    REWARD_CURRENCY = 5, // CurrencyType
+    REWARD_HERO = 6, // hero id
+    REWARD_FRAG = 7, // hero id
+    REWARD_EQUIP = 8, // equipment id
     REWARD_SWEEP_TICKET = 9, // 0
 };
 
@@ -114,7 +114,7 @@ enum RankListType : int32_t {
 // start and result requests.
 enum DungeonType : int32_t {
     DUNGEON_GOLD = 1, // runs counted by DAILY_DUNGEON_1
-    DUNGEON_EXP = 2,  // runs counted by DAILY_DUNGEON_2
+    DUNGEON_EXP = 2, // runs counted by DAILY_DUNGEON_2
 };
 
 enum DungeonDifficult : int32_t {

@@ -192,9 +192,7 @@ const Message* MessageBodies::responsePrototype(int responseId) {
     return lookup(byId, responseId);
 }
 
-std::unique_ptr<Message> MessageBodies::createRequestBody(int requestId) {
-    return fresh(requestPrototype(requestId));
-}
+std::unique_ptr<Message> MessageBodies::createRequestBody(int requestId) { return fresh(requestPrototype(requestId)); }
 
 std::unique_ptr<Message> MessageBodies::createResponseBody(int responseId) {
     return fresh(responsePrototype(responseId));
@@ -208,8 +206,7 @@ std::unique_ptr<Message> MessageBodies::unpackResponseBody(int responseId, const
     std::unique_ptr<Message> body = createResponseBody(responseId);
     if (body == nullptr) {
         if (data.ByteSizeLong() > 0) {
-            engine::logWarning("response %d has no body, yet carries %s; ignored", responseId,
-                               data.type_url().c_str());
+            engine::logWarning("response %d has no body, yet carries %s; ignored", responseId, data.type_url().c_str());
         }
         return nullptr;
     }

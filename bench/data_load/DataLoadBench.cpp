@@ -20,22 +20,48 @@
 namespace {
 
 const char* const kTables[] = {
-    "SD_Hero", "SD_Enemy", "SD_Bullet", "SD_Skill", "SD_StageA", "SD_StageB", "SD_StageWave", "SD_StageDungeon",
-    "SD_Aoe", "SD_Equip", "SD_ChapterA", "SD_ChapterB", "SD_StageReward", "SD_Sound", "SD_Guide",
-    "SD_ForbiddenWord", "SD_RoleAni", "SD_Gift", "SD_StageEnemyConfig", "SD_PayCode", "SD_GameConfig",
-    "SD_GashProb", "SD_EquipEnhance", "SD_Quest", "SD_ItemSelectSet", "SD_PlayerLevelConfig", "SD_SpecialItem",
-    "SD_PreLoad_Plist", "SD_PreLoad_Spine", "SD_PreLoad_Sound", "SD_TowerLayer", "SD_TowerHero", "SD_VipConfig",
+    "SD_Hero",
+    "SD_Enemy",
+    "SD_Bullet",
+    "SD_Skill",
+    "SD_StageA",
+    "SD_StageB",
+    "SD_StageWave",
+    "SD_StageDungeon",
+    "SD_Aoe",
+    "SD_Equip",
+    "SD_ChapterA",
+    "SD_ChapterB",
+    "SD_StageReward",
+    "SD_Sound",
+    "SD_Guide",
+    "SD_ForbiddenWord",
+    "SD_RoleAni",
+    "SD_Gift",
+    "SD_StageEnemyConfig",
+    "SD_PayCode",
+    "SD_GameConfig",
+    "SD_GashProb",
+    "SD_EquipEnhance",
+    "SD_Quest",
+    "SD_ItemSelectSet",
+    "SD_PlayerLevelConfig",
+    "SD_SpecialItem",
+    "SD_PreLoad_Plist",
+    "SD_PreLoad_Spine",
+    "SD_PreLoad_Sound",
+    "SD_TowerLayer",
+    "SD_TowerHero",
+    "SD_VipConfig",
     "SD_HeroLevelEnhance",
 };
 
-void setUp()
-{
+void setUp() {
     engine::UserDefault::setInMemory(true);
     engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
 }
 
-void PreLoadAllTables(benchmark::State& state)
-{
+void PreLoadAllTables(benchmark::State& state) {
     setUp();
     auto* data = QMDataManager::getInstance();
     for (auto _ : state) {
@@ -44,8 +70,7 @@ void PreLoadAllTables(benchmark::State& state)
     }
 }
 
-void RawParseOfTheSameBytes(benchmark::State& state)
-{
+void RawParseOfTheSameBytes(benchmark::State& state) {
     setUp();
     std::vector<std::string> texts;
     for (const char* name : kTables) {
@@ -62,8 +87,7 @@ void RawParseOfTheSameBytes(benchmark::State& state)
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
             double ms = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -73,8 +97,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
         if (m_load > 0 && m_raw > 0) {
             std::printf("tables: %.3f ms, raw parse: %.3f ms, ratio %.2f\n", m_load, m_raw, m_load / m_raw);
@@ -91,8 +114,7 @@ private:
 BENCHMARK(PreLoadAllTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawParseOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     engine::setLogThreshold(engine::LogLevel::Error);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

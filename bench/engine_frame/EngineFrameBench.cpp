@@ -47,8 +47,8 @@ void populate(Scene* scene, int count) {
         node->setPosition(static_cast<float>(i % 64) * 20.0f, static_cast<float>(i / 64) * 20.0f);
         scene->addChild(node);
         node->scheduleUpdate();
-        node->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0}))));
+        node->runAction(
+            RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0}))));
     }
 }
 

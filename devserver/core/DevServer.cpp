@@ -20,16 +20,14 @@ const std::string kGarbage("\xff\xff\xff\xff\x0f", 5);
 // Plays a transport-level fault; true when the reply is settled by it.
 bool playFault(const Fault& fault, httplib::Response& res) {
     switch (fault.kind) {
-    case FaultKind::Delay: std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs)); return false;
-    case FaultKind::Drop:
-        // Announces a body and closes the connection before sending any of it.
-        res.set_content_provider(64, kBinary, [](size_t, size_t, httplib::DataSink&) { return false; });
-        return true;
-    case FaultKind::Http500:
-        res.status = 500;
-        return true;
-    case FaultKind::Garbage: res.set_content(kGarbage, kBinary); return true;
-    default: return false;
+        case FaultKind::Delay: std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs)); return false;
+        case FaultKind::Drop:
+            // Announces a body and closes the connection before sending any of it.
+            res.set_content_provider(64, kBinary, [](size_t, size_t, httplib::DataSink&) { return false; });
+            return true;
+        case FaultKind::Http500: res.status = 500; return true;
+        case FaultKind::Garbage: res.set_content(kGarbage, kBinary); return true;
+        default: return false;
     }
 }
 
@@ -47,7 +45,8 @@ bool DevServer::start() {
     }
     key_ = options_.cipherKey.empty() ? CipherSettings::serverKey() : options_.cipherKey;
     data_.load(options_.dataDir);
-    if (data_.tableFiles().empty()) engine::logWarning("devserver: no SD_*.json tables in %s", options_.dataDir.c_str());
+    if (data_.tableFiles().empty())
+        engine::logWarning("devserver: no SD_*.json tables in %s", options_.dataDir.c_str());
     if (!store_.open(options_.dbPath) || !archive_.build(data_.tableFiles())) return false;
 
     codec_ = std::make_unique<RequestCodec>(key_);
@@ -144,7 +143,10 @@ void DevServer::serve() {
         SeenRequest seen;
         const bool readable = codec_->decode(req.body, request, why);
         if (readable) {
-            seen = {static_cast<int>(request.requstid()), request.guid(), request.serverid(), request.cookie(),
+            seen = {static_cast<int>(request.requstid()),
+                    request.guid(),
+                    request.serverid(),
+                    request.cookie(),
                     request.has_data() ? request.data().type_url().substr(request.data().type_url().rfind('/') + 1)
                                        : std::string(),
                     request};

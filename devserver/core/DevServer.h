@@ -40,12 +40,12 @@ namespace devserver {
 
 // One protocol request as the server received it.
 struct SeenRequest {
-    int requestId = -1;  // -1 when the body could not be read
+    int requestId = -1; // -1 when the body could not be read
     std::string guid;
     int serverId = 0;
     std::string cookie;
-    std::string bodyType;  // full name of the body's message type, empty without a body
-    VevovOveDede::HttpMessage::RequestMsg envelope;  // the whole envelope, body included (UnpackTo to read it)
+    std::string bodyType; // full name of the body's message type, empty without a body
+    VevovOveDede::HttpMessage::RequestMsg envelope; // the whole envelope, body included (UnpackTo to read it)
 };
 
 class DevServer {

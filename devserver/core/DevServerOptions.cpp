@@ -33,8 +33,7 @@ const char* DevServerOptions::usage() {
            "  --quiet | --verbose  fewer or more log lines\n";
 }
 
-bool DevServerOptions::parse(int argc, const char* const* argv, DevServerOptions& out, std::string& error,
-                             bool& help) {
+bool DevServerOptions::parse(int argc, const char* const* argv, DevServerOptions& out, std::string& error, bool& help) {
     help = false;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];

@@ -13,10 +13,10 @@
 namespace devserver {
 
 struct DevServerOptions {
-    std::string host = "127.0.0.1";   // address to listen on; loopback unless told otherwise
-    int port = 9118;                   // 0 picks a free port (tests)
-    std::string publicHost;            // host reported by request 65 and in the archive address; empty: host
-    std::string dbPath = ":memory:";   // SQLite file; in-memory by default
+    std::string host = "127.0.0.1"; // address to listen on; loopback unless told otherwise
+    int port = 9118; // 0 picks a free port (tests)
+    std::string publicHost; // host reported by request 65 and in the archive address; empty: host
+    std::string dbPath = ":memory:"; // SQLite file; in-memory by default
     std::string dataDir = "assets/data";
     // The request cipher's key text (32 or 48 hex digits). Empty: the client's shared cipher setting.
     std::string cipherKey;
@@ -25,8 +25,8 @@ struct DevServerOptions {
     std::string publisherSecret;
     // Iterations of the password hash for new accounts; stored hashes keep their own count.
     int passwordIterations = 100000;
-    uint64_t seed = 0;                 // 0: seeded from the system's entropy
-    int verifyWindowSeconds = 300;     // how long a publisher verification allows request 72
+    uint64_t seed = 0; // 0: seeded from the system's entropy
+    int verifyWindowSeconds = 300; // how long a publisher verification allows request 72
     int sidLifetimeSeconds = 3600;
     int rankPageSize = 20;
     // Announcements shown before login, in order (title, content); none by default.

@@ -77,11 +77,16 @@ bool FaultInjector::parse(const std::string& text, int& target, Fault& fault) {
     if (parts.size() < 2 || parts.size() > 3) return false;
 
     const std::string& name = parts[0];
-    if (name == "all") target = kAllRequests;
-    else if (name == "archive") target = kArchive;
-    else if (name == "verify") target = kVerifySid;
-    else if (name == "sign") target = kSignPay;
-    else if (!toInt(name, target) || target < 0 || target > 73) return false;
+    if (name == "all")
+        target = kAllRequests;
+    else if (name == "archive")
+        target = kArchive;
+    else if (name == "verify")
+        target = kVerifySid;
+    else if (name == "sign")
+        target = kSignPay;
+    else if (!toInt(name, target) || target < 0 || target > 73)
+        return false;
 
     const std::string& kind = parts[1];
     const bool hasArg = parts.size() == 3;
@@ -94,10 +99,14 @@ bool FaultInjector::parse(const std::string& text, int& target, Fault& fault) {
         return hasArg && toInt(parts[2], fault.code);
     }
     if (hasArg) return false;
-    if (kind == "drop") fault.kind = FaultKind::Drop;
-    else if (kind == "http500") fault.kind = FaultKind::Http500;
-    else if (kind == "garbage") fault.kind = FaultKind::Garbage;
-    else return false;
+    if (kind == "drop")
+        fault.kind = FaultKind::Drop;
+    else if (kind == "http500")
+        fault.kind = FaultKind::Http500;
+    else if (kind == "garbage")
+        fault.kind = FaultKind::Garbage;
+    else
+        return false;
     return true;
 }
 

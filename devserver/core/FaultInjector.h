@@ -15,18 +15,18 @@ namespace devserver {
 
 enum class FaultKind {
     None,
-    Delay,       // answer normally after delayMs
-    Drop,        // close the connection before a whole reply is sent
-    Http500,     // HTTP status 500 with an empty body
-    ResultCode,  // one response for the request's own id with rstCode = code; no handler runs
-    Garbage,     // a reply body that does not parse as a response list
+    Delay, // answer normally after delayMs
+    Drop, // close the connection before a whole reply is sent
+    Http500, // HTTP status 500 with an empty body
+    ResultCode, // one response for the request's own id with rstCode = code; no handler runs
+    Garbage, // a reply body that does not parse as a response list
 };
 
 struct Fault {
     FaultKind kind = FaultKind::None;
     int delayMs = 0;
     int code = 0;
-    int remaining = -1;  // uses left; -1 for no limit
+    int remaining = -1; // uses left; -1 for no limit
 };
 
 class FaultInjector {

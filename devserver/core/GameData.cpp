@@ -55,9 +55,7 @@ std::vector<StageRewardRef> stageRewardsOf(const Row& row) {
     return out;
 }
 
-GameData::Rewards rewardsOf(const Row& row, const char* key) {
-    return GameData::parseRewards(textOf(row, key));
-}
+GameData::Rewards rewardsOf(const Row& row, const char* key) { return GameData::parseRewards(textOf(row, key)); }
 
 } // namespace
 
@@ -106,61 +104,76 @@ void GameData::load(const std::string& dataDir) {
 void GameData::readTable(const std::string& name, const std::string& bytes) {
     using Reader = std::function<void(GameData&, const Row&)>;
     static const std::map<std::string, Reader> readers = {
-        {"Hero", [](GameData& d, const Row& r) {
+        {"Hero",
+         [](GameData& d, const Row& r) {
              HeroRow h{intOf(r, "id"), std::max(1, intOf(r, "rare")), std::max(1, intOf(r, "initStar")),
                        intOf(r, "atkType")};
              d.heroes_.emplace(h.id, h);
          }},
-        {"Equip", [](GameData& d, const Row& r) {
+        {"Equip",
+         [](GameData& d, const Row& r) {
              EquipRow e{intOf(r, "id"), intOf(r, "type"), std::max(1, intOf(r, "rare")), intOf(r, "atkType")};
              d.equips_.emplace(e.id, e);
          }},
-        {"StageA", [](GameData& d, const Row& r) {
-             StageRow s{intOf(r, "id"), intOf(r, "chapterId"), intOf(r, "stageId"), intOf(r, "powerCost"),
-                        intOf(r, "dailyLimit"), stageRewardsOf(r)};
+        {"StageA",
+         [](GameData& d, const Row& r) {
+             StageRow s{intOf(r, "id"),        intOf(r, "chapterId"),  intOf(r, "stageId"),
+                        intOf(r, "powerCost"), intOf(r, "dailyLimit"), stageRewardsOf(r)};
              d.stages_[0][s.chapterId].emplace(s.stageId, s);
          }},
-        {"StageB", [](GameData& d, const Row& r) {
-             StageRow s{intOf(r, "id"), intOf(r, "chapterId"), intOf(r, "stageId"), intOf(r, "powerCost"),
-                        intOf(r, "dailyLimit"), stageRewardsOf(r)};
+        {"StageB",
+         [](GameData& d, const Row& r) {
+             StageRow s{intOf(r, "id"),        intOf(r, "chapterId"),  intOf(r, "stageId"),
+                        intOf(r, "powerCost"), intOf(r, "dailyLimit"), stageRewardsOf(r)};
              d.stages_[1][s.chapterId].emplace(s.stageId, s);
          }},
-        {"ChapterA", [](GameData& d, const Row& r) { d.chapterRewards_[0].emplace(intOf(r, "id"), rewardsOf(r, "reward")); }},
-        {"ChapterB", [](GameData& d, const Row& r) { d.chapterRewards_[1].emplace(intOf(r, "id"), rewardsOf(r, "reward")); }},
-        {"StageDungeon", [](GameData& d, const Row& r) {
+        {"ChapterA",
+         [](GameData& d, const Row& r) { d.chapterRewards_[0].emplace(intOf(r, "id"), rewardsOf(r, "reward")); }},
+        {"ChapterB",
+         [](GameData& d, const Row& r) { d.chapterRewards_[1].emplace(intOf(r, "id"), rewardsOf(r, "reward")); }},
+        {"StageDungeon",
+         [](GameData& d, const Row& r) {
              d.dungeons_.push_back({intOf(r, "id"), intOf(r, "type"), intOf(r, "difficult"), intOf(r, "powerCost"),
                                     intOf(r, "dailyLimit"), stageRewardsOf(r)});
          }},
-        {"StageReward", [](GameData& d, const Row& r) {
-             d.stageAwards_.emplace(intOf(r, "id"), StageAwardRow{intOf(r, "itemType"), intOf(r, "itemSubType"),
-                                                                   intOf(r, "min"), intOf(r, "max")});
+        {"StageReward",
+         [](GameData& d, const Row& r) {
+             d.stageAwards_.emplace(
+                 intOf(r, "id"),
+                 StageAwardRow{intOf(r, "itemType"), intOf(r, "itemSubType"), intOf(r, "min"), intOf(r, "max")});
          }},
-        {"EquipEnhance", [](GameData& d, const Row& r) {
+        {"EquipEnhance",
+         [](GameData& d, const Row& r) {
              for (int rare = 1; rare <= 5; ++rare) {
                  const std::string s = std::to_string(rare);
                  d.enhance_[rare].push_back({intOf(r, ("needExp" + s).c_str()), intOf(r, ("expValue" + s).c_str()),
                                              intOf(r, ("costCoin" + s).c_str())});
              }
          }},
-        {"HeroLevelEnhance", [](GameData& d, const Row& r) {
+        {"HeroLevelEnhance",
+         [](GameData& d, const Row& r) {
              for (int rare = 1; rare <= 5; ++rare) {
                  d.heroLevelCost_[rare].push_back(intOf(r, ("costCoin" + std::to_string(rare)).c_str()));
              }
          }},
-        {"PlayerLevelConfig", [](GameData& d, const Row& r) {
-             d.playerLevels_.emplace(intOf(r, "level"), PlayerLevelRow{intOf(r, "hp"), intOf(r, "storyPowerMax"),
-                                                                        intOf(r, "pvpPowerMax")});
+        {"PlayerLevelConfig",
+         [](GameData& d, const Row& r) {
+             d.playerLevels_.emplace(
+                 intOf(r, "level"), PlayerLevelRow{intOf(r, "hp"), intOf(r, "storyPowerMax"), intOf(r, "pvpPowerMax")});
          }},
-        {"PayCode", [](GameData& d, const Row& r) {
-             PayCodeRow p{intOf(r, "id"), intOf(r, "shopId"), intOf(r, "itemType"), intOf(r, "itemSubType"),
-                          intOf(r, "count"), intOf(r, "price")};
+        {"PayCode",
+         [](GameData& d, const Row& r) {
+             PayCodeRow p{intOf(r, "id"),          intOf(r, "shopId"), intOf(r, "itemType"),
+                          intOf(r, "itemSubType"), intOf(r, "count"),  intOf(r, "price")};
              d.payCodes_.emplace(p.id, p);
          }},
         {"Gift", [](GameData& d, const Row& r) { d.gifts_.emplace(intOf(r, "id"), rewardsOf(r, "reward")); }},
-        {"GashProb", [](GameData& d, const Row& r) {
+        {"GashProb",
+         [](GameData& d, const Row& r) {
              d.gash_.push_back({intOf(r, "itemSetGroupId"), intOf(r, "weight")});
          }},
-        {"ItemSelectSet", [](GameData& d, const Row& r) {
+        {"ItemSelectSet",
+         [](GameData& d, const Row& r) {
              WeightedReward w;
              w.item.set_maintype(intOf(r, "itemType"));
              w.item.set_subtype(intOf(r, "itemSubType"));
@@ -168,22 +181,26 @@ void GameData::readTable(const std::string& name, const std::string& bytes) {
              w.weight = intOf(r, "weight");
              d.itemSets_[intOf(r, "groupId")].push_back(w);
          }},
-        {"VipConfig", [](GameData& d, const Row& r) {
+        {"VipConfig",
+         [](GameData& d, const Row& r) {
              d.vip_.push_back({intOf(r, "pointLine"), rewardsOf(r, "giftRewards")});
          }},
-        {"Quest", [](GameData& d, const Row& r) {
+        {"Quest",
+         [](GameData& d, const Row& r) {
              QuestRow q{intOf(r, "id"), 0, rewardsOf(r, "reward")};
              rapidjson::Document target;
              if (innerJson(r, "target", target) && target.IsObject()) {
                  auto args = target.FindMember("args");
-                 if (intOf(target, "type") == 1) q.target = 1;
+                 if (intOf(target, "type") == 1)
+                     q.target = 1;
                  else if (args != target.MemberEnd() && args->value.IsArray() && !args->value.Empty() &&
                           args->value[0].IsInt())
                      q.target = args->value[0].GetInt();
              }
              d.quests_.emplace(q.id, q);
          }},
-        {"TowerLayer", [](GameData& d, const Row& r) {
+        {"TowerLayer",
+         [](GameData& d, const Row& r) {
              TowerLayerRow t{rewardsOf(r, "rewards"), {}};
              rapidjson::Document arr;
              if (innerJson(r, "battleArray", arr) && arr.IsArray()) {
@@ -193,14 +210,16 @@ void GameData::readTable(const std::string& name, const std::string& bytes) {
              }
              d.towerLayers_.push_back(std::move(t));
          }},
-        {"TowerHero", [](GameData& d, const Row& r) {
+        {"TowerHero",
+         [](GameData& d, const Row& r) {
              d.towerHeroes_.emplace(intOf(r, "id"),
                                     TowerHeroRow{intOf(r, "heroId"), std::max(1, intOf(r, "level")),
                                                  std::max(1, intOf(r, "star")), intOf(r, "hp"), intOf(r, "atk"),
                                                  intOf(r, "pD"), intOf(r, "mD"), floatOf(r, "crit"),
                                                  floatOf(r, "critValue"), floatOf(r, "dodge")});
          }},
-        {"ForbiddenWord", [](GameData& d, const Row& r) {
+        {"ForbiddenWord",
+         [](GameData& d, const Row& r) {
              std::string w = textOf(r, "ForbiddenWord");
              if (!w.empty()) d.forbidden_.push_back(w);
          }},
@@ -208,7 +227,7 @@ void GameData::readTable(const std::string& name, const std::string& bytes) {
     };
 
     auto reader = readers.find(name);
-    if (reader == readers.end()) return;  // served in the archive, not read by any rule
+    if (reader == readers.end()) return; // served in the archive, not read by any rule
     rapidjson::Document doc;
     doc.Parse(bytes.c_str(), bytes.size());
     if (doc.HasParseError() || !doc.IsArray()) {
@@ -286,9 +305,7 @@ const PlayerLevelRow* GameData::playerLevel(int level) const {
     return it == playerLevels_.end() ? nullptr : &it->second;
 }
 
-int GameData::maxPlayerLevel() const {
-    return playerLevels_.empty() ? 0 : playerLevels_.rbegin()->first;
-}
+int GameData::maxPlayerLevel() const { return playerLevels_.empty() ? 0 : playerLevels_.rbegin()->first; }
 
 const PayCodeRow* GameData::payCode(int id) const {
     auto it = payCodes_.find(id);

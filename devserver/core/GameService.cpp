@@ -78,8 +78,8 @@ void GameService::withWorld(const std::function<void(ServerWorld&)>& f) {
 }
 
 ServerWorld GameService::makeWorld() {
-    return ServerWorld{data_, store_, options_, rng_, now(), publicHost_, port_, archiveUrl_, archivePassword_,
-                       manifest_, payOutcome_};
+    return ServerWorld{data_, store_,      options_,         rng_,      now(),      publicHost_,
+                       port_, archiveUrl_, archivePassword_, manifest_, payOutcome_};
 }
 
 void GameService::addResponse(pb::ResponseMsgList& list, int id, int code, const std::string& message,
@@ -171,7 +171,8 @@ pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
     pb::ResponseMsgList reply;
     if (ctx.failed()) {
         store_.rollback();
-        if (options_.verbose) engine::log("devserver: request %d answered %d %s", id, ctx.code(), ctx.message().c_str());
+        if (options_.verbose)
+            engine::log("devserver: request %d answered %d %s", id, ctx.code(), ctx.message().c_str());
         addResponse(reply, id, ctx.code(), ctx.message(), nullptr);
         return reply;
     }

@@ -12,9 +12,9 @@
 namespace devserver {
 
 enum class Access {
-    Open,     // before login: no identity checked
-    Account,  // the envelope's guid must name an account (and serverId a server, for request 5)
-    Session,  // guid, serverId and cookie must name the player who entered that server
+    Open, // before login: no identity checked
+    Account, // the envelope's guid must name an account (and serverId a server, for request 5)
+    Session, // guid, serverId and cookie must name the player who entered that server
 };
 
 struct HandlerEntry {

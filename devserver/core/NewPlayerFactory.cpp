@@ -146,7 +146,7 @@ void NewPlayerFactory::stockShop(PlayerSession& session, int shopType) {
         shop->set_refreshmax(5);
     }
     shop->clear_items();
-    std::vector<std::pair<int, int>> goods;  // (RewardMainType, id)
+    std::vector<std::pair<int, int>> goods; // (RewardMainType, id)
     for (const auto& [id, row] : data.equips()) goods.emplace_back(REWARD_EQUIP, id);
     for (const auto& [id, row] : data.heroes()) goods.emplace_back(REWARD_FRAG, id);
     if (goods.empty()) goods.emplace_back(REWARD_CURRENCY, CURRENCY_GOLD);

@@ -53,7 +53,7 @@ std::string PasswordHasher::hash(const std::string& password, int iterations) {
         return {};
     }
     return std::string(kScheme) + "$" + std::to_string(iterations) + "$" + toHex(salt, sizeof salt) + "$" +
-           toHex(key, sizeof key);
+        toHex(key, sizeof key);
 }
 
 bool PasswordHasher::verify(const std::string& password, const std::string& stored) {

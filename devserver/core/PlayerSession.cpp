@@ -37,20 +37,20 @@ bool PlayerSession::spendCurrency(int type, int64_t amount) {
 
 int PlayerSession::regenMinutes(int type) const {
     switch (type) {
-    case POWER_STORY: return data_.configInt("Restore_Story_Power", 6);
-    case POWER_PVP: return data_.configInt("Restore_Pvp_Power", 30);
-    case POWER_TOWER: return data_.configInt("Restore_Tower_Power", 120);
-    default: return 0;
+        case POWER_STORY: return data_.configInt("Restore_Story_Power", 6);
+        case POWER_PVP: return data_.configInt("Restore_Pvp_Power", 30);
+        case POWER_TOWER: return data_.configInt("Restore_Tower_Power", 120);
+        default: return 0;
     }
 }
 
 int PlayerSession::powerMax(int type, int level) const {
     const PlayerLevelRow* row = data_.playerLevel(level);
     switch (type) {
-    case POWER_STORY: return row && row->storyPowerMax > 0 ? row->storyPowerMax : 60;
-    case POWER_PVP: return row && row->pvpPowerMax > 0 ? row->pvpPowerMax : 10;
-    case POWER_TOWER: return std::max(1, data_.configInt("TowerPowerMax", 3));
-    default: return 0;
+        case POWER_STORY: return row && row->storyPowerMax > 0 ? row->storyPowerMax : 60;
+        case POWER_PVP: return row && row->pvpPowerMax > 0 ? row->pvpPowerMax : 10;
+        case POWER_TOWER: return std::max(1, data_.configInt("TowerPowerMax", 3));
+        default: return 0;
     }
 }
 
@@ -139,8 +139,10 @@ void PlayerSession::learnSkillsByLevel(pb::PBHero& hero) {
     auto& skills = *hero.mutable_skilllevels();
     const int unlockLevel[] = {1, 10, 20};
     for (int slot = 1; slot <= 3; ++slot) {
-        if (hero.level() >= unlockLevel[slot - 1] && skills[slot] < 1) skills[slot] = 1;
-        else skills.insert({slot, 0});
+        if (hero.level() >= unlockLevel[slot - 1] && skills[slot] < 1)
+            skills[slot] = 1;
+        else
+            skills.insert({slot, 0});
     }
 }
 
@@ -176,42 +178,42 @@ void PlayerSession::grant(const pb::PBReward& reward, bool* heroTran) {
     if (heroTran) *heroTran = false;
     const int count = reward.count();
     switch (reward.maintype()) {
-    case REWARD_EXP: addExp(count); break;
-    case REWARD_LEVEL:
-        for (int i = 0; i < count; ++i) {
-            int64_t spent = 0;
-            for (int l = 1; l < state.base.level(); ++l) spent += levelUpNeedExp(l);
-            addExp(static_cast<int>(spent + levelUpNeedExp(state.base.level()) - state.base.exp()));
-        }
-        break;
-    case REWARD_POWER: addPower(reward.subtype(), count); break;
-    case REWARD_CURRENCY: addCurrency(reward.subtype(), count); break;
-    case REWARD_HERO:
-        if (state.findHero(reward.subtype()) || !data_.hero(reward.subtype())) {
+        case REWARD_EXP: addExp(count); break;
+        case REWARD_LEVEL:
+            for (int i = 0; i < count; ++i) {
+                int64_t spent = 0;
+                for (int l = 1; l < state.base.level(); ++l) spent += levelUpNeedExp(l);
+                addExp(static_cast<int>(spent + levelUpNeedExp(state.base.level()) - state.base.exp()));
+            }
+            break;
+        case REWARD_POWER: addPower(reward.subtype(), count); break;
+        case REWARD_CURRENCY: addCurrency(reward.subtype(), count); break;
+        case REWARD_HERO:
+            if (state.findHero(reward.subtype()) || !data_.hero(reward.subtype())) {
+                auto& frag = state.fragOf(reward.subtype());
+                frag.set_count(frag.count() + data_.configInt("HeroTransFragNum", 10) * std::max(1, count));
+                touch(PlayerState::kFrag);
+                if (heroTran) *heroTran = true;
+            } else {
+                addHero(reward.subtype());
+            }
+            break;
+        case REWARD_FRAG: {
             auto& frag = state.fragOf(reward.subtype());
-            frag.set_count(frag.count() + data_.configInt("HeroTransFragNum", 10) * std::max(1, count));
+            frag.set_count(frag.count() + count);
             touch(PlayerState::kFrag);
-            if (heroTran) *heroTran = true;
-        } else {
-            addHero(reward.subtype());
+            break;
         }
-        break;
-    case REWARD_FRAG: {
-        auto& frag = state.fragOf(reward.subtype());
-        frag.set_count(frag.count() + count);
-        touch(PlayerState::kFrag);
-        break;
-    }
-    case REWARD_EQUIP:
-        for (int i = 0; i < std::min(count, 100); ++i) addEquip(reward.subtype());
-        break;
-    case REWARD_SWEEP_TICKET: {
-        auto& item = state.itemOf(SPECIAL_SWEEP_TICKET);
-        item.set_count(item.count() + count);
-        touch(PlayerState::kItem);
-        break;
-    }
-    default: engine::logWarning("devserver: reward of unknown kind %d not granted", reward.maintype()); break;
+        case REWARD_EQUIP:
+            for (int i = 0; i < std::min(count, 100); ++i) addEquip(reward.subtype());
+            break;
+        case REWARD_SWEEP_TICKET: {
+            auto& item = state.itemOf(SPECIAL_SWEEP_TICKET);
+            item.set_count(item.count() + count);
+            touch(PlayerState::kItem);
+            break;
+        }
+        default: engine::logWarning("devserver: reward of unknown kind %d not granted", reward.maintype()); break;
     }
 }
 

@@ -33,24 +33,24 @@ google::protobuf::Message* PlayerState::part(int id) {
 
 const google::protobuf::Message* PlayerState::part(int id) const {
     switch (id) {
-    case kBaseInfo: return &base;
-    case kCurrency: return &currency;
-    case kPower: return &power;
-    case kDailyLimit: return &dailyLimit;
-    case kHero: return &hero;
-    case kFrag: return &frag;
-    case kEquip: return &equip;
-    case kItem: return &item;
-    case kTeam: return &team;
-    case kChapterBox: return &chapterBox;
-    case kStageRecord: return &stageRecord;
-    case kQuest: return &quest;
-    case kShop: return &shop;
-    case kTimeRecord: return &timeRecord;
-    case kGameRecord: return &gameRecord;
-    case kEventRecord: return &eventRecord;
-    case kPvpRecord: return &pvpRecord;
-    default: return nullptr;
+        case kBaseInfo: return &base;
+        case kCurrency: return &currency;
+        case kPower: return &power;
+        case kDailyLimit: return &dailyLimit;
+        case kHero: return &hero;
+        case kFrag: return &frag;
+        case kEquip: return &equip;
+        case kItem: return &item;
+        case kTeam: return &team;
+        case kChapterBox: return &chapterBox;
+        case kStageRecord: return &stageRecord;
+        case kQuest: return &quest;
+        case kShop: return &shop;
+        case kTimeRecord: return &timeRecord;
+        case kGameRecord: return &gameRecord;
+        case kEventRecord: return &eventRecord;
+        case kPvpRecord: return &pvpRecord;
+        default: return nullptr;
     }
 }
 
@@ -83,43 +83,51 @@ pb::PBShopInfo* PlayerState::findShop(int shopType) {
 }
 
 pb::PBCurrency& PlayerState::currencyOf(int type) {
-    return findOrAdd(*currency.mutable_currencies(), [&](const pb::PBCurrency& c) { return c.type() == type; },
-                     [&](pb::PBCurrency& c) { c.set_type(type); });
+    return findOrAdd(
+        *currency.mutable_currencies(), [&](const pb::PBCurrency& c) { return c.type() == type; },
+        [&](pb::PBCurrency& c) { c.set_type(type); });
 }
 
 pb::PBPower& PlayerState::powerOf(int type) {
-    return findOrAdd(*power.mutable_powers(), [&](const pb::PBPower& p) { return p.type() == type; },
-                     [&](pb::PBPower& p) { p.set_type(type); });
+    return findOrAdd(
+        *power.mutable_powers(), [&](const pb::PBPower& p) { return p.type() == type; },
+        [&](pb::PBPower& p) { p.set_type(type); });
 }
 
 pb::PBDailyLimit& PlayerState::dailyOf(int type) {
-    return findOrAdd(*dailyLimit.mutable_limits(), [&](const pb::PBDailyLimit& d) { return d.type() == type; },
-                     [&](pb::PBDailyLimit& d) { d.set_type(type); });
+    return findOrAdd(
+        *dailyLimit.mutable_limits(), [&](const pb::PBDailyLimit& d) { return d.type() == type; },
+        [&](pb::PBDailyLimit& d) { d.set_type(type); });
 }
 
 pb::PBFrag& PlayerState::fragOf(int heroId) {
-    return findOrAdd(*frag.mutable_frages(), [&](const pb::PBFrag& f) { return f.heroid() == heroId; },
-                     [&](pb::PBFrag& f) { f.set_heroid(heroId); });
+    return findOrAdd(
+        *frag.mutable_frages(), [&](const pb::PBFrag& f) { return f.heroid() == heroId; },
+        [&](pb::PBFrag& f) { f.set_heroid(heroId); });
 }
 
 pb::PBSpecialItem& PlayerState::itemOf(int itemId) {
-    return findOrAdd(*item.mutable_items(), [&](const pb::PBSpecialItem& i) { return i.itemid() == itemId; },
-                     [&](pb::PBSpecialItem& i) { i.set_itemid(itemId); });
+    return findOrAdd(
+        *item.mutable_items(), [&](const pb::PBSpecialItem& i) { return i.itemid() == itemId; },
+        [&](pb::PBSpecialItem& i) { i.set_itemid(itemId); });
 }
 
 pb::PBTimeRecord& PlayerState::timeOf(int type) {
-    return findOrAdd(*timeRecord.mutable_records(), [&](const pb::PBTimeRecord& t) { return t.type() == type; },
-                     [&](pb::PBTimeRecord& t) { t.set_type(type); });
+    return findOrAdd(
+        *timeRecord.mutable_records(), [&](const pb::PBTimeRecord& t) { return t.type() == type; },
+        [&](pb::PBTimeRecord& t) { t.set_type(type); });
 }
 
 pb::PBGameRecord& PlayerState::gameOf(int type) {
-    return findOrAdd(*gameRecord.mutable_records(), [&](const pb::PBGameRecord& g) { return g.type() == type; },
-                     [&](pb::PBGameRecord& g) { g.set_type(type); });
+    return findOrAdd(
+        *gameRecord.mutable_records(), [&](const pb::PBGameRecord& g) { return g.type() == type; },
+        [&](pb::PBGameRecord& g) { g.set_type(type); });
 }
 
 pb::PBEventRecord& PlayerState::eventOf(int type) {
-    return findOrAdd(*eventRecord.mutable_records(), [&](const pb::PBEventRecord& e) { return e.type() == type; },
-                     [&](pb::PBEventRecord& e) { e.set_type(type); });
+    return findOrAdd(
+        *eventRecord.mutable_records(), [&](const pb::PBEventRecord& e) { return e.type() == type; },
+        [&](pb::PBEventRecord& e) { e.set_type(type); });
 }
 
 int PlayerState::stars(int storyType) const {

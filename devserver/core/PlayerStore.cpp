@@ -99,11 +99,17 @@ AccountRow readAccount(Statement& s) {
 }
 
 PlayerRow readPlayer(Statement& s) {
-    return PlayerRow{static_cast<int>(s.integer(0)), s.integer(1), static_cast<int>(s.integer(2)), s.text(3),
-                     s.text(4), s.integer(5), s.integer(6) != 0};
+    return PlayerRow{static_cast<int>(s.integer(0)),
+                     s.integer(1),
+                     static_cast<int>(s.integer(2)),
+                     s.text(3),
+                     s.text(4),
+                     s.integer(5),
+                     s.integer(6) != 0};
 }
 
-constexpr const char* kAccountColumns = "SELECT id, guid, IFNULL(login,''), IFNULL(password,''), last_server FROM accounts ";
+constexpr const char* kAccountColumns =
+    "SELECT id, guid, IFNULL(login,''), IFNULL(password,''), last_server FROM accounts ";
 constexpr const char* kPlayerColumns =
     "SELECT user_id, IFNULL(account_id,0), server_id, cookie, pending, daily_day, new_pvp FROM players ";
 constexpr const char* kSummaryColumns =
@@ -191,8 +197,8 @@ void PlayerStore::rollback() {
 }
 
 bool PlayerStore::createAccount(const std::string& guid, const std::string& login, const std::string& passwordHash,
-                                const std::string& phone, const std::string& channel,
-                                const std::string& channelAccount, const std::string& imei, int64_t now) {
+                                const std::string& phone, const std::string& channel, const std::string& channelAccount,
+                                const std::string& imei, int64_t now) {
     Statement s(db_,
                 "INSERT INTO accounts(guid, login, password, phone, channel, channel_account, imei, created) "
                 "VALUES(?,?,?,?,?,?,?,?)");

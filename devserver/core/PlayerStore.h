@@ -24,12 +24,12 @@ struct AccountRow {
 
 struct PlayerRow {
     int userId = 0;
-    int64_t accountId = 0;  // 0 for the arena's guards, which belong to no account
+    int64_t accountId = 0; // 0 for the arena's guards, which belong to no account
     int serverId = 0;
     std::string cookie;
-    std::string pending;    // the battle started and not yet submitted, "" for none
-    int64_t dailyDay = 0;   // day number of the last daily reset
-    bool newPvp = false;    // someone fought this player since the last reply
+    std::string pending; // the battle started and not yet submitted, "" for none
+    int64_t dailyDay = 0; // day number of the last daily reset
+    bool newPvp = false; // someone fought this player since the last reply
 };
 
 // What lists and rank pages show of a player, kept beside the state so they need not load it.

@@ -81,7 +81,7 @@ PublisherService::Reply PublisherService::verifySid(const std::string& requestBo
         const std::string expected = mac(sid.substr(0, b));
         const std::string given = sid.substr(b + 1);
         valid = ec == std::errc() && end == sid.data() + b && isAccountId(account) && given.size() == expected.size() &&
-                CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
+            CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
     }
     game_.withWorld([&](ServerWorld& world) {
         valid = valid && expiry >= world.now && world.store.recordVerification(account, world.now);
@@ -98,9 +98,8 @@ PublisherService::Reply PublisherService::verifySid(const std::string& requestBo
 
 std::string PublisherService::signature(const std::string& accountId, const std::string& amount,
                                         const std::string& orderId) const {
-    return MD5::Md5Encrypt("accountId=" + accountId + "&amount=" + amount + "&orderId=" + orderId +
-                               "&signType=MD5&key=" + secret_,
-                           2);
+    return MD5::Md5Encrypt(
+        "accountId=" + accountId + "&amount=" + amount + "&orderId=" + orderId + "&signType=MD5&key=" + secret_, 2);
 }
 
 PublisherService::Reply PublisherService::signPayParams(const std::string& requestBody) {

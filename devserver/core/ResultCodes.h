@@ -17,13 +17,13 @@ inline constexpr int kShopSoldOut = 102;
 inline constexpr int kShopUnknown = 103;
 
 // Toasts.
-inline constexpr int kUndecodable = 1001;      // body is not Base64, not a cipher text, or not a message
-inline constexpr int kUnknownRequest = 1002;   // request id the server does not serve
-inline constexpr int kBadBody = 1003;          // body missing or of the wrong type
-inline constexpr int kBadArgument = 1004;      // fields that name nothing the player holds
-inline constexpr int kNotAllowed = 1005;       // the rules forbid it now (locked stage, no pending battle ...)
+inline constexpr int kUndecodable = 1001; // body is not Base64, not a cipher text, or not a message
+inline constexpr int kUnknownRequest = 1002; // request id the server does not serve
+inline constexpr int kBadBody = 1003; // body missing or of the wrong type
+inline constexpr int kBadArgument = 1004; // fields that name nothing the player holds
+inline constexpr int kNotAllowed = 1005; // the rules forbid it now (locked stage, no pending battle ...)
 inline constexpr int kNoPower = 1006;
-inline constexpr int kGashNoDiamond = 1007;    // the summon screen opens the quick top-up
+inline constexpr int kGashNoDiamond = 1007; // the summon screen opens the quick top-up
 inline constexpr int kNoDiamond = 1008;
 inline constexpr int kDailyLimit = 1009;
 inline constexpr int kAccountExists = 1010;
@@ -36,9 +36,9 @@ inline constexpr int kUnknownServer = 1016;
 inline constexpr int kNoGold = 1017;
 
 // Retry dialog.
-inline constexpr int kServerBusy = 2001;       // storage failure; nothing was changed
+inline constexpr int kServerBusy = 2001; // storage failure; nothing was changed
 
 // Back to the login.
-inline constexpr int kSessionInvalid = 3001;   // unknown guid, wrong server or wrong cookie
+inline constexpr int kSessionInvalid = 3001; // unknown guid, wrong server or wrong cookie
 
 } // namespace devserver::ResultCode

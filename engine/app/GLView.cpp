@@ -44,8 +44,8 @@ void GLView::fit() {
     }
     scale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
     Size shown = designSize_ * scale_;
-    viewport_ = Rect((frameSize_.width - shown.width) / 2.0f, (frameSize_.height - shown.height) / 2.0f,
-                     shown.width, shown.height);
+    viewport_ = Rect((frameSize_.width - shown.width) / 2.0f, (frameSize_.height - shown.height) / 2.0f, shown.width,
+                     shown.height);
 }
 
 Vec2 GLView::screenToDesign(const Vec2& screenPoint) const {

@@ -23,7 +23,7 @@ struct Scheduler::Timer {
     TargetRecord* record;
     std::string key;
     double interval;
-    double delay;  // < 0: none
+    double delay; // < 0: none
     unsigned repeatsLeft;
     bool forever;
     bool firstRunDone;
@@ -116,8 +116,7 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, bool pa
     addTimer(std::move(callback), target, target, interval, kRepeatForever, 0.0f, paused, key);
 }
 
-void Scheduler::schedule(Callback callback, const void* target, float interval, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key) {
     addTimer(std::move(callback), target, nullptr, interval, kRepeatForever, 0.0f, paused, key);
 }
 
@@ -129,8 +128,8 @@ void Scheduler::scheduleOnce(Callback callback, const void* target, float delay,
     addTimer(std::move(callback), target, nullptr, 0.0f, 0, delay, false, key);
 }
 
-void Scheduler::addTimer(Callback callback, const void* target, Ref* ref, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key) {
+void Scheduler::addTimer(Callback callback, const void* target, Ref* ref, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
     if (!callback || target == nullptr) {
         logError("Scheduler::schedule needs a callback and a target (key \"%s\")", key.c_str());
         return;
@@ -143,10 +142,9 @@ void Scheduler::addTimer(Callback callback, const void* target, Ref* ref, float 
         return;
     }
     bool forever = repeat >= kRepeatForever;
-    timers_.push_back(std::make_unique<Timer>(Timer{std::move(callback), target, ref, &record, key, safeInterval,
-                                                    delay > 0.0f ? static_cast<double>(delay) : -1.0,
-                                                    forever ? 0u : repeat, forever, false, 0.0, nextSequence_++,
-                                                    true}));
+    timers_.push_back(std::make_unique<Timer>(Timer{
+        std::move(callback), target, ref, &record, key, safeInterval, delay > 0.0f ? static_cast<double>(delay) : -1.0,
+        forever ? 0u : repeat, forever, false, 0.0, nextSequence_++, true}));
     record.timers.push_back(timers_.back().get());
 }
 

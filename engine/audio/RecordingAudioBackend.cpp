@@ -33,9 +33,7 @@ void RecordingAudioBackend::resumeMusic() {
 
 bool RecordingAudioBackend::isMusicPlaying() const { return playing_ && !paused_; }
 
-void RecordingAudioBackend::setMusicVolume(float volume) {
-    calls_.push_back({.op = "musicVolume", .gain = volume});
-}
+void RecordingAudioBackend::setMusicVolume(float volume) { calls_.push_back({.op = "musicVolume", .gain = volume}); }
 
 void RecordingAudioBackend::preloadEffect(const std::string& path) {
     calls_.push_back({.op = "preloadEffect", .path = path});
@@ -43,7 +41,8 @@ void RecordingAudioBackend::preloadEffect(const std::string& path) {
 
 unsigned RecordingAudioBackend::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     unsigned id = nextId_++;
-    calls_.push_back({.op = "playEffect", .path = path, .loop = loop, .pitch = pitch, .pan = pan, .gain = gain, .id = id});
+    calls_.push_back(
+        {.op = "playEffect", .path = path, .loop = loop, .pitch = pitch, .pan = pan, .gain = gain, .id = id});
     if (loop) looping_.insert(id);
     return id;
 }

@@ -14,13 +14,13 @@ namespace engine {
 class RecordingAudioBackend : public AudioBackend {
 public:
     struct Call {
-        std::string op;   // "preloadMusic", "playMusic", "stopMusic", "pauseMusic", "resumeMusic",
-                          // "musicVolume", "preloadEffect", "playEffect", "stopEffect",
-                          // "stopAllEffects", "effectsVolume"
+        std::string op; // "preloadMusic", "playMusic", "stopMusic", "pauseMusic", "resumeMusic",
+            // "musicVolume", "preloadEffect", "playEffect", "stopEffect",
+            // "stopAllEffects", "effectsVolume"
         std::string path; // file, where the call names one
         bool loop = false;
         float pitch = 1.0f, pan = 0.0f, gain = 1.0f; // playEffect; volume calls keep theirs in gain
-        unsigned id = 0;  // playEffect's answer, stopEffect's argument
+        unsigned id = 0; // playEffect's answer, stopEffect's argument
         bool release = false; // stopMusic
     };
 

@@ -40,8 +40,7 @@ struct Color4F {
 
     constexpr Color4F() = default;
     constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr explicit Color4F(const Color4B& c)
-        : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+    constexpr explicit Color4F(const Color4B& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
     constexpr explicit Color4F(const Color3B& c, float a_ = 1.0f)
         : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(a_) {}
 

@@ -35,10 +35,10 @@ LogLevel& threshold() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "[debug] ";
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+        case LogLevel::Debug: return "[debug] ";
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "[warning] ";
+        case LogLevel::Error: return "[error] ";
     }
     return "";
 }
@@ -64,11 +64,11 @@ void logMessage(LogLevel level, std::string_view text) {
     }
 }
 
-#define QM_LOG_BODY(level)                     \
-    va_list args;                              \
-    va_start(args, fmt);                       \
-    std::string text = format(fmt, args);      \
-    va_end(args);                              \
+#define QM_LOG_BODY(level)                                                                                             \
+    va_list args;                                                                                                      \
+    va_start(args, fmt);                                                                                               \
+    std::string text = format(fmt, args);                                                                              \
+    va_end(args);                                                                                                      \
     logMessage(level, text)
 
 void log(const char* fmt, ...) { QM_LOG_BODY(LogLevel::Info); }
@@ -113,9 +113,8 @@ bool LogCapture::contains(std::string_view fragment) const { return count(fragme
 
 size_t LogCapture::count(std::string_view fragment) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
-        return l.find(fragment) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
 }
 
 void LogCapture::clear() {

@@ -42,14 +42,13 @@ Value::Value(const char* v) : type_(Type::String), string_(v ? v : "") {}
 Value::Value(std::string v) : type_(Type::String), string_(std::move(v)) {}
 Value::Value(ValueVector v) : type_(Type::Vector), vector_(std::make_unique<ValueVector>(std::move(v))) {}
 Value::Value(ValueMap v) : type_(Type::Map), map_(std::make_unique<ValueMap>(std::move(v))) {}
-Value::Value(ValueMapIntKey v)
-    : type_(Type::IntKeyMap), intKeyMap_(std::make_unique<ValueMapIntKey>(std::move(v))) {}
+Value::Value(ValueMapIntKey v) : type_(Type::IntKeyMap), intKeyMap_(std::make_unique<ValueMapIntKey>(std::move(v))) {}
 
 Value::Value(const Value& other) { copyFrom(other); }
 
 Value::Value(Value&& other) noexcept
-    : type_(other.type_), scalar_(other.scalar_), string_(std::move(other.string_)),
-      vector_(std::move(other.vector_)), map_(std::move(other.map_)), intKeyMap_(std::move(other.intKeyMap_)) {
+    : type_(other.type_), scalar_(other.scalar_), string_(std::move(other.string_)), vector_(std::move(other.vector_)),
+      map_(std::move(other.map_)), intKeyMap_(std::move(other.intKeyMap_)) {
     other.clear();
 }
 
@@ -96,25 +95,25 @@ void Value::clear() {
 
 bool Value::isNumber() const {
     switch (type_) {
-    case Type::Byte:
-    case Type::Integer:
-    case Type::Unsigned:
-    case Type::Float:
-    case Type::Double: return true;
-    default: return false;
+        case Type::Byte:
+        case Type::Integer:
+        case Type::Unsigned:
+        case Type::Float:
+        case Type::Double: return true;
+        default: return false;
     }
 }
 
 double Value::asDouble() const {
     switch (type_) {
-    case Type::Byte: return scalar_.byte;
-    case Type::Integer: return scalar_.integer;
-    case Type::Unsigned: return scalar_.unsignedInteger;
-    case Type::Float: return scalar_.floating;
-    case Type::Double: return scalar_.doubleFloating;
-    case Type::Boolean: return scalar_.boolean ? 1.0 : 0.0;
-    case Type::String: return std::strtod(string_.c_str(), nullptr);
-    default: return 0.0;
+        case Type::Byte: return scalar_.byte;
+        case Type::Integer: return scalar_.integer;
+        case Type::Unsigned: return scalar_.unsignedInteger;
+        case Type::Float: return scalar_.floating;
+        case Type::Double: return scalar_.doubleFloating;
+        case Type::Boolean: return scalar_.boolean ? 1.0 : 0.0;
+        case Type::String: return std::strtod(string_.c_str(), nullptr);
+        default: return 0.0;
     }
 }
 
@@ -126,24 +125,24 @@ float Value::asFloat() const {
 
 int Value::asInt() const {
     switch (type_) {
-    case Type::Byte: return scalar_.byte;
-    case Type::Integer: return scalar_.integer;
-    case Type::Unsigned: return static_cast<int>(scalar_.unsignedInteger);
-    case Type::Float: return static_cast<int>(scalar_.floating);
-    case Type::Double: return static_cast<int>(scalar_.doubleFloating);
-    case Type::Boolean: return scalar_.boolean ? 1 : 0;
-    case Type::String: return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
-    default: return 0;
+        case Type::Byte: return scalar_.byte;
+        case Type::Integer: return scalar_.integer;
+        case Type::Unsigned: return static_cast<int>(scalar_.unsignedInteger);
+        case Type::Float: return static_cast<int>(scalar_.floating);
+        case Type::Double: return static_cast<int>(scalar_.doubleFloating);
+        case Type::Boolean: return scalar_.boolean ? 1 : 0;
+        case Type::String: return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
+        default: return 0;
     }
 }
 
 unsigned Value::asUnsignedInt() const {
     switch (type_) {
-    case Type::Unsigned: return scalar_.unsignedInteger;
-    case Type::String: return static_cast<unsigned>(std::strtoul(string_.c_str(), nullptr, 10));
-    case Type::Float: return static_cast<unsigned>(static_cast<long long>(scalar_.floating));
-    case Type::Double: return static_cast<unsigned>(static_cast<long long>(scalar_.doubleFloating));
-    default: return static_cast<unsigned>(asInt());
+        case Type::Unsigned: return scalar_.unsignedInteger;
+        case Type::String: return static_cast<unsigned>(std::strtoul(string_.c_str(), nullptr, 10));
+        case Type::Float: return static_cast<unsigned>(static_cast<long long>(scalar_.floating));
+        case Type::Double: return static_cast<unsigned>(static_cast<long long>(scalar_.doubleFloating));
+        default: return static_cast<unsigned>(asInt());
     }
 }
 
@@ -151,27 +150,27 @@ uint8_t Value::asByte() const { return static_cast<uint8_t>(asUnsignedInt()); }
 
 bool Value::asBool() const {
     switch (type_) {
-    case Type::Boolean: return scalar_.boolean;
-    case Type::String: return !(string_.empty() || string_ == "0" || string_ == "false");
-    case Type::Float: return scalar_.floating != 0.0f;
-    case Type::Double: return scalar_.doubleFloating != 0.0;
-    case Type::Byte:
-    case Type::Integer:
-    case Type::Unsigned: return asUnsignedInt() != 0;
-    default: return false;
+        case Type::Boolean: return scalar_.boolean;
+        case Type::String: return !(string_.empty() || string_ == "0" || string_ == "false");
+        case Type::Float: return scalar_.floating != 0.0f;
+        case Type::Double: return scalar_.doubleFloating != 0.0;
+        case Type::Byte:
+        case Type::Integer:
+        case Type::Unsigned: return asUnsignedInt() != 0;
+        default: return false;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-    case Type::String: return string_;
-    case Type::Byte: return std::to_string(scalar_.byte);
-    case Type::Integer: return std::to_string(scalar_.integer);
-    case Type::Unsigned: return std::to_string(scalar_.unsignedInteger);
-    case Type::Float: return shortest(scalar_.floating);
-    case Type::Double: return shortest(scalar_.doubleFloating);
-    case Type::Boolean: return scalar_.boolean ? "true" : "false";
-    default: return std::string();
+        case Type::String: return string_;
+        case Type::Byte: return std::to_string(scalar_.byte);
+        case Type::Integer: return std::to_string(scalar_.integer);
+        case Type::Unsigned: return std::to_string(scalar_.unsignedInteger);
+        case Type::Float: return shortest(scalar_.floating);
+        case Type::Double: return shortest(scalar_.doubleFloating);
+        case Type::Boolean: return scalar_.boolean ? "true" : "false";
+        default: return std::string();
     }
 }
 
@@ -197,17 +196,17 @@ ValueMapIntKey& Value::asIntKeyMap() {
 bool Value::operator==(const Value& other) const {
     if (type_ != other.type_) return false;
     switch (type_) {
-    case Type::None: return true;
-    case Type::Byte: return scalar_.byte == other.scalar_.byte;
-    case Type::Integer: return scalar_.integer == other.scalar_.integer;
-    case Type::Unsigned: return scalar_.unsignedInteger == other.scalar_.unsignedInteger;
-    case Type::Float: return scalar_.floating == other.scalar_.floating;
-    case Type::Double: return scalar_.doubleFloating == other.scalar_.doubleFloating;
-    case Type::Boolean: return scalar_.boolean == other.scalar_.boolean;
-    case Type::String: return string_ == other.string_;
-    case Type::Vector: return *vector_ == *other.vector_;
-    case Type::Map: return *map_ == *other.map_;
-    case Type::IntKeyMap: return *intKeyMap_ == *other.intKeyMap_;
+        case Type::None: return true;
+        case Type::Byte: return scalar_.byte == other.scalar_.byte;
+        case Type::Integer: return scalar_.integer == other.scalar_.integer;
+        case Type::Unsigned: return scalar_.unsignedInteger == other.scalar_.unsignedInteger;
+        case Type::Float: return scalar_.floating == other.scalar_.floating;
+        case Type::Double: return scalar_.doubleFloating == other.scalar_.doubleFloating;
+        case Type::Boolean: return scalar_.boolean == other.scalar_.boolean;
+        case Type::String: return string_ == other.string_;
+        case Type::Vector: return *vector_ == *other.vector_;
+        case Type::Map: return *map_ == *other.map_;
+        case Type::IntKeyMap: return *intKeyMap_ == *other.intKeyMap_;
     }
     return false;
 }

@@ -20,7 +20,9 @@ public:
     const std::string& getEventName() const { return name_; }
     bool hasPayload() const { return payload_.has_value(); }
     template <class T>
-    const T* getPayload() const { return std::any_cast<T>(&payload_); }
+    const T* getPayload() const {
+        return std::any_cast<T>(&payload_);
+    }
 
 private:
     std::string name_;

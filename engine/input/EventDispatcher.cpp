@@ -186,7 +186,9 @@ std::vector<EventDispatcher::Target> EventDispatcher::collect(EventListener::Kin
         }
     }
     // listeners_ is in registration order, so a stable sort keeps it for ties.
-    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->fixedPriority_ < b->fixedPriority_; };
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
 
@@ -280,9 +282,9 @@ void EventDispatcher::deliverTouch(TouchPhase phase, Touch& touch) {
             if (listener->registered_) listener->claim(id);
             if (listener->swallow_) break;
         } else {
-            auto callback = phase == TouchPhase::Moved   ? listener->onTouchMoved
-                            : phase == TouchPhase::Ended ? listener->onTouchEnded
-                                                         : listener->onTouchCancelled;
+            auto callback = phase == TouchPhase::Moved ? listener->onTouchMoved
+                : phase == TouchPhase::Ended           ? listener->onTouchEnded
+                                                       : listener->onTouchCancelled;
             if (callback) callback(&touch, &event);
         }
         if (event.isStopped()) break;

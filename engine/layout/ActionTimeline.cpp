@@ -211,7 +211,8 @@ void ActionTimeline::apply(double frame) {
         } else if (p == "rotation") {
             node->setRotation(mix(va.asFloat(), vb.asFloat(), f));
         } else if (p == "opacity") {
-            node->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(mix(va.asFloat(), vb.asFloat(), f)), 0L, 255L)));
+            node->setOpacity(
+                static_cast<uint8_t>(std::clamp(std::lround(mix(va.asFloat(), vb.asFloat(), f)), 0L, 255L)));
         } else if (p == "color") {
             auto ch = [&](size_t i) {
                 return static_cast<uint8_t>(

@@ -61,7 +61,9 @@ public:
     void clearAnimationEndCallFunc(const std::string& animation) { endCallbacks_.erase(animation); }
     // Runs whenever the playing range reaches its end, after the named callback.
     void setLastFrameCallFunc(std::function<void()> callback) { lastFrameCallback_ = std::move(callback); }
-    void setFrameEventCallFunc(std::function<void(const FrameEvent&)> callback) { eventCallback_ = std::move(callback); }
+    void setFrameEventCallFunc(std::function<void(const FrameEvent&)> callback) {
+        eventCallback_ = std::move(callback);
+    }
 
 private:
     explicit ActionTimeline(std::shared_ptr<const TimelineSpec> spec) : spec_(std::move(spec)) {}
@@ -82,8 +84,8 @@ private:
     double frame_ = 0.0;
     bool loop_ = false;
     bool playing_ = false;
-    bool fresh_ = false;       // the first step after a play fires events at the start frame
-    bool missingEnd_ = false;  // a missing animation ends on the next step
+    bool fresh_ = false; // the first step after a play fires events at the start frame
+    bool missingEnd_ = false; // a missing animation ends on the next step
 };
 
 } // namespace engine

@@ -13,8 +13,8 @@ namespace engine {
 
 struct NodeSpec {
     std::string type;
-    ValueMap common;  // name, tag, position, anchor, size, scale, rotation, visible, color, opacity, z, ...
-    ValueMap props;   // what the node type reads
+    ValueMap common; // name, tag, position, anchor, size, scale, rotation, visible, color, opacity, z, ...
+    ValueMap props; // what the node type reads
     std::vector<NodeSpec> children;
 };
 
@@ -27,8 +27,9 @@ struct KeyFrame {
 };
 
 struct PropertyTrack {
-    std::string node;     // name of the node, searched under the root (the root itself when empty)
-    std::string property; // position, positionX, positionY, scale, scaleX, scaleY, rotation, opacity, color, visible, frame
+    std::string node; // name of the node, searched under the root (the root itself when empty)
+    std::string
+        property; // position, positionX, positionY, scale, scaleX, scaleY, rotation, opacity, color, visible, frame
     std::vector<KeyFrame> frames; // sorted by frame
 };
 

@@ -188,9 +188,9 @@ void registerSceneTypes(std::map<std::string, LayoutReader::Creator>& r) {
         }
         if (!l) return nullptr;
         const std::string align = R::text(p, "hAlign", "left");
-        l->setAlignment(align == "center" ? TextHAlignment::CENTER
-                        : align == "right" ? TextHAlignment::RIGHT
-                                           : TextHAlignment::LEFT);
+        l->setAlignment(align == "center"      ? TextHAlignment::CENTER
+                            : align == "right" ? TextHAlignment::RIGHT
+                                               : TextHAlignment::LEFT);
         Color3B c = R::color(p, "textColor", Color3B(255, 255, 255));
         l->setTextColor(Color4B(c, 255));
         if (R::number(p, "outlineSize") > 0) {

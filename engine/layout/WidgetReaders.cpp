@@ -21,34 +21,29 @@ namespace {
 using R = LayoutReader;
 
 // "frame" pictures come from the sprite-frame cache, after "plist" is loaded.
-ui::TextureResType pictureSource(const ValueMap& p)
-{
+ui::TextureResType pictureSource(const ValueMap& p) {
     const std::string plist = R::text(p, "plist");
     if (!plist.empty()) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     return R::text(p, "source", "file") == "frame" ? ui::TextureResType::PLIST : ui::TextureResType::LOCAL;
 }
 
-Rect capInsets(const ValueMap& p)
-{
+Rect capInsets(const ValueMap& p) {
     return Rect(R::number(p, "capInsetsX"), R::number(p, "capInsetsY"), R::number(p, "capInsetsWidth"),
                 R::number(p, "capInsetsHeight"));
 }
 
-TextHAlignment hAlign(const ValueMap& p)
-{
+TextHAlignment hAlign(const ValueMap& p) {
     const std::string a = R::text(p, "hAlign", "left");
     return a == "center" ? TextHAlignment::CENTER : a == "right" ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
 }
 
-TextVAlignment vAlign(const ValueMap& p)
-{
+TextVAlignment vAlign(const ValueMap& p) {
     const std::string a = R::text(p, "vAlign", "top");
     return a == "center" ? TextVAlignment::CENTER : a == "bottom" ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
 }
 
 // What every widget reads: touch and enabled states.
-Node* widgetCommon(ui::Widget* w, const ValueMap& p, bool touchByDefault)
-{
+Node* widgetCommon(ui::Widget* w, const ValueMap& p, bool touchByDefault) {
     if (!w) return nullptr;
     w->setTouchEnabled(R::flag(p, "touchEnabled", touchByDefault));
     w->setEnabled(R::flag(p, "enabled", true));
@@ -56,10 +51,9 @@ Node* widgetCommon(ui::Widget* w, const ValueMap& p, bool touchByDefault)
     return w;
 }
 
-Node* button(const ValueMap& p, const std::string&)
-{
-    ui::Button* b = ui::Button::create(R::text(p, "normal"), R::text(p, "pressed"), R::text(p, "disabled"),
-                                       pictureSource(p));
+Node* button(const ValueMap& p, const std::string&) {
+    ui::Button* b =
+        ui::Button::create(R::text(p, "normal"), R::text(p, "pressed"), R::text(p, "disabled"), pictureSource(p));
     if (!b) return nullptr;
     if (R::flag(p, "scale9")) {
         b->setScale9Enabled(true);
@@ -74,8 +68,7 @@ Node* button(const ValueMap& p, const std::string&)
     return widgetCommon(b, p, true);
 }
 
-Node* imageView(const ValueMap& p, const std::string&)
-{
+Node* imageView(const ValueMap& p, const std::string&) {
     const std::string picture = R::text(p, "picture");
     ui::ImageView* v = picture.empty() ? ui::ImageView::create() : ui::ImageView::create(picture, pictureSource(p));
     if (!v) return nullptr;
@@ -86,8 +79,7 @@ Node* imageView(const ValueMap& p, const std::string&)
     return widgetCommon(v, p, false);
 }
 
-Node* text(const ValueMap& p, const std::string&)
-{
+Node* text(const ValueMap& p, const std::string&) {
     ui::Text* t = ui::Text::create(R::text(p, "text"), R::text(p, "font"), R::number(p, "fontSize", 20));
     if (!t) return nullptr;
     t->setTextHorizontalAlignment(hAlign(p));
@@ -104,22 +96,19 @@ Node* text(const ValueMap& p, const std::string&)
     return widgetCommon(t, p, false);
 }
 
-Node* textBMFont(const ValueMap& p, const std::string&)
-{
+Node* textBMFont(const ValueMap& p, const std::string&) {
     ui::TextBMFont* t = ui::TextBMFont::create(R::text(p, "text"), R::text(p, "fntFile"));
     return widgetCommon(t ? t : ui::TextBMFont::create(), p, false);
 }
 
-Node* textAtlas(const ValueMap& p, const std::string&)
-{
-    ui::TextAtlas* t = ui::TextAtlas::create(R::text(p, "text"), R::text(p, "charMap"),
-                                             static_cast<int>(R::number(p, "itemWidth")),
-                                             static_cast<int>(R::number(p, "itemHeight")), R::text(p, "startChar", "0"));
+Node* textAtlas(const ValueMap& p, const std::string&) {
+    ui::TextAtlas* t =
+        ui::TextAtlas::create(R::text(p, "text"), R::text(p, "charMap"), static_cast<int>(R::number(p, "itemWidth")),
+                              static_cast<int>(R::number(p, "itemHeight")), R::text(p, "startChar", "0"));
     return widgetCommon(t ? t : ui::TextAtlas::create(), p, false);
 }
 
-Node* loadingBar(const ValueMap& p, const std::string&)
-{
+Node* loadingBar(const ValueMap& p, const std::string&) {
     ui::LoadingBar* bar = ui::LoadingBar::create(R::text(p, "picture"), pictureSource(p), R::number(p, "percent"));
     if (!bar) return nullptr;
     if (R::text(p, "direction", "left") == "right") bar->setDirection(ui::LoadingBar::Direction::RIGHT);
@@ -130,8 +119,7 @@ Node* loadingBar(const ValueMap& p, const std::string&)
     return widgetCommon(bar, p, false);
 }
 
-void layoutCommon(ui::Layout* l, const ValueMap& p)
-{
+void layoutCommon(ui::Layout* l, const ValueMap& p) {
     l->setClippingEnabled(R::flag(p, "clipping"));
     if (p.count("backgroundColor")) {
         l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
@@ -140,16 +128,14 @@ void layoutCommon(ui::Layout* l, const ValueMap& p)
     }
 }
 
-Node* layout(const ValueMap& p, const std::string&)
-{
+Node* layout(const ValueMap& p, const std::string&) {
     ui::Layout* l = ui::Layout::create();
     if (!l) return nullptr;
     layoutCommon(l, p);
     return widgetCommon(l, p, false);
 }
 
-ui::ScrollView::Direction scrollDirection(const ValueMap& p, const char* fallback)
-{
+ui::ScrollView::Direction scrollDirection(const ValueMap& p, const char* fallback) {
     const std::string d = R::text(p, "direction", fallback);
     if (d == "horizontal") return ui::ScrollView::Direction::HORIZONTAL;
     if (d == "both") return ui::ScrollView::Direction::BOTH;
@@ -157,15 +143,13 @@ ui::ScrollView::Direction scrollDirection(const ValueMap& p, const char* fallbac
     return ui::ScrollView::Direction::VERTICAL;
 }
 
-void scrollCommon(ui::ScrollView* s, const ValueMap& p)
-{
+void scrollCommon(ui::ScrollView* s, const ValueMap& p) {
     layoutCommon(s, p);
     s->setBounceEnabled(R::flag(p, "bounce"));
     s->setScrollBarEnabled(R::flag(p, "scrollBar", true));
 }
 
-Node* scrollView(const ValueMap& p, const std::string&)
-{
+Node* scrollView(const ValueMap& p, const std::string&) {
     ui::ScrollView* s = ui::ScrollView::create();
     if (!s) return nullptr;
     scrollCommon(s, p);
@@ -174,8 +158,7 @@ Node* scrollView(const ValueMap& p, const std::string&)
     return widgetCommon(s, p, true);
 }
 
-Node* listView(const ValueMap& p, const std::string&)
-{
+Node* listView(const ValueMap& p, const std::string&) {
     ui::ListView* l = ui::ListView::create();
     if (!l) return nullptr;
     scrollCommon(l, p);
@@ -186,8 +169,7 @@ Node* listView(const ValueMap& p, const std::string&)
 
 } // namespace
 
-void registerWidgetReaders()
-{
+void registerWidgetReaders() {
     LayoutReader::registerType("Button", button);
     LayoutReader::registerType("ImageView", imageView);
     LayoutReader::registerType("Text", text);

@@ -24,7 +24,7 @@ struct HttpRequest {
     // Bytes, sent as they are with POST; labelled application/octet-stream
     // unless the headers give a Content-Type.
     std::string body;
-    std::string tag;                  // handed back in the response
+    std::string tag; // handed back in the response
     // Unset: the client's settings (10 s each unless changed). The read
     // time-out ends a transfer that receives nothing for that long; whole
     // seconds, rounded up.

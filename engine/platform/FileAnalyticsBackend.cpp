@@ -30,9 +30,9 @@ FileAnalyticsBackend::~FileAnalyticsBackend() {
 
 void FileAnalyticsBackend::record(const AnalyticsEvent& event) {
     if (file_ == nullptr) return;
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();

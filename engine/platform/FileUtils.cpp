@@ -36,9 +36,7 @@ std::string defaultWritablePath() {
 }
 
 // The printable part of a path for log lines (stops at a NUL).
-std::string printable(std::string_view path) {
-    return std::string(path.substr(0, path.find('\0')));
-}
+std::string printable(std::string_view path) { return std::string(path.substr(0, path.find('\0'))); }
 
 bool isRegularFile(const std::string& path) {
     struct stat st {};

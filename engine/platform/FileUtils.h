@@ -77,8 +77,7 @@ public:
     // parent directory must exist.
     // OwnerOnly files are created readable by the user alone (0600), for keys.
     enum class Access { Shared, OwnerOnly };
-    bool writeDataToFile(const void* data, std::size_t size, const std::string& path,
-                         Access access = Access::Shared);
+    bool writeDataToFile(const void* data, std::size_t size, const std::string& path, Access access = Access::Shared);
     bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path);
     bool writeStringToFile(std::string_view text, const std::string& path);
 

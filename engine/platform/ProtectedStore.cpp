@@ -40,8 +40,8 @@ struct CipherContext {
 
 std::string base64Encode(const std::vector<std::uint8_t>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -59,8 +59,8 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
         if (!isBase64Char(text[i])) return std::nullopt;
     }
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0 || static_cast<std::size_t>(n) < padding) return std::nullopt;
     out.resize(static_cast<std::size_t>(n) - padding);
     return out;
@@ -149,8 +149,7 @@ std::optional<std::string> ProtectedStore::protect(std::string_view plain, std::
     std::uint8_t* tag = body + plain.size();
     CipherContext c;
     int n = 0;
-    const bool ok =
-        c.ctx != nullptr && RAND_bytes(nonce, static_cast<int>(kNonceSize)) == 1 &&
+    const bool ok = c.ctx != nullptr && RAND_bytes(nonce, static_cast<int>(kNonceSize)) == 1 &&
         EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
         EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key_.data(), nonce) == 1 &&
@@ -186,8 +185,7 @@ std::optional<std::string> ProtectedStore::unprotect(std::string_view sealedText
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     CipherContext c;
     int n = 0;
-    const bool ok =
-        c.ctx != nullptr && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+    const bool ok = c.ctx != nullptr && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
         EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key_.data(), nonce) == 1 &&
         EVP_DecryptUpdate(c.ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(context.data()),

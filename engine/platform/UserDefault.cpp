@@ -35,19 +35,22 @@ bool isCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-template <typename T> bool parseWhole(const std::string& text, T& out) {
+template <typename T>
+bool parseWhole(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-template <typename T> bool integerFits(std::int64_t v) {
+template <typename T>
+bool integerFits(std::int64_t v) {
     return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
 }
 
-template <typename T> bool realFits(double v) {
+template <typename T>
+bool realFits(double v) {
     return std::isfinite(v) && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-           v < -static_cast<double>(std::numeric_limits<T>::min());
+        v < -static_cast<double>(std::numeric_limits<T>::min());
 }
 
 constexpr const char* kFileName = "UserDefault.sqlite";
@@ -130,10 +133,11 @@ bool UserDefault::openAt(const std::string& path) {
 
 bool UserDefault::prepareStatements() {
     return sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &select_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                              -1, &upsert_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove_, nullptr) == SQLITE_OK;
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove_, nullptr) == SQLITE_OK;
 }
 
 void UserDefault::close() {
@@ -165,8 +169,7 @@ bool UserDefault::recoverFrom(int code, const char* operation) {
         logError("UserDefault: %s failed: %s", operation, sqlite3_errstr(code));
         return false;
     }
-    logError("UserDefault: the store \"%s\" became corrupt during %s; starting a fresh one", path_.c_str(),
-             operation);
+    logError("UserDefault: the store \"%s\" became corrupt during %s; starting a fresh one", path_.c_str(), operation);
     close();
     moveAside(path_);
     if (!openAt(path_)) {
@@ -184,21 +187,21 @@ UserDefault::Stored UserDefault::load(const std::string& key) {
         Stored out;
         if (rc == SQLITE_ROW) {
             switch (sqlite3_column_type(select_, 0)) {
-            case SQLITE_INTEGER:
-                out.kind = Kind::Integer;
-                out.integer = sqlite3_column_int64(select_, 0);
-                break;
-            case SQLITE_FLOAT:
-                out.kind = Kind::Real;
-                out.real = sqlite3_column_double(select_, 0);
-                break;
-            case SQLITE_TEXT: {
-                out.kind = Kind::Text;
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-                out.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
-                break;
-            }
-            default: break;
+                case SQLITE_INTEGER:
+                    out.kind = Kind::Integer;
+                    out.integer = sqlite3_column_int64(select_, 0);
+                    break;
+                case SQLITE_FLOAT:
+                    out.kind = Kind::Real;
+                    out.real = sqlite3_column_double(select_, 0);
+                    break;
+                case SQLITE_TEXT: {
+                    out.kind = Kind::Text;
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+                    out.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
+                    break;
+                }
+                default: break;
             }
             rc = sqlite3_step(select_);
         }
@@ -209,7 +212,8 @@ UserDefault::Stored UserDefault::load(const std::string& key) {
     return {};
 }
 
-template <typename Bind> void UserDefault::store(const std::string& key, Bind bind) {
+template <typename Bind>
+void UserDefault::store(const std::string& key, Bind bind) {
     for (int attempt = 0; attempt < 2 && upsert_ != nullptr; ++attempt) {
         sqlite3_reset(upsert_);
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -225,13 +229,13 @@ template <typename Bind> void UserDefault::store(const std::string& key, Bind bi
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     Stored v = load(key);
     switch (v.kind) {
-    case Kind::Integer: return v.integer != 0;
-    case Kind::Real: return v.real != 0.0;
-    case Kind::Text:
-        if (v.text == "true" || v.text == "1") return true;
-        if (v.text == "false" || v.text == "0") return false;
-        return defaultValue;
-    case Kind::Missing: break;
+        case Kind::Integer: return v.integer != 0;
+        case Kind::Real: return v.real != 0.0;
+        case Kind::Text:
+            if (v.text == "true" || v.text == "1") return true;
+            if (v.text == "false" || v.text == "0") return false;
+            return defaultValue;
+        case Kind::Missing: break;
     }
     return defaultValue;
 }
@@ -240,11 +244,11 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     std::int64_t wide = 0;
     Stored v = load(key);
     switch (v.kind) {
-    case Kind::Integer: return integerFits<int>(v.integer) ? static_cast<int>(v.integer) : defaultValue;
-    case Kind::Real: return realFits<int>(v.real) ? static_cast<int>(v.real) : defaultValue;
-    case Kind::Text:
-        return parseWhole(v.text, wide) && integerFits<int>(wide) ? static_cast<int>(wide) : defaultValue;
-    case Kind::Missing: break;
+        case Kind::Integer: return integerFits<int>(v.integer) ? static_cast<int>(v.integer) : defaultValue;
+        case Kind::Real: return realFits<int>(v.real) ? static_cast<int>(v.real) : defaultValue;
+        case Kind::Text:
+            return parseWhole(v.text, wide) && integerFits<int>(wide) ? static_cast<int>(wide) : defaultValue;
+        case Kind::Missing: break;
     }
     return defaultValue;
 }
@@ -253,10 +257,10 @@ std::int64_t UserDefault::getInt64ForKey(const std::string& key, std::int64_t de
     std::int64_t parsed = 0;
     Stored v = load(key);
     switch (v.kind) {
-    case Kind::Integer: return v.integer;
-    case Kind::Real: return realFits<std::int64_t>(v.real) ? static_cast<std::int64_t>(v.real) : defaultValue;
-    case Kind::Text: return parseWhole(v.text, parsed) ? parsed : defaultValue;
-    case Kind::Missing: break;
+        case Kind::Integer: return v.integer;
+        case Kind::Real: return realFits<std::int64_t>(v.real) ? static_cast<std::int64_t>(v.real) : defaultValue;
+        case Kind::Text: return parseWhole(v.text, parsed) ? parsed : defaultValue;
+        case Kind::Missing: break;
     }
     return defaultValue;
 }
@@ -265,10 +269,10 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     double parsed = 0.0;
     Stored v = load(key);
     switch (v.kind) {
-    case Kind::Integer: return static_cast<double>(v.integer);
-    case Kind::Real: return v.real;
-    case Kind::Text: return parseWhole(v.text, parsed) ? parsed : defaultValue;
-    case Kind::Missing: break;
+        case Kind::Integer: return static_cast<double>(v.integer);
+        case Kind::Real: return v.real;
+        case Kind::Text: return parseWhole(v.text, parsed) ? parsed : defaultValue;
+        case Kind::Missing: break;
     }
     return defaultValue;
 }
@@ -280,14 +284,14 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
     Stored v = load(key);
     switch (v.kind) {
-    case Kind::Text: return v.text;
-    case Kind::Integer: return std::to_string(v.integer);
-    case Kind::Real: {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.17g", v.real);
-        return buffer;
-    }
-    case Kind::Missing: break;
+        case Kind::Text: return v.text;
+        case Kind::Integer: return std::to_string(v.integer);
+        case Kind::Real: {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.17g", v.real);
+            return buffer;
+        }
+        case Kind::Missing: break;
     }
     return defaultValue;
 }

@@ -86,7 +86,8 @@ private:
     bool recoverFrom(int code, const char* operation);
 
     Stored load(const std::string& key);
-    template <typename Bind> void store(const std::string& key, Bind bind);
+    template <typename Bind>
+    void store(const std::string& key, Bind bind);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;

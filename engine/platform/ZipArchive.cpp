@@ -43,10 +43,10 @@ long memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     const std::uint64_t size = s->bytes->size();
     std::uint64_t base = 0;
     switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = s->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = size; break;
-    default: return -1;
+        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+        case ZLIB_FILEFUNC_SEEK_CUR: base = s->position; break;
+        case ZLIB_FILEFUNC_SEEK_END: base = size; break;
+        default: return -1;
     }
     if (offset > size || base + offset > size) return -1;
     s->position = base + offset;
@@ -63,8 +63,7 @@ int memoryError(voidpf, voidpf) { return 0; }
 enum class Inflated { Ok, Damaged, TooLarge };
 
 // Inflates raw deflate data, refusing to produce more than limit bytes.
-Inflated inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t limit,
-                        std::vector<std::uint8_t>& out) {
+Inflated inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t limit, std::vector<std::uint8_t>& out) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return Inflated::Damaged;
     bool tooLarge = false;
@@ -85,7 +84,7 @@ Inflated inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t 
             break;
         }
         out.insert(out.end(), buffer, buffer + produced);
-        if (rc == Z_OK && produced == 0 && stream.avail_in == 0) rc = Z_DATA_ERROR;  // data ends mid-stream
+        if (rc == Z_OK && produced == 0 && stream.avail_in == 0) rc = Z_DATA_ERROR; // data ends mid-stream
     }
     inflateEnd(&stream);
     if (tooLarge) return Inflated::TooLarge;
@@ -151,8 +150,8 @@ bool ZipArchive::openIndex() {
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
         std::vector<char> buffer(info.size_filename + 1, '\0');
-        if (unzGetCurrentFileInfo64(uf, &info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0,
-                                    nullptr, 0) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(uf, &info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
+                                    0) != UNZ_OK) {
             break;
         }
         // Sized from the header, so a NUL inside a stored name is kept and later refused.
@@ -214,7 +213,8 @@ bool ZipArchive::readEntryAt(const std::string& name, const Entry& entry, std::v
 
     std::size_t offset = 0;
     if (entry.encrypted()) {
-        if (raw.size() < ZipTraditionalCipher::kHeaderSize) return fail("its encryption header is cut short (damaged data)");
+        if (raw.size() < ZipTraditionalCipher::kHeaderSize)
+            return fail("its encryption header is cut short (damaged data)");
         ZipTraditionalCipher cipher(password);
         cipher.decrypt(raw.data(), raw.size());
         // The header's last byte repeats part of the CRC (or of the time when sizes follow the data).
@@ -231,9 +231,9 @@ bool ZipArchive::readEntryAt(const std::string& name, const Entry& entry, std::v
         bytes.assign(raw.begin() + static_cast<std::ptrdiff_t>(offset), raw.end());
     } else {
         switch (inflateBounded(raw.data() + offset, raw.size() - offset, expected, bytes)) {
-        case Inflated::Ok: break;
-        case Inflated::TooLarge: return fail("it inflates past its declared size (damaged data)");
-        case Inflated::Damaged: return fail(("cannot inflate it (" + wrongPasswordOr + ")").c_str());
+            case Inflated::Ok: break;
+            case Inflated::TooLarge: return fail("it inflates past its declared size (damaged data)");
+            case Inflated::Damaged: return fail(("cannot inflate it (" + wrongPasswordOr + ")").c_str());
         }
     }
     if (bytes.size() != expected) return fail(("its size differs from the header (" + wrongPasswordOr + ")").c_str());

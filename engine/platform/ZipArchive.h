@@ -57,8 +57,8 @@ public:
     struct ExtractReport {
         std::size_t files = 0;
         std::size_t directories = 0;
-        std::vector<std::string> refused;  // hostile names, never written
-        std::vector<std::string> failed;   // unreadable entries or failed writes
+        std::vector<std::string> refused; // hostile names, never written
+        std::vector<std::string> failed; // unreadable entries or failed writes
         bool ok() const { return refused.empty() && failed.empty(); }
     };
     // Writes every entry under the directory (created when missing), each file

@@ -88,8 +88,7 @@ bool ZipWriter::addFile(const std::string& name, const void* data, std::size_t s
     return append(std::move(record), payload);
 }
 
-bool ZipWriter::addFile(const std::string& name, std::string_view contents, std::string_view password,
-                        Method method) {
+bool ZipWriter::addFile(const std::string& name, std::string_view contents, std::string_view password, Method method) {
     return addFile(name, contents.data(), contents.size(), password, method);
 }
 
@@ -123,7 +122,7 @@ bool ZipWriter::append(CentralRecord record, const std::vector<std::uint8_t>& pa
     record.localOffset = static_cast<std::uint32_t>(body_.size());
     put32(body_, kLocalSignature);
     putSharedFields(body_, record);
-    put16(body_, 0);  // extra field
+    put16(body_, 0); // extra field
     body_.insert(body_.end(), record.name.begin(), record.name.end());
     body_.insert(body_.end(), payload.begin(), payload.end());
     central_.push_back(std::move(record));
@@ -137,10 +136,10 @@ std::vector<std::uint8_t> ZipWriter::finish() const {
         put32(out, kCentralSignature);
         put16(out, kMadeByUnix);
         putSharedFields(out, r);
-        put16(out, 0);  // extra field
-        put16(out, 0);  // comment
-        put16(out, 0);  // disk
-        put16(out, 0);  // internal attributes
+        put16(out, 0); // extra field
+        put16(out, 0); // comment
+        put16(out, 0); // disk
+        put16(out, 0); // internal attributes
         put32(out, r.externalAttributes);
         put32(out, r.localOffset);
         out.insert(out.end(), r.name.begin(), r.name.end());

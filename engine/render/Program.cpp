@@ -13,9 +13,9 @@ namespace {
 
 UniformType typeOf(const std::string& word) {
     static const std::map<std::string, UniformType> types = {
-        {"float", UniformType::Float}, {"vec2", UniformType::Vec2},          {"vec3", UniformType::Vec3},
-        {"vec4", UniformType::Vec4},   {"int", UniformType::Int},            {"bool", UniformType::Bool},
-        {"mat3", UniformType::Mat3},   {"mat4", UniformType::Mat4},          {"sampler2D", UniformType::Sampler2D},
+        {"float", UniformType::Float}, {"vec2", UniformType::Vec2}, {"vec3", UniformType::Vec3},
+        {"vec4", UniformType::Vec4},   {"int", UniformType::Int},   {"bool", UniformType::Bool},
+        {"mat3", UniformType::Mat3},   {"mat4", UniformType::Mat4}, {"sampler2D", UniformType::Sampler2D},
     };
     auto it = types.find(word);
     return it == types.end() ? UniformType::Unknown : it->second;

@@ -24,7 +24,7 @@ public:
     // Builds the standard programs again (after the renderer was recreated).
     void reloadDefaultPrograms();
 
-    static const std::string& standardVertexSource();           // no matrix
+    static const std::string& standardVertexSource(); // no matrix
     static const std::string& standardVertexSourceWithMatrix();
     static const std::string& standardFragmentSource();
 

@@ -21,8 +21,7 @@ bool ProgramState::set(const std::string& name, UniformValue value) {
         return false;
     }
     const bool compatible = info->type == value.type ||
-                            (value.type == UniformType::Int &&
-                             (info->type == UniformType::Bool || info->type == UniformType::Sampler2D));
+        (value.type == UniformType::Int && (info->type == UniformType::Bool || info->type == UniformType::Sampler2D));
     if (!compatible) {
         logWarning("program %s: uniform \"%s\" set with a value of another type", program_->getName().c_str(),
                    name.c_str());

@@ -26,9 +26,9 @@ inline constexpr const char* kEventRendererRecreated = "event_renderer_recreated
 struct DrawCommand {
     const Node* node = nullptr;
     std::string nodeName;
-    std::string kind;    // "sprite", "label", "color", "skeleton", "progress", "particles", ...
+    std::string kind; // "sprite", "label", "color", "skeleton", "progress", "particles", ...
     std::string texture; // picture path or render-texture name; empty for untextured
-    std::string text;    // what a label shows
+    std::string text; // what a label shows
     const Program* program = nullptr;
     std::map<std::string, UniformValue> uniforms;
     std::array<Vec2, 4> quad{}; // world corners: bottom-left, bottom-right, top-right, top-left

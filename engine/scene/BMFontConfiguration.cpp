@@ -51,7 +51,8 @@ int BMFontConfiguration::advance(char32_t c) const {
     return it == chars.end() ? 0 : it->second.xAdvance;
 }
 
-std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, const std::string& where) {
+std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
+                                                                      const std::string& where) {
     auto cfg = std::make_shared<BMFontConfiguration>();
     std::stringstream in(text);
     std::string line;
@@ -71,7 +72,7 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::parse(const std:
             if (cfg->pages.size() <= id) cfg->pages.resize(id + 1);
             cfg->pages[id] = f["file"];
         } else if (kind == "char") {
-            BMFontChar c{num(f, "x"),       num(f, "y"),       num(f, "width"), num(f, "height"),
+            BMFontChar c{num(f, "x"),       num(f, "y"),       num(f, "width"),    num(f, "height"),
                          num(f, "xoffset"), num(f, "yoffset"), num(f, "xadvance"), num(f, "page")};
             cfg->chars[static_cast<char32_t>(num(f, "id"))] = c;
         }

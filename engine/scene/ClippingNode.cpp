@@ -34,10 +34,10 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
         return;
     }
     const AffineTransform mine = getNodeToParentTransform().concat(parentTransform);
-    DrawCommand begin = stencil_ ? makeDrawCommand(*stencil_, "clip-begin",
-                                                   stencil_->getNodeToParentTransform().concat(mine),
-                                                   Rect(Vec2(), stencil_->getContentSize()))
-                                 : makeDrawCommand(*this, "clip-begin", mine, Rect(Vec2(), getContentSize()));
+    DrawCommand begin = stencil_
+        ? makeDrawCommand(*stencil_, "clip-begin", stencil_->getNodeToParentTransform().concat(mine),
+                          Rect(Vec2(), stencil_->getContentSize()))
+        : makeDrawCommand(*this, "clip-begin", mine, Rect(Vec2(), getContentSize()));
     begin.node = this;
     begin.nodeName = getName();
     begin.text = inverted_ ? "inverted" : "";

@@ -13,7 +13,7 @@ namespace {
 // Chinese, Japanese and Korean text may break between any two characters.
 bool breaksAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+        (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 }
 
 Label* Label::createWithCharMap(const std::string& picture, int itemWidth, int itemHeight, int startChar) {
-    Label* label = makeAutoreleased<Label>(&Label::initWith, Kind::CharMap, std::string(), picture,
-                                           static_cast<float>(itemHeight), Size(), TextHAlignment::LEFT,
-                                           TextVAlignment::TOP);
+    Label* label =
+        makeAutoreleased<Label>(&Label::initWith, Kind::CharMap, std::string(), picture, static_cast<float>(itemHeight),
+                                Size(), TextHAlignment::LEFT, TextVAlignment::TOP);
     if (!label) return nullptr;
     label->itemWidth_ = itemWidth;
     label->itemHeight_ = itemHeight;
@@ -115,10 +115,10 @@ void Label::setLineHeight(float height) {
 float Label::getLineHeight() const {
     if (lineHeight_ > 0) return lineHeight_;
     switch (kind_) {
-    case Kind::BMFont: return bmfont_ ? static_cast<float>(bmfont_->lineHeight) : fontSize_;
-    case Kind::CharMap: return static_cast<float>(itemHeight_);
-    case Kind::TTF: return FontMetrics::getInstance()->lineHeight(font_, fontSize_);
-    case Kind::System: return fontSize_;
+        case Kind::BMFont: return bmfont_ ? static_cast<float>(bmfont_->lineHeight) : fontSize_;
+        case Kind::CharMap: return static_cast<float>(itemHeight_);
+        case Kind::TTF: return FontMetrics::getInstance()->lineHeight(font_, fontSize_);
+        case Kind::System: return fontSize_;
     }
     return fontSize_;
 }
@@ -147,10 +147,10 @@ void Label::disableEffect() {
 
 float Label::advance(char32_t c) const {
     switch (kind_) {
-    case Kind::BMFont: return bmfont_ ? static_cast<float>(bmfont_->advance(c)) : 0.0f;
-    case Kind::CharMap: return static_cast<float>(itemWidth_);
-    case Kind::TTF: return FontMetrics::getInstance()->advance(font_, fontSize_, c);
-    case Kind::System: return c < 0x80 ? fontSize_ / 2 : fontSize_;
+        case Kind::BMFont: return bmfont_ ? static_cast<float>(bmfont_->advance(c)) : 0.0f;
+        case Kind::CharMap: return static_cast<float>(itemWidth_);
+        case Kind::TTF: return FontMetrics::getInstance()->advance(font_, fontSize_, c);
+        case Kind::System: return c < 0x80 ? fontSize_ / 2 : fontSize_;
     }
     return 0.0f;
 }
@@ -220,7 +220,8 @@ void Label::relayout() {
     }
     if (text_.empty()) lines_.clear();
     const float h = static_cast<float>(std::max<size_t>(lines_.size(), text_.empty() ? 0 : 1)) * getLineHeight();
-    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : widest, dimensions_.height > 0 ? dimensions_.height : h));
+    setContentSize(
+        Size(dimensions_.width > 0 ? dimensions_.width : widest, dimensions_.height > 0 ? dimensions_.height : h));
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& transform) {
@@ -229,8 +230,9 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform) {
     cmd.text = text_;
     cmd.texture = font_;
     const Color3B& shown = getDisplayedColor();
-    cmd.color = Color3B(static_cast<uint8_t>(textColor_.r * shown.r / 255), static_cast<uint8_t>(textColor_.g * shown.g / 255),
-                        static_cast<uint8_t>(textColor_.b * shown.b / 255));
+    cmd.color =
+        Color3B(static_cast<uint8_t>(textColor_.r * shown.r / 255), static_cast<uint8_t>(textColor_.g * shown.g / 255),
+                static_cast<uint8_t>(textColor_.b * shown.b / 255));
     cmd.opacity = static_cast<uint8_t>(textColor_.a * getDisplayedOpacity() / 255);
     renderer->submit(std::move(cmd));
 }

@@ -61,7 +61,10 @@ public:
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return maxLineWidth_; }
     void setAlignment(TextHAlignment h) { hAlign_ = h; }
-    void setAlignment(TextHAlignment h, TextVAlignment v) { hAlign_ = h; vAlign_ = v; }
+    void setAlignment(TextHAlignment h, TextVAlignment v) {
+        hAlign_ = h;
+        vAlign_ = v;
+    }
     TextHAlignment getHorizontalAlignment() const { return hAlign_; }
     TextVAlignment getVerticalAlignment() const { return vAlign_; }
     void setLineHeight(float height);

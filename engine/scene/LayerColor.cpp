@@ -13,8 +13,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return makeAutoreleased<LayerColor>(
-        [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
+    return makeAutoreleased<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

@@ -105,13 +105,17 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(std::string_view name) const;
     template <class T>
-    T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(std::string_view name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     // Depth first through every descendant, children before grandchildren of
     // later siblings (pre-order in drawing order).
     Node* findDescendantByTag(int tag) const;
     Node* findDescendantByName(std::string_view name) const;
     template <class T>
-    T* findDescendantByName(std::string_view name) const { return dynamic_cast<T*>(findDescendantByName(name)); }
+    T* findDescendantByName(std::string_view name) const {
+        return dynamic_cast<T*>(findDescendantByName(name));
+    }
 
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void setLocalZOrder(int z);
@@ -152,7 +156,10 @@ public:
     // (a battle entity's colliders) override this one, which uniform scale
     // actions call.
     virtual void setScale(float scale) { setScale(scale, scale); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // The x scale; meaningful when the node scales uniformly.

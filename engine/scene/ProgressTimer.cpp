@@ -38,8 +38,8 @@ Rect ProgressTimer::getShownRect() const {
 
 void ProgressTimer::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer || !sprite_ || percentage_ <= 0.0f) return;
-    DrawCommand cmd = makeDrawCommand(*this, type_ == Type::RADIAL ? "progress-radial" : "progress-bar", transform,
-                                      getShownRect());
+    DrawCommand cmd =
+        makeDrawCommand(*this, type_ == Type::RADIAL ? "progress-radial" : "progress-bar", transform, getShownRect());
     cmd.texture = sprite_->getTexture() ? sprite_->getTexture()->getPath() : "";
     renderer->submit(std::move(cmd));
 }

@@ -16,8 +16,7 @@ namespace engine {
 
 // Source and destination factors as GL names them.
 struct BlendFunc {
-    static constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303,
-                              kDstAlpha = 0x0304;
+    static constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303, kDstAlpha = 0x0304;
     unsigned src = kOne;
     unsigned dst = kOneMinusSrcAlpha;
 

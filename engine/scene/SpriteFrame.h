@@ -14,8 +14,8 @@ namespace engine {
 
 class SpriteFrame : public Ref {
 public:
-    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false,
-                               const Vec2& offset = Vec2(), const Size& originalSize = Size());
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false, const Vec2& offset = Vec2(),
+                               const Size& originalSize = Size());
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

@@ -319,17 +319,15 @@ void AnimationState::apply(Skeleton& skeleton) const {
             float a = 0.0f, b = 0.0f;
             sampleBone(tl.keys, t, a, b);
             switch (tl.kind) {
-            case BoneTimeline::Kind::Rotate:
-                bone.rotation = bone.data->rotation + a;
-                break;
-            case BoneTimeline::Kind::Translate:
-                bone.x = bone.data->x + a;
-                bone.y = bone.data->y + b;
-                break;
-            case BoneTimeline::Kind::Scale:
-                bone.scaleX = bone.data->scaleX * a;
-                bone.scaleY = bone.data->scaleY * b;
-                break;
+                case BoneTimeline::Kind::Rotate: bone.rotation = bone.data->rotation + a; break;
+                case BoneTimeline::Kind::Translate:
+                    bone.x = bone.data->x + a;
+                    bone.y = bone.data->y + b;
+                    break;
+                case BoneTimeline::Kind::Scale:
+                    bone.scaleX = bone.data->scaleX * a;
+                    bone.scaleY = bone.data->scaleY * b;
+                    break;
             }
         }
         for (const SlotColorTimeline& tl : entry->animation_->colorTimelines) {

@@ -71,8 +71,8 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         if (atlas->pages_.empty()) return fail("a property before any page");
         // Key lines after a region's name describe that region; before the
         // first region of a page they describe the page.
-        const bool pageKey = atlas->regions_.empty() ||
-                             atlas->regions_.back().page != static_cast<int>(atlas->pages_.size()) - 1;
+        const bool pageKey =
+            atlas->regions_.empty() || atlas->regions_.back().page != static_cast<int>(atlas->pages_.size()) - 1;
         if (pageKey) {
             AtlasPage& page = atlas->pages_.back();
             if (key == "size") {
@@ -90,10 +90,14 @@ std::shared_ptr<Atlas> Atlas::parse(const std::string& text, const std::string& 
         }
         AtlasRegion& r = atlas->regions_.back();
         if (key == "rotate") {
-            if (value == "true") r.rotate = 90;
-            else if (value == "false") r.rotate = 0;
-            else if (parseInts(value, n) && n.size() == 1) r.rotate = n[0];
-            else return fail("bad rotate");
+            if (value == "true")
+                r.rotate = 90;
+            else if (value == "false")
+                r.rotate = 0;
+            else if (parseInts(value, n) && n.size() == 1)
+                r.rotate = n[0];
+            else
+                return fail("bad rotate");
             continue;
         }
         if (key == "index") {

@@ -56,7 +56,10 @@ public:
 
     void setFlipX(bool flip) { flipX_ = flip; }
     bool getFlipX() const { return flipX_; }
-    void setPosition(float x, float y) { x_ = x; y_ = y; }
+    void setPosition(float x, float y) {
+        x_ = x;
+        y_ = y;
+    }
     float getX() const { return x_; }
     float getY() const { return y_; }
 

@@ -109,7 +109,8 @@ SkeletonBuilder& SkeletonBuilder::boneKeys(const std::string& bone, BoneTimeline
     return *this;
 }
 
-SkeletonBuilder& SkeletonBuilder::rotate(const std::string& bone, const std::vector<std::pair<float, float>>& timeAngle) {
+SkeletonBuilder& SkeletonBuilder::rotate(const std::string& bone,
+                                         const std::vector<std::pair<float, float>>& timeAngle) {
     std::vector<BoneKey> keys;
     for (const auto& [t, angle] : timeAngle) keys.push_back(BoneKey{t, angle, 0.0f});
     return boneKeys(bone, BoneTimeline::Kind::Rotate, std::move(keys));
@@ -132,7 +133,8 @@ SkeletonBuilder& SkeletonBuilder::color(const std::string& slot, const std::vect
         return *this;
     }
     SlotColorTimeline t{s, keys};
-    std::stable_sort(t.keys.begin(), t.keys.end(), [](const ColorKey& l, const ColorKey& r) { return l.time < r.time; });
+    std::stable_sort(t.keys.begin(), t.keys.end(),
+                     [](const ColorKey& l, const ColorKey& r) { return l.time < r.time; });
     if (!t.keys.empty()) a->duration = std::max(a->duration, t.keys.back().time);
     a->colorTimelines.push_back(std::move(t));
     return *this;

@@ -31,8 +31,8 @@ public:
     SkeletonBuilder& slot(const std::string& name, const std::string& bone, SkeletonColor color = {},
                           const std::string& attachment = "");
     // A region attachment of the default skin.
-    SkeletonBuilder& region(const std::string& slot, const std::string& name, float width, float height,
-                            float x = 0, float y = 0);
+    SkeletonBuilder& region(const std::string& slot, const std::string& name, float width, float height, float x = 0,
+                            float y = 0);
     SkeletonBuilder& event(const std::string& name, int intValue = 0, float floatValue = 0,
                            const std::string& stringValue = "");
 

@@ -103,15 +103,15 @@ class SkeletonData {
 public:
     std::string name; // file it came from, for log lines
     float width = 0.0f, height = 0.0f; // from the file's header, after scale
-    std::vector<BoneData> bones;       // parents come before children
-    std::vector<SlotData> slots;       // in drawing order
+    std::vector<BoneData> bones; // parents come before children
+    std::vector<SlotData> slots; // in drawing order
     std::vector<SkinData> skins;
     std::vector<EventData> events;
     std::vector<AnimationData> animations;
 
     const AnimationData* findAnimation(const std::string& animation) const;
-    int findBone(const std::string& bone) const;  // -1 when absent
-    int findSlot(const std::string& slot) const;  // -1 when absent
+    int findBone(const std::string& bone) const; // -1 when absent
+    int findSlot(const std::string& slot) const; // -1 when absent
     int findEvent(const std::string& event) const; // -1 when absent
     const SkinData* findSkin(const std::string& skin) const;
     // The attachment a slot shows in the set-up pose of the default skin, or null.

@@ -220,21 +220,20 @@ private:
             key.time = number(k, "time", 0.0f);
             key.curve = curveOf(k);
             switch (kind) {
-            case BoneTimeline::Kind::Rotate:
-                key.a = number(k, "angle", number(k, "value", 0.0f));
-                break;
-            case BoneTimeline::Kind::Translate:
-                key.a = number(k, "x", 0.0f) * scale_;
-                key.b = number(k, "y", 0.0f) * scale_;
-                break;
-            case BoneTimeline::Kind::Scale:
-                key.a = number(k, "x", 1.0f);
-                key.b = number(k, "y", 1.0f);
-                break;
+                case BoneTimeline::Kind::Rotate: key.a = number(k, "angle", number(k, "value", 0.0f)); break;
+                case BoneTimeline::Kind::Translate:
+                    key.a = number(k, "x", 0.0f) * scale_;
+                    key.b = number(k, "y", 0.0f) * scale_;
+                    break;
+                case BoneTimeline::Kind::Scale:
+                    key.a = number(k, "x", 1.0f);
+                    key.b = number(k, "y", 1.0f);
+                    break;
             }
             t.keys.push_back(key);
         }
-        std::stable_sort(t.keys.begin(), t.keys.end(), [](const BoneKey& l, const BoneKey& r) { return l.time < r.time; });
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const BoneKey& l, const BoneKey& r) { return l.time < r.time; });
         return t;
     }
 

@@ -63,7 +63,7 @@ private:
     bool loop_ = false;
     float trackTime_ = 0.0f;
     float timeScale_ = 1.0f;
-    float delay_ = 0.0f;   // as given to addAnimation
+    float delay_ = 0.0f; // as given to addAnimation
     float startAt_ = 0.0f; // predecessor's track time at which this entry takes over
     bool waiting_ = false; // queued on an empty track, counting its delay down
     bool started_ = false;

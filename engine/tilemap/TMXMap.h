@@ -60,7 +60,7 @@ struct TMXTileset {
 
 struct TMXLayer {
     std::string name;
-    int width = 0;  // in tiles
+    int width = 0; // in tiles
     int height = 0; // in tiles
     bool visible = true;
     float opacity = 1.0f;
@@ -106,7 +106,7 @@ public:
     // Reads the file through FileUtils (search paths; the path must be a safe relative path).
     static std::shared_ptr<TMXMap> load(const std::string& path);
 
-    int width() const { return width_; }   // in tiles
+    int width() const { return width_; } // in tiles
     int height() const { return height_; } // in tiles
     int tileWidth() const { return tileWidth_; }
     int tileHeight() const { return tileHeight_; }

@@ -63,9 +63,9 @@ bool inflateBytes(const std::string& in, size_t expected, std::string& out) {
 
 uint32_t readLittleEndian32(const std::string& bytes, size_t at) {
     return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+        static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+        static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+        static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
 }
 
 } // namespace

@@ -84,8 +84,10 @@ void Button::onSizeChanged() {
 
 void Button::updateLook() {
     int show = 0;
-    if (!isEnabled() || !isBright()) show = loaded_[2] ? 2 : 0;
-    else if (isHighlighted()) show = loaded_[1] ? 1 : 0;
+    if (!isEnabled() || !isBright())
+        show = loaded_[2] ? 2 : 0;
+    else if (isHighlighted())
+        show = loaded_[1] ? 1 : 0;
     shown_ = show;
     for (int i = 0; i < 3; ++i) pictures_[i]->setVisible(i == show);
     const float zoom = pressedAction_ && isHighlighted() && isEnabled() ? zoomScale_ : 1.0f;

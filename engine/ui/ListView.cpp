@@ -134,15 +134,15 @@ void ListView::doLayout() {
         float x = 0, y = 0;
         if (vertical) {
             const float left = gravity_ == Gravity::RIGHT ? inner.width - box.width
-                               : gravity_ == Gravity::LEFT ? 0.0f
-                                                           : (inner.width - box.width) / 2;
+                : gravity_ == Gravity::LEFT               ? 0.0f
+                                                          : (inner.width - box.width) / 2;
             x = left + anchor.x * box.width;
             y = cursor - box.height + anchor.y * box.height;
             cursor -= box.height + margin_;
         } else {
             const float bottom = gravity_ == Gravity::TOP ? inner.height - box.height
-                                 : gravity_ == Gravity::BOTTOM ? 0.0f
-                                                               : (inner.height - box.height) / 2;
+                : gravity_ == Gravity::BOTTOM             ? 0.0f
+                                                          : (inner.height - box.height) / 2;
             x = cursor + anchor.x * box.width;
             y = bottom + anchor.y * box.height;
             cursor += box.width + margin_;

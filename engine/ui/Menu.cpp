@@ -9,9 +9,7 @@ namespace engine::ui {
 
 Menu* Menu::create() { return create({}); }
 
-Menu* Menu::create(const std::vector<MenuItem*>& items) {
-    return makeAutoreleased<Menu>(&Menu::initWithItems, items);
-}
+Menu* Menu::create(const std::vector<MenuItem*>& items) { return makeAutoreleased<Menu>(&Menu::initWithItems, items); }
 
 bool Menu::init() { return initWithItems({}); }
 

@@ -17,8 +17,8 @@ bool isWordChar(char32_t c) { return c < 0x80 && c != U' ' && c != U'\t'; }
 Label* makeLabel(const RichElementText& element, const std::string& text) {
     Label* label = Label::createWithSystemFont(text, "", element.getFontSize());
     label->setFontFile(element.getFontName());
-    label->setTextColor(Color4B(element.getColor().r, element.getColor().g, element.getColor().b,
-                                element.getOpacity()));
+    label->setTextColor(
+        Color4B(element.getColor().r, element.getColor().g, element.getColor().b, element.getOpacity()));
     label->setAnchorPoint(Vec2(0, 0));
     return label;
 }
@@ -129,27 +129,27 @@ void RichText::formatText() {
     float lineWidth = 0;
     for (const RefPtr<RichElement>& element : elements_) {
         switch (element->getType()) {
-        case RichElement::Type::TEXT: addText(*element, lines, lineWidth, maxWidth); break;
-        case RichElement::Type::IMAGE: {
-            const auto& image = static_cast<const RichElementImage&>(*element);
-            Scale9Sprite* sprite = Scale9Sprite::create();
-            loadPicture(sprite, image.getPicture(), image.getPictureType());
-            sprite->setAnchorPoint(Vec2(0, 0));
-            sprite->setColor(image.getColor());
-            sprite->setOpacity(image.getOpacity());
-            const Size s = sprite->getContentSize();
-            if (maxWidth > 0 && lineWidth + s.width > maxWidth && !lines.back().empty()) {
+            case RichElement::Type::TEXT: addText(*element, lines, lineWidth, maxWidth); break;
+            case RichElement::Type::IMAGE: {
+                const auto& image = static_cast<const RichElementImage&>(*element);
+                Scale9Sprite* sprite = Scale9Sprite::create();
+                loadPicture(sprite, image.getPicture(), image.getPictureType());
+                sprite->setAnchorPoint(Vec2(0, 0));
+                sprite->setColor(image.getColor());
+                sprite->setOpacity(image.getOpacity());
+                const Size s = sprite->getContentSize();
+                if (maxWidth > 0 && lineWidth + s.width > maxWidth && !lines.back().empty()) {
+                    lines.emplace_back();
+                    lineWidth = 0;
+                }
+                lines.back().push_back(Piece{RefPtr<Node>(sprite), s.width, s.height});
+                lineWidth += s.width;
+                break;
+            }
+            case RichElement::Type::NEWLINE:
                 lines.emplace_back();
                 lineWidth = 0;
-            }
-            lines.back().push_back(Piece{RefPtr<Node>(sprite), s.width, s.height});
-            lineWidth += s.width;
-            break;
-        }
-        case RichElement::Type::NEWLINE:
-            lines.emplace_back();
-            lineWidth = 0;
-            break;
+                break;
         }
     }
     place(lines);

@@ -51,8 +51,7 @@ private:
         float width = 0;
         float height = 0;
     };
-    void addText(const RichElement& element, std::vector<std::vector<Piece>>& lines, float& lineWidth,
-                 float maxWidth);
+    void addText(const RichElement& element, std::vector<std::vector<Piece>>& lines, float& lineWidth, float maxWidth);
     void place(const std::vector<std::vector<Piece>>& lines);
 
     std::vector<RefPtr<RichElement>> elements_;

@@ -79,17 +79,11 @@ void ScrollView::jumpToBottom() { jumpToPercentVertical(100); }
 void ScrollView::jumpToLeft() { jumpToPercentHorizontal(0); }
 void ScrollView::jumpToRight() { jumpToPercentHorizontal(100); }
 
-void ScrollView::jumpToPercentVertical(float percent) {
-    scrollToPercentVertical(percent, 0, false);
-}
+void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0, false); }
 
-void ScrollView::jumpToPercentHorizontal(float percent) {
-    scrollToPercentHorizontal(percent, 0, false);
-}
+void ScrollView::jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0, false); }
 
-void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
-    scrollToPercentBothDirection(percent, 0, false);
-}
+void ScrollView::jumpToPercentBothDirection(const Vec2& percent) { scrollToPercentBothDirection(percent, 0, false); }
 
 void ScrollView::scrollToTop(float time, bool attenuated) { scrollToPercentVertical(0, time, attenuated); }
 void ScrollView::scrollToBottom(float time, bool attenuated) { scrollToPercentVertical(100, time, attenuated); }
@@ -108,8 +102,7 @@ void ScrollView::scrollToPercentHorizontal(float percent, float time, bool atten
 
 void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float time, bool attenuated) {
     const Vec2 min = getMinContainerOffset();
-    scrollToPosition(Vec2(min.x * clampPercent(percent.x) / 100.0f,
-                          min.y * (1.0f - clampPercent(percent.y) / 100.0f)),
+    scrollToPosition(Vec2(min.x * clampPercent(percent.x) / 100.0f, min.y * (1.0f - clampPercent(percent.y) / 100.0f)),
                      time, attenuated);
 }
 
@@ -151,18 +144,24 @@ void ScrollView::stopAutoScroll() {
 // --- children ------------------------------------------------------------------
 
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
-    if (inner_) inner_->addChild(child, localZOrder, tag);
-    else Layout::addChild(child, localZOrder, tag);
+    if (inner_)
+        inner_->addChild(child, localZOrder, tag);
+    else
+        Layout::addChild(child, localZOrder, tag);
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (inner_) inner_->addChild(child, localZOrder, name);
-    else Layout::addChild(child, localZOrder, name);
+    if (inner_)
+        inner_->addChild(child, localZOrder, name);
+    else
+        Layout::addChild(child, localZOrder, name);
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (child && inner_ && child->getParent() == inner_) inner_->removeChild(child, cleanup);
-    else Layout::removeChild(child, cleanup);
+    if (child && inner_ && child->getParent() == inner_)
+        inner_->removeChild(child, cleanup);
+    else
+        Layout::removeChild(child, cleanup);
 }
 
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
@@ -173,10 +172,10 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
 
 Vec2 ScrollView::scrollAxes(const Vec2& delta) const {
     switch (direction_) {
-    case Direction::VERTICAL: return Vec2(0, delta.y);
-    case Direction::HORIZONTAL: return Vec2(delta.x, 0);
-    case Direction::BOTH: return delta;
-    case Direction::NONE: break;
+        case Direction::VERTICAL: return Vec2(0, delta.y);
+        case Direction::HORIZONTAL: return Vec2(delta.x, 0);
+        case Direction::BOTH: return delta;
+        case Direction::NONE: break;
     }
     return Vec2(0, 0);
 }
@@ -204,14 +203,14 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
-    case TouchEventType::BEGAN:
-        if (!isEnabled() || !isTouchEnabled()) return;
-        if (!hitTest(touch->getLocation()) || !isClippingParentContainsPoint(touch->getLocation())) return;
-        beginTracking(touch, sender);
-        break;
-    case TouchEventType::MOVED: trackMove(touch); break;
-    case TouchEventType::ENDED: endTracking(touch, false); break;
-    case TouchEventType::CANCELED: endTracking(touch, true); break;
+        case TouchEventType::BEGAN:
+            if (!isEnabled() || !isTouchEnabled()) return;
+            if (!hitTest(touch->getLocation()) || !isClippingParentContainsPoint(touch->getLocation())) return;
+            beginTracking(touch, sender);
+            break;
+        case TouchEventType::MOVED: trackMove(touch); break;
+        case TouchEventType::ENDED: endTracking(touch, false); break;
+        case TouchEventType::CANCELED: endTracking(touch, true); break;
     }
 }
 
@@ -261,8 +260,10 @@ void ScrollView::endTracking(Touch* touch, bool cancelled) {
     dragging_ = false;
     pressedChild_ = nullptr;
     if (dragged) sendEvent(EventType::DRAG_ENDED);
-    if (cancelled) onTrackingCancelled();
-    else onTrackingEnded(touch->getLocation(), !dragged);
+    if (cancelled)
+        onTrackingCancelled();
+    else
+        onTrackingEnded(touch->getLocation(), !dragged);
     if (isOutOfBounds()) scrollToPosition(inner_->getPosition(), kBounceBackTime, true);
 }
 

@@ -70,8 +70,8 @@ void TableView::layoutCells() {
     }
     const float total = starts_.back();
     const Size& view = getContentSize();
-    const Size content = vertical ? Size(view.width, std::max(total, view.height))
-                                  : Size(std::max(total, view.width), view.height);
+    const Size content =
+        vertical ? Size(view.width, std::max(total, view.height)) : Size(std::max(total, view.width), view.height);
 
     // Keep the distance scrolled from the first cell's edge.
     Vec2 offset = getContentOffset();
@@ -198,8 +198,10 @@ void TableView::updateCellAtIndex(int idx) {
 }
 
 void TableView::setContentOffset(const Vec2& offset, bool animated) {
-    if (animated) scrollToPosition(offset, kAnimatedOffsetTime, false);
-    else setInnerContainerPosition(offset);
+    if (animated)
+        scrollToPosition(offset, kAnimatedOffsetTime, false);
+    else
+        setInnerContainerPosition(offset);
 }
 
 void TableView::setContentOffsetInDuration(const Vec2& offset, float duration) {

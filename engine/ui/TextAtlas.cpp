@@ -6,14 +6,14 @@ namespace engine::ui {
 
 TextAtlas* TextAtlas::create() { return makeAutoreleased<TextAtlas>(); }
 
-TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                             int itemHeight, const std::string& startCharMap) {
+TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             const std::string& startCharMap) {
     return makeAutoreleased<TextAtlas>(&TextAtlas::initWithText, text, charMapFile, itemWidth, itemHeight,
                                        startCharMap);
 }
 
-bool TextAtlas::initWithText(const std::string& text, const std::string& charMapFile, int itemWidth,
-                             int itemHeight, const std::string& startCharMap) {
+bool TextAtlas::initWithText(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             const std::string& startCharMap) {
     if (!init()) return false;
     setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
     return true;

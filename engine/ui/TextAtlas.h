@@ -10,8 +10,8 @@ namespace engine::ui {
 class TextAtlas : public TextBase {
 public:
     static TextAtlas* create();
-    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                             int itemHeight, const std::string& startCharMap);
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                             const std::string& startCharMap);
     bool initWithText(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                       const std::string& startCharMap);
 

@@ -148,7 +148,7 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
-    bool tracking_ = false;   // the press of the finger is alive
+    bool tracking_ = false; // the press of the finger is alive
     bool forwarding_ = false; // the finger's phases go to the scroll view
     bool ignoreSize_ = true;
     bool adapting_ = false;

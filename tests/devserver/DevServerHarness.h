@@ -15,7 +15,7 @@
 namespace pb = VevovOveDede::HttpMessage;
 
 struct Reply {
-    int httpStatus = 0;    // 0 when the transfer failed
+    int httpStatus = 0; // 0 when the transfer failed
     bool parsed = false;
     pb::ResponseMsgList list;
 

@@ -16,8 +16,10 @@ protected:
     static devserver::DevServerOptions options() {
         auto o = DevServerHarness::testOptions();
         o.giftCodes["EXP9000"] = R"([{"mainType":1,"subType":0,"count":9000}])";
-        o.giftCodes["RICH"] = R"([{"mainType":5,"subType":2,"count":100000},{"mainType":5,"subType":1,"count":1000000}])";
-        o.giftCodes["FRAGS"] = R"([{"mainType":7,"subType":10001,"count":100},{"mainType":7,"subType":10004,"count":150}])";
+        o.giftCodes["RICH"] =
+            R"([{"mainType":5,"subType":2,"count":100000},{"mainType":5,"subType":1,"count":1000000}])";
+        o.giftCodes["FRAGS"] =
+            R"([{"mainType":7,"subType":10001,"count":100},{"mainType":7,"subType":10004,"count":150}])";
         return o;
     }
     void SetUp() override { ASSERT_TRUE(h.started() && h.enterAsGuest()); }
@@ -83,20 +85,23 @@ TEST_F(GameRules, TheFetchBatchDescribesANewPlayerFromTheSampleData) {
         std::function<void(const Reply&)> check;
     };
     const Case cases[] = {
-        {8, [](const Reply& r) {
+        {8,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserCurrencyData>(8);
              ASSERT_EQ(b->currencies_size(), 3);
              EXPECT_EQ(b->currencies(0).count(), 10000);
              EXPECT_EQ(b->currencies(1).count(), 500);
          }},
-        {9, [](const Reply& r) {
+        {9,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserPowerData>(9);
              ASSERT_EQ(b->powers_size(), 3);
              EXPECT_EQ(b->powers(0).max(), 61) << "story power cap of level 1";
              EXPECT_EQ(b->powers(0).count(), 61);
          }},
         {10, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserDailyLimitData>(10)->limits_size(), 6); }},
-        {11, [](const Reply& r) {
+        {11,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserHeroData>(11);
              ASSERT_EQ(b->heroes_size(), 3);
              EXPECT_EQ(b->heroes(0).heroid(), 10001);
@@ -107,7 +112,8 @@ TEST_F(GameRules, TheFetchBatchDescribesANewPlayerFromTheSampleData) {
         {12, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserHeroFragData>(12)->frages_size(), 0); }},
         {13, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserEquipData>(13)->equips_size(), 5); }},
         {14, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserItemData>(14)->items(0).count(), 5); }},
-        {15, [](const Reply& r) {
+        {15,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserTeamData>(15);
              ASSERT_EQ(b->teams_size(), 2);
              EXPECT_EQ(b->teams(0).slots().size(), 6u);
@@ -115,14 +121,16 @@ TEST_F(GameRules, TheFetchBatchDescribesANewPlayerFromTheSampleData) {
              EXPECT_EQ(b->teams(0).slots().at(4), 0);
          }},
         {16, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserChapterBoxData>(16)->boxrecords_size(), 0); }},
-        {17, [](const Reply& r) {
+        {17,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserStageRecordData>(17);
              ASSERT_EQ(b->stagerecords_size(), 1);
              EXPECT_EQ(b->stagerecords(0).chapterid(), 110001);
              EXPECT_EQ(b->stagerecords(0).stagestate(), STAGE_OPEN);
          }},
         {18, [](const Reply& r) { EXPECT_GT(r.body<pb::OnReqGetUserQuestData>(18)->quests_size(), 0); }},
-        {19, [](const Reply& r) {
+        {19,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserShopInfoData>(19);
              ASSERT_EQ(b->infos_size(), 2);
              EXPECT_EQ(b->infos(0).items_size(), 8);
@@ -130,7 +138,8 @@ TEST_F(GameRules, TheFetchBatchDescribesANewPlayerFromTheSampleData) {
          }},
         {20, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserTimeRecordData>(20)->records_size(), 7); }},
         {21, [](const Reply& r) { EXPECT_EQ(r.body<pb::OnReqGetUserGameRecordData>(21)->records_size(), 8); }},
-        {22, [](const Reply& r) {
+        {22,
+         [](const Reply& r) {
              auto b = r.body<pb::OnReqGetUserEventRecordData>(22);
              ASSERT_EQ(b->records_size(), 1);
              EXPECT_EQ(b->records(0).count(), 1) << "tower floor 1";
@@ -154,7 +163,7 @@ TEST_F(GameRules, AStoryBattleSpendsPowerAtTheStartAndPaysOnlyForAStartedWin) {
     EXPECT_EQ(h.power(POWER_STORY), 55);
     const int64_t gold = h.currency(CURRENCY_GOLD);
 
-    auto won = finishStage(110001, 1, true, 1000);  // half the ship's 2000 hit points: two stars
+    auto won = finishStage(110001, 1, true, 1000); // half the ship's 2000 hit points: two stars
     ASSERT_EQ(won.code(), 0);
     auto result = won.body<pb::OnReqSubmitStoryResultData>(25);
     ASSERT_TRUE(result);
@@ -196,7 +205,7 @@ TEST_F(GameRules, PowerRunsOutAndRegeneratesOnTheServerClock) {
     for (int i = 0; i < 10; ++i) ASSERT_EQ(startStage(110001, 1).code(), 0) << i;
     EXPECT_EQ(h.power(POWER_STORY), 1);
     EXPECT_EQ(startStage(110001, 1).code(), 1006);
-    h.server().setTimeOffset(5 * 60 * 5);  // five points at five minutes each
+    h.server().setTimeOffset(5 * 60 * 5); // five points at five minutes each
     EXPECT_EQ(h.power(POWER_STORY), 6);
     EXPECT_EQ(startStage(110001, 1).code(), 0);
 }
@@ -306,7 +315,7 @@ TEST_F(GameRules, HeroesGrowWithinThePlayersLevelAndTheirCosts) {
     EXPECT_EQ(starred->leftfrag(), 90);
 
     pb::ReqUnlockHeroData unlock;
-    unlock.set_heroid(10004);  // rarity 4 costs 150 fragments
+    unlock.set_heroid(10004); // rarity 4 costs 150 fragments
     auto unlocked = h.send(40, unlock).body<pb::OnReqUnlockHeroData>(40);
     ASSERT_TRUE(unlocked);
     EXPECT_EQ(unlocked->heroinfo().heroid(), 10004);
@@ -331,7 +340,7 @@ TEST_F(GameRules, EquipmentIsWornLockedAndEnhancedOnlyFromFreeItems) {
     ASSERT_FALSE(weapon.empty());
 
     pb::ReqChangeEquipData wear;
-    wear.set_heroid(10002);  // attack type 2 cannot use it
+    wear.set_heroid(10002); // attack type 2 cannot use it
     wear.set_equiptype(EQUIP_WEAPON);
     wear.set_equipuid(weapon);
     EXPECT_EQ(h.send(38, wear).code(), 1004);
@@ -411,8 +420,8 @@ TEST_F(GameRules, ArenaChallengesSwapRanksAndRecordTheFightForBoth) {
     ASSERT_EQ(list.code(), 0);
     auto entries = list.body<pb::OnReqGetPvpListData>(30);
     ASSERT_TRUE(entries);
-    const auto own = std::find_if(entries->list().begin(), entries->list().end(),
-                                  [](const auto& e) { return e.rank() == 11; });
+    const auto own =
+        std::find_if(entries->list().begin(), entries->list().end(), [](const auto& e) { return e.rank() == 11; });
     ASSERT_NE(own, entries->list().end()) << "a new challenger joins below the ten guards";
     ASSERT_TRUE(list.find(103)) << "the rank is in the profile";
     int guard = 0;
@@ -454,13 +463,13 @@ TEST_F(GameRules, ArenaChallengesSwapRanksAndRecordTheFightForBoth) {
 }
 
 TEST_F(GameRules, TheDefenderLearnsOfTheFightWithItsNextReply) {
-    ASSERT_EQ(h.send(30).code(), 0);  // player A takes rank 11
+    ASSERT_EQ(h.send(30).code(), 0); // player A takes rank 11
     const std::string guidA = h.guid;
     const auto enteredA = h.send(5).body<pb::OnReqEnterServerData>(5);
     ASSERT_TRUE(enteredA);
     const int userA = enteredA->userinfo().userid();
 
-    ASSERT_TRUE(h.enterAsGuest("second-device"));  // player B takes rank 12
+    ASSERT_TRUE(h.enterAsGuest("second-device")); // player B takes rank 12
     ASSERT_EQ(h.send(30).code(), 0);
     pb::ReqStartPvpData start;
     start.set_targetuserid(userA);
@@ -630,7 +639,7 @@ TEST_F(GameRules, RankListsComeInPagesUntilTheLastOne) {
     options.rankPageSize = 4;
     DevServerHarness small(options);
     ASSERT_TRUE(small.enterAsGuest());
-    ASSERT_EQ(small.send(30).code(), 0);  // seeds the arena's ten guards
+    ASSERT_EQ(small.send(30).code(), 0); // seeds the arena's ten guards
     pb::ReqRankListData page;
     page.set_ranklisttype(RANK_LEVEL);
     int pages = 0;

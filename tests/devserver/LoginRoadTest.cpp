@@ -136,16 +136,23 @@ TEST(DevServerLoginRoad, OwnAccountsRegisterLogInAndRefuseWrongOrMalformedInput)
         int code;
     };
     const Case cases[] = {
-        {"wrong password", 3, [] { return std::make_unique<pb::ReqNormalLoginData>(login("player_one", "secret124")); }, 1011},
-        {"unknown account", 3, [] { return std::make_unique<pb::ReqNormalLoginData>(login("nobody_here", "secret123")); }, 1011},
-        {"name taken", 2, [] { return std::make_unique<pb::ReqNormalRegisterData>(registration("player_one", "another1")); }, 1010},
-        {"name too short", 2, [] { return std::make_unique<pb::ReqNormalRegisterData>(registration("abc", "secret123")); }, 1012},
-        {"password too short", 2, [] { return std::make_unique<pb::ReqNormalRegisterData>(registration("player_two", "12345")); }, 1012},
-        {"phone not 11 digits", 2, [] {
+        {"wrong password", 3, [] { return std::make_unique<pb::ReqNormalLoginData>(login("player_one", "secret124")); },
+         1011},
+        {"unknown account", 3,
+         [] { return std::make_unique<pb::ReqNormalLoginData>(login("nobody_here", "secret123")); }, 1011},
+        {"name taken", 2,
+         [] { return std::make_unique<pb::ReqNormalRegisterData>(registration("player_one", "another1")); }, 1010},
+        {"name too short", 2,
+         [] { return std::make_unique<pb::ReqNormalRegisterData>(registration("abc", "secret123")); }, 1012},
+        {"password too short", 2,
+         [] { return std::make_unique<pb::ReqNormalRegisterData>(registration("player_two", "12345")); }, 1012},
+        {"phone not 11 digits", 2,
+         [] {
              auto r = std::make_unique<pb::ReqNormalRegisterData>(registration("player_two", "secret123"));
              r->set_telephonenum("1380000");
              return r;
-         }, 1012},
+         },
+         1012},
     };
     for (const auto& c : cases) {
         auto body = c.body();
@@ -275,7 +282,8 @@ TEST(DevServerLoginRoad, PaySigningCoversOnlyTheOrderOfThatPublisherAccount) {
     ASSERT_TRUE(h.started());
     pb::ReqSdkRegistLoginOrvo verify;
     verify.set_sid(h.server().issueSid("orvo_pay"));
-    ASSERT_TRUE(h.postRaw(devserver::DevServer::kVerifySidPath, h.encipher(verify.SerializeAsString())).httpStatus == 200);
+    ASSERT_TRUE(h.postRaw(devserver::DevServer::kVerifySidPath, h.encipher(verify.SerializeAsString())).httpStatus ==
+                200);
     pb::ReqChannelRegistLoginData channel;
     channel.set_accountid("orvo_pay");
     h.guid = h.send(72, channel).body<pb::OnReqChannelRegistLoginData>(72)->guid();

@@ -36,10 +36,10 @@ TEST(DevServerOptions, DefaultsAndEveryOption) {
 
     DevServerOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--port", "0", "--db", "/tmp/x.db", "--data", "d", "--cipher-key",
-                       "0123456789ABCDEF0123456789ABCDEF", "--quiet", "--seed", "42", "--fault", "24:code:2001x2",
-                       "--announcement", "T|C", "--gift-code", "X=[]"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--port", "0", "--db", "/tmp/x.db", "--data", "d", "--cipher-key", "0123456789ABCDEF0123456789ABCDEF",
+               "--quiet", "--seed", "42", "--fault", "24:code:2001x2", "--announcement", "T|C", "--gift-code", "X=[]"},
+              o, error))
         << error;
     EXPECT_EQ(o.port, 0);
     EXPECT_EQ(o.dbPath, "/tmp/x.db");
@@ -54,8 +54,12 @@ TEST(DevServerOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(o.announcements[0].second, "C");
     EXPECT_EQ(o.giftCodes.at("X"), "[]");
 
-    for (std::vector<const char*> bad : {std::vector<const char*>{"--port", "70000"}, {"--port"}, {"--port", "12a"},
-                                         {"--frobnicate"}, {"--fault", "24:explode"}, {"--gift-code", "=[]"}}) {
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--port", "70000"},
+                                         {"--port"},
+                                         {"--port", "12a"},
+                                         {"--frobnicate"},
+                                         {"--fault", "24:explode"},
+                                         {"--gift-code", "=[]"}}) {
         DevServerOptions b;
         EXPECT_FALSE(parse(bad, b, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -120,14 +124,14 @@ TEST(DevServerPasswordHasher, VerifiesOnlyTheRightPasswordAgainstAWellFormedHash
     std::string tampered = stored;
     tampered.back() = tampered.back() == '0' ? '1' : '0';
     EXPECT_FALSE(PasswordHasher::verify("correct horse", tampered));
-    for (const char* bad : {"", "correct horse", "pbkdf2-sha256$0$00$00", "md5$1000$00$00",
-                            "pbkdf2-sha256$1000$zz$00", "pbkdf2-sha256$1000$00"}) {
+    for (const char* bad : {"", "correct horse", "pbkdf2-sha256$0$00$00", "md5$1000$00$00", "pbkdf2-sha256$1000$zz$00",
+                            "pbkdf2-sha256$1000$00"}) {
         EXPECT_FALSE(PasswordHasher::verify("correct horse", bad)) << bad;
     }
 }
 
 TEST(DevServerShopRefresh, ADailyPointBetweenTheLastRefreshAndNowIsDue) {
-    const std::vector<int> points = {32400, 43200};  // 09:00 and 12:00 of the server clock
+    const std::vector<int> points = {32400, 43200}; // 09:00 and 12:00 of the server clock
     const int64_t day = 20000 * int64_t(86400);
     struct Case {
         int64_t last;
@@ -176,7 +180,7 @@ TEST(DevServerData, ACorruptTableIsLoggedAndServedWhileItsRulesFallBackToDefault
 
     ASSERT_TRUE(h.enterAsGuest());
     EXPECT_EQ(h.fetch<pb::OnReqGetUserHeroData>(11).heroes_size(), 0);
-    ASSERT_EQ(h.send(44).code(), 0);  // the free summon, from the default group
+    ASSERT_EQ(h.send(44).code(), 0); // the free summon, from the default group
     ASSERT_EQ(h.send(44).code(), 0);
     EXPECT_EQ(h.currency(2), 493) << "the table's price where it parsed";
     std::filesystem::remove_all(dir);

@@ -2,8 +2,7 @@
 
 // The layer a collider registers in. Aoe boxes are in no pair of the per-frame pass;
 // they are tested on demand. Reserved6 and Reserved7 only appear in the pair table.
-enum class ColliderGroup : int
-{
+enum class ColliderGroup : int {
     HeroBody = 0,
     EnemyBody = 1,
     Bullet = 2,

@@ -4,24 +4,18 @@
 
 #include "Classes/Battle/Collider/QMColliderManager.h"
 
-QMCollider* QMCollider::create(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor)
-{
-    return engine::makeAutoreleased<QMCollider>(
-        [&](QMCollider* c) { return c->init(group, size, anchor); });
+QMCollider* QMCollider::create(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor) {
+    return engine::makeAutoreleased<QMCollider>([&](QMCollider* c) { return c->init(group, size, anchor); });
 }
 
-QMCollider::~QMCollider()
-{
+QMCollider::~QMCollider() {
     // A collider freed without passing through a sweep (its entity dropped outside the
     // battle scene's order) must not stay behind as a dangling pointer in its layer.
-    if (QMColliderManager* manager = QMColliderManager::peekInstance())
-        manager->forgetCollider(this);
+    if (QMColliderManager* manager = QMColliderManager::peekInstance()) manager->forgetCollider(this);
 }
 
-bool QMCollider::init(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor)
-{
-    if (!Node::init())
-        return false;
+bool QMCollider::init(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor) {
+    if (!Node::init()) return false;
     m_group = group;
     m_size = size;
     m_scaledSize = size;
@@ -39,27 +33,22 @@ bool QMCollider::init(ColliderGroup group, const engine::Size& size, const engin
     return true;
 }
 
-void QMCollider::setCornersFromRect()
-{
+void QMCollider::setCornersFromRect() {
     const float x = m_boundingRect.getMinX(), y = m_boundingRect.getMinY();
     const float w = m_boundingRect.size.width, h = m_boundingRect.size.height;
     m_corners = {engine::Vec2(x, y), engine::Vec2(x, y + h), engine::Vec2(x + w, y + h), engine::Vec2(x + w, y)};
 }
 
-void QMCollider::calCollider()
-{
+void QMCollider::calCollider() {
     const float w = m_scaledSize.width, h = m_scaledSize.height;
-    if (m_rotated)
-    {
+    if (m_rotated) {
         const engine::Vec2 p0(-w * m_anchor.x, -h * m_anchor.y);
         const engine::Vec2 local[4] = {p0, engine::Vec2(p0.x, p0.y + h), engine::Vec2(p0.x + w, p0.y + h),
                                        engine::Vec2(p0.x + w, p0.y)};
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
-        for (int i = 0; i < 4; ++i)
-        {
+        for (int i = 0; i < 4; ++i) {
             m_corners[i] = convertToWorldSpace(local[i]);
-            if (i == 0)
-            {
+            if (i == 0) {
                 minX = maxX = m_corners[0].x;
                 minY = maxY = m_corners[0].y;
             }
@@ -69,9 +58,7 @@ void QMCollider::calCollider()
             maxY = std::max(maxY, m_corners[i].y);
         }
         m_boundingRect = engine::Rect(minX, minY, maxX - minX, maxY - minY);
-    }
-    else
-    {
+    } else {
         const engine::Vec2 origin = convertToWorldSpace(engine::Vec2(0, 0));
         m_boundingRect = engine::Rect(origin.x - w * m_anchor.x, origin.y - h * m_anchor.y, w, h);
         setCornersFromRect();
@@ -79,17 +66,14 @@ void QMCollider::calCollider()
     DrawColliderLine();
 }
 
-void QMCollider::setSizeSacle(float scale)
-{
+void QMCollider::setSizeSacle(float scale) {
     m_scale = scale;
     m_scaledSize = engine::Size(m_size.width * scale, m_size.height * scale);
     calCollider();
 }
 
-void QMCollider::setColliderFlipX(float flip)
-{
-    if (static_cast<float>(m_flipped) == flip)
-        return;
+void QMCollider::setColliderFlipX(float flip) {
+    if (static_cast<float>(m_flipped) == flip) return;
     m_flipped = flip != 0.0f;
     m_anchor.x = 1.0f - m_anchor.x;
     // The mirrored anchor moves the box; keep the world box in step with it now rather
@@ -97,13 +81,9 @@ void QMCollider::setColliderFlipX(float flip)
     calCollider();
 }
 
-engine::Vec2 QMCollider::getCenter() const
-{
-    return getPosition() + engine::Vec2(m_scaledSize.width * (0.5f - m_anchor.x),
-                                        m_scaledSize.height * (0.5f - m_anchor.y));
+engine::Vec2 QMCollider::getCenter() const {
+    return getPosition() +
+        engine::Vec2(m_scaledSize.width * (0.5f - m_anchor.x), m_scaledSize.height * (0.5f - m_anchor.y));
 }
 
-void QMCollider::destroy()
-{
-    QMColliderManager::getInstance()->UnRegisterCollider(this);
-}
+void QMCollider::destroy() { QMColliderManager::getInstance()->UnRegisterCollider(this); }

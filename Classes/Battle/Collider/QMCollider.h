@@ -14,8 +14,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
-class QMCollider : public engine::Node
-{
+class QMCollider : public engine::Node {
 public:
     static QMCollider* create(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor);
 
@@ -27,8 +26,7 @@ public:
     virtual void DrawColliderLine() {}
 
     template <class T>
-    void addColliderEventListener(T* target, void (T::*handler)(QMCollider*, QMCollider*))
-    {
+    void addColliderEventListener(T* target, void (T::*handler)(QMCollider*, QMCollider*)) {
         m_listener = std::make_unique<ColliderCallBack>(target, handler);
     }
     ColliderCallBack* getListener() const { return m_listener.get(); }

@@ -19,11 +19,9 @@
 
 class QMCollider;
 
-class QMColliderManager : public engine::Ref
-{
+class QMColliderManager : public engine::Ref {
 public:
-    struct ColliderFilter
-    {
+    struct ColliderFilter {
         ColliderGroup first;
         ColliderGroup second;
     };

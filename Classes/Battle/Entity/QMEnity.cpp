@@ -10,8 +10,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
-namespace
-{
+namespace {
 constexpr int kFlashTextureSize = 100;
 constexpr float kFlashSpriteScale = 3.0f;
 constexpr float kFlashStartRadius = 7.0f;
@@ -21,23 +20,18 @@ constexpr float kFlashAlphaStep = 0.02f;
 constexpr const char* kFlashEffectJson = "spine/effect/flashEffect.json";
 constexpr const char* kFlashEffectAtlas = "spine/effect/flashEffect.atlas";
 
-engine::Program* program(VornShaderManager::Shader shader)
-{
+engine::Program* program(VornShaderManager::Shader shader) {
     return VornShaderManager::getInstance()->getProgram(shader);
 }
 } // namespace
 
-bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, float scale, bool flip)
-{
-    if (!Node::init())
-        return false;
+bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, float scale, bool flip) {
+    if (!Node::init()) return false;
     m_jsonPath = jsonPath;
     m_atlasPath = atlasPath;
-    if (jsonPath.empty())
-        return true;
+    if (jsonPath.empty()) return true;
     m_skeleton = SkeletonManager::getInstance()->createAnimation(jsonPath, atlasPath);
-    if (m_skeleton == nullptr)
-    {
+    if (m_skeleton == nullptr) {
         engine::logError("QMEnity: skeleton \"%s\" could not be loaded; the entity is drawn without it",
                          jsonPath.c_str());
         return true;
@@ -48,23 +42,19 @@ bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, fl
     return true;
 }
 
-bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath)
-{
+bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath) {
     return init(jsonPath, atlasPath, 1.0f, false);
 }
 
-bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, float scale)
-{
+bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, float scale) {
     return init(jsonPath, atlasPath, scale, false);
 }
 
-bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, bool flip)
-{
+bool QMEnity::init(const std::string& jsonPath, const std::string& atlasPath, bool flip) {
     return init(jsonPath, atlasPath, 1.0f, flip);
 }
 
-QMCollider* QMEnity::addCollider(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor)
-{
+QMCollider* QMEnity::addCollider(ColliderGroup group, const engine::Size& size, const engine::Vec2& anchor) {
     QMCollider* collider = QMCollider::create(group, size, anchor);
     collider->addColliderEventListener(this, &QMEnity::onCollider);
     addChild(collider);
@@ -72,111 +62,79 @@ QMCollider* QMEnity::addCollider(ColliderGroup group, const engine::Size& size, 
     return collider;
 }
 
-void QMEnity::applyHeightRule(float y)
-{
-    setLocalZOrder(static_cast<int>(kFieldHeight - y + m_zOrderOffset));
-}
+void QMEnity::applyHeightRule(float y) { setLocalZOrder(static_cast<int>(kFieldHeight - y + m_zOrderOffset)); }
 
-void QMEnity::setPosition(const engine::Vec2& position)
-{
-    setPosition(position.x, position.y);
-}
+void QMEnity::setPosition(const engine::Vec2& position) { setPosition(position.x, position.y); }
 
-void QMEnity::setPosition(float x, float y)
-{
+void QMEnity::setPosition(float x, float y) {
     applyHeightRule(y);
     Node::setPosition(engine::Vec2(x, y));
-    for (QMCollider* collider : m_colliders)
-        collider->calCollider();
+    for (QMCollider* collider : m_colliders) collider->calCollider();
 }
 
-void QMEnity::setRotation(float degrees)
-{
+void QMEnity::setRotation(float degrees) {
     Node::setRotation(degrees);
-    for (QMCollider* collider : m_colliders)
-        collider->calCollider();
+    for (QMCollider* collider : m_colliders) collider->calCollider();
 }
 
-void QMEnity::setScale(float scale)
-{
+void QMEnity::setScale(float scale) {
     Node::setScale(scale);
-    for (QMCollider* collider : m_colliders)
-        collider->setSizeSacle(scale);
+    for (QMCollider* collider : m_colliders) collider->setSizeSacle(scale);
 }
 
-void QMEnity::setZOrderOffset(float offset)
-{
+void QMEnity::setZOrderOffset(float offset) {
     m_zOrderOffset = offset;
     applyHeightRule(getPositionY());
 }
 
-void QMEnity::setSpineScale(float scale)
-{
-    if (m_skeleton != nullptr)
-        m_skeleton->setScale(scale);
+void QMEnity::setSpineScale(float scale) {
+    if (m_skeleton != nullptr) m_skeleton->setScale(scale);
 }
 
-void QMEnity::setFlipX(bool flip)
-{
+void QMEnity::setFlipX(bool flip) {
     m_flipped = flip;
-    if (m_skeleton != nullptr)
-        m_skeleton->setFlipX(flip);
+    if (m_skeleton != nullptr) m_skeleton->setFlipX(flip);
 }
 
-void QMEnity::setDirect(bool direction)
-{
-    if (direction == m_direction)
-        return;
+void QMEnity::setDirect(bool direction) {
+    if (direction == m_direction) return;
     m_direction = direction;
-    if (m_skeleton != nullptr)
-        m_skeleton->setFlipX(m_flipped != m_direction);
+    if (m_skeleton != nullptr) m_skeleton->setFlipX(m_flipped != m_direction);
 }
 
-void QMEnity::freeze()
-{
-    if (m_frozen)
-        return;
+void QMEnity::freeze() {
+    if (m_frozen) return;
     m_frozen = true;
     pause();
-    if (m_skeleton != nullptr)
-    {
+    if (m_skeleton != nullptr) {
         m_skeleton->pause();
         m_skeleton->setProgram(program(VornShaderManager::Shader::Grey));
     }
 }
 
-void QMEnity::unfreeze()
-{
-    if (!m_frozen)
-        return;
+void QMEnity::unfreeze() {
+    if (!m_frozen) return;
     m_frozen = false;
     resume();
-    if (m_skeleton != nullptr)
-    {
+    if (m_skeleton != nullptr) {
         m_skeleton->resume();
         m_skeleton->setProgram(program(VornShaderManager::Shader::Default));
     }
 }
 
-void QMEnity::destroy()
-{
+void QMEnity::destroy() {
     m_destroyed = true;
-    for (QMCollider* collider : m_colliders)
-        collider->destroy();
+    for (QMCollider* collider : m_colliders) collider->destroy();
 }
 
 void QMEnity::onCollider(QMCollider*, QMCollider*) {}
 
-void QMEnity::playFleshEffect()
-{
-    if (m_skeleton == nullptr)
-        return;
+void QMEnity::playFleshEffect() {
+    if (m_skeleton == nullptr) return;
     engine::TrackEntry* playing = m_skeleton->getCurrent(0);
-    if (playing == nullptr)
-        return;
+    if (playing == nullptr) return;
     // A flash over a flash starts again rather than leaving the first one's textures behind.
-    if (m_flashTexture != nullptr)
-        endFlash();
+    if (m_flashTexture != nullptr) endFlash();
 
     m_flashBlurRadius = kFlashStartRadius;
     m_flashAlpha = kFlashStartAlpha;
@@ -198,12 +156,10 @@ void QMEnity::playFleshEffect()
     blurSprite->getProgramState()->setUniformFloat("blurRadius", kFlashStartRadius);
     blurSprite->getProgramState()->setUniformFloat("sampleNum", 4.0f);
 
-    if (engine::SkeletonAnimation* copy = SkeletonManager::getInstance()->createAnimation(m_jsonPath, m_atlasPath))
-    {
+    if (engine::SkeletonAnimation* copy = SkeletonManager::getInstance()->createAnimation(m_jsonPath, m_atlasPath)) {
         copy->setAnimation(0, playing->getAnimationName(), playing->getLoop());
         copy->setScale(1.0f / 3.0f);
-        if (m_flipped)
-            copy->setFlipX(true);
+        if (m_flipped) copy->setFlipX(true);
         m_flashBlurTexture->addChild(copy);
         copy->setPosition(m_flashBlurTexture->convertToNodeSpace(engine::Vec2(50.0f, 10.0f)));
     }
@@ -214,28 +170,24 @@ void QMEnity::playFleshEffect()
     schedule([this](float dt) { updateFlash(dt); }, kFlashUpdateKey);
 
     if (engine::SkeletonAnimation* burst =
-            SkeletonManager::getInstance()->createAnimation(kFlashEffectJson, kFlashEffectAtlas))
-    {
+            SkeletonManager::getInstance()->createAnimation(kFlashEffectJson, kFlashEffectAtlas)) {
         burst->setAnimation(0, "flashEffect", false);
         burst->setCompleteListener([burst](engine::TrackEntry*) { burst->removeFromParent(); });
         addChild(burst);
     }
 }
 
-void QMEnity::updateFlash(float)
-{
+void QMEnity::updateFlash(float) {
     m_flashBlurRadius = static_cast<float>(m_flashBlurRadius - kFlashRadiusStep);
     m_flashAlpha -= kFlashAlphaStep;
     const float shown = std::clamp(m_flashAlpha, 0.0f, 1.0f);
     m_flashTexture->getSprite()->setOpacity(static_cast<uint8_t>(shown * 255.0f));
     m_flashBlurTexture->getSprite()->getProgramState()->setUniformFloat("blurRadius", m_flashBlurRadius);
     m_skeleton->getProgramState()->setUniformVec4("mixColor", 1.0f, 1.0f, 1.0f, shown);
-    if (m_flashAlpha <= 0.0f)
-        endFlash();
+    if (m_flashAlpha <= 0.0f) endFlash();
 }
 
-void QMEnity::endFlash()
-{
+void QMEnity::endFlash() {
     m_skeleton->setProgram(program(VornShaderManager::Shader::Default));
     m_flashTexture->removeFromParent();
     m_flashTexture = nullptr;

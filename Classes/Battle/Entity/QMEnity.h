@@ -16,14 +16,12 @@
 
 class QMCollider;
 
-namespace engine
-{
+namespace engine {
 class RenderTexture;
 class SkeletonAnimation;
 } // namespace engine
 
-class QMEnity : public engine::Node
-{
+class QMEnity : public engine::Node {
 public:
     // The design height of the battlefield, the base of the height rule.
     static constexpr float kFieldHeight = 720.0f;
@@ -71,7 +69,7 @@ public:
 
 protected:
     engine::SkeletonAnimation* m_skeleton = nullptr; // child
-    std::vector<QMCollider*> m_colliders;             // children
+    std::vector<QMCollider*> m_colliders; // children
     bool m_destroyed = false;
     bool m_frozen = false;
     bool m_flipped = false;
@@ -79,7 +77,7 @@ protected:
     float m_zOrderOffset = 0.0f;
     std::string m_jsonPath;
     std::string m_atlasPath;
-    engine::RenderTexture* m_flashTexture = nullptr;     // child
+    engine::RenderTexture* m_flashTexture = nullptr; // child
     engine::RenderTexture* m_flashBlurTexture = nullptr; // child of the flash texture
     float m_flashBlurRadius = 0.0f;
     float m_flashAlpha = 0.0f;

@@ -8,50 +8,41 @@ QMFsm::QMFsm() = default;
 
 QMFsm::~QMFsm() = default;
 
-void QMFsm::addState(int stateId, int parentId)
-{
+void QMFsm::addState(int stateId, int parentId) {
     auto state = std::make_unique<State>();
     state->id = stateId;
     state->parent = parentId == -1 ? nullptr : findState(parentId);
     m_states.push_back(std::move(state));
 }
 
-void QMFsm::startFsm(int id)
-{
+void QMFsm::startFsm(int id) {
     m_running = true;
     changeState(id);
 }
 
-void QMFsm::stopFsm()
-{
+void QMFsm::stopFsm() {
     m_running = false;
     m_previousState = nullptr;
     m_curState = nullptr;
     m_nextState = nullptr;
 }
 
-void QMFsm::changeState(int id)
-{
-    if (m_changing)
-        return;
+void QMFsm::changeState(int id) {
+    if (m_changing) return;
     m_changing = true;
 
     State* target = findState(id);
-    if (!target)
-        engine::logWarning("QMFsm: change to state %d, which was never added", id);
+    if (!target) engine::logWarning("QMFsm: change to state %d, which was never added", id);
     m_nextState = target;
 
     const std::vector<State*> targetChain = chainOf(target);
     const std::vector<State*> oldChain = chainOf(m_curState);
     State* common = nullptr;
     for (State* state : oldChain)
-        if (std::find(targetChain.begin(), targetChain.end(), state) != targetChain.end())
-            common = state;
+        if (std::find(targetChain.begin(), targetChain.end(), state) != targetChain.end()) common = state;
 
-    for (State* state : oldChain)
-    {
-        if (state == common)
-            break;
+    for (State* state : oldChain) {
+        if (state == common) break;
         Fsm_leaveCurState(state->id);
     }
 
@@ -61,81 +52,57 @@ void QMFsm::changeState(int id)
 
     // Enter top-down from just below the common state.
     auto enterFrom = targetChain.rbegin();
-    if (common)
-        enterFrom = std::find(targetChain.rbegin(), targetChain.rend(), common) + 1;
-    for (auto it = enterFrom; it != targetChain.rend(); ++it)
-        Fsm_enterNextState((*it)->id);
+    if (common) enterFrom = std::find(targetChain.rbegin(), targetChain.rend(), common) + 1;
+    for (auto it = enterFrom; it != targetChain.rend(); ++it) Fsm_enterNextState((*it)->id);
 
     m_changing = false;
 }
 
-void QMFsm::pushEvent(int eventId)
-{
-    m_pendingEvents.insert(eventId);
-}
+void QMFsm::pushEvent(int eventId) { m_pendingEvents.insert(eventId); }
 
-void QMFsm::updateFsm(float dt)
-{
-    if (!m_running)
-        return;
+void QMFsm::updateFsm(float dt) {
+    if (!m_running) return;
 
     m_passEvents.swap(m_pendingEvents);
     m_pendingEvents.clear();
     {
         const std::vector<State*> chain = chainOf(m_curState);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            if (Fsm_getNextState((*it)->id))
-                break;
+            if (Fsm_getNextState((*it)->id)) break;
     }
     m_passEvents.clear();
 
     const std::vector<State*> chain = chainOf(m_curState);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (Fsm_runCurState((*it)->id, dt))
-            break;
+        if (Fsm_runCurState((*it)->id, dt)) break;
 }
 
-bool QMFsm::Fsm_getNextState(int)
-{
-    return false;
-}
+bool QMFsm::Fsm_getNextState(int) { return false; }
 
 void QMFsm::Fsm_leaveCurState(int) {}
 
 void QMFsm::Fsm_enterNextState(int) {}
 
-bool QMFsm::Fsm_runCurState(int, float)
-{
-    return false;
-}
+bool QMFsm::Fsm_runCurState(int, float) { return false; }
 
 void QMFsm::handleEvent(int) {}
 
-bool QMFsm::isInState(int id) const
-{
+bool QMFsm::isInState(int id) const {
     for (const State* state = m_curState; state; state = state->parent)
-        if (state->id == id)
-            return true;
+        if (state->id == id) return true;
     return false;
 }
 
-bool QMFsm::hasEvent(int eventId) const
-{
-    return m_passEvents.count(eventId) != 0;
-}
+bool QMFsm::hasEvent(int eventId) const { return m_passEvents.count(eventId) != 0; }
 
-QMFsm::State* QMFsm::findState(int id) const
-{
+QMFsm::State* QMFsm::findState(int id) const {
     for (const auto& state : m_states)
-        if (state->id == id)
-            return state.get();
+        if (state->id == id) return state.get();
     return nullptr;
 }
 
-std::vector<QMFsm::State*> QMFsm::chainOf(State* leaf)
-{
+std::vector<QMFsm::State*> QMFsm::chainOf(State* leaf) {
     std::vector<State*> chain;
-    for (State* state = leaf; state; state = state->parent)
-        chain.push_back(state);
+    for (State* state = leaf; state; state = state->parent) chain.push_back(state);
     return chain;
 }

@@ -16,11 +16,9 @@
 // A change leaves the states below the highest state shared by the old and the new chain,
 // bottom-up, and enters the new ones top-down. A change requested while another is being
 // made (from a leave or enter hook) is dropped.
-class QMFsm
-{
+class QMFsm {
 public:
-    struct State
-    {
+    struct State {
         int id = 0;
         State* parent = nullptr; // null for a top-level state
     };

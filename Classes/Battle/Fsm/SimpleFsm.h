@@ -1,18 +1,14 @@
 #pragma once
 
-namespace fsm
-{
+namespace fsm {
 // A flat state machine with one current state; the subclass supplies the three hooks.
-class SimpleFsm
-{
+class SimpleFsm {
 public:
-    void initState(int id)
-    {
+    void initState(int id) {
         m_curState = id;
         enterState(id);
     }
-    void changeState(int id)
-    {
+    void changeState(int id) {
         leaveState(m_curState);
         m_curState = id;
         enterState(id);

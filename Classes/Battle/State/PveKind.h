@@ -1,7 +1,6 @@
 #pragma once
 
-enum class PveKind : int
-{
+enum class PveKind : int {
     Story = 1,
     Dungeon = 2,
 };

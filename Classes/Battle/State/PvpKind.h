@@ -1,7 +1,6 @@
 #pragma once
 
-enum class PvpKind : int
-{
+enum class PvpKind : int {
     Arena = 1,
     Tower = 2,
 };

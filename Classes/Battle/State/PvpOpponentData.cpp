@@ -7,22 +7,18 @@ using VevovOveDede::HttpMessage::PBEquip;
 using VevovOveDede::HttpMessage::PBHero;
 using VevovOveDede::HttpMessage::PBHeroValue;
 
-QMHeroValue* PvpOpponentData::getHeroValue(int slot) const
-{
+QMHeroValue* PvpOpponentData::getHeroValue(int slot) const {
     auto it = heroes.find(slot);
     return it == heroes.end() ? nullptr : it->second.get();
 }
 
-void PvpOpponentData::calHeroValue(const std::map<int, PBHeroValue*>& floorHeroes)
-{
+void PvpOpponentData::calHeroValue(const std::map<int, PBHeroValue*>& floorHeroes) {
     // The routine builds the whole team: a second call must not keep the first team's
     // heroes nor count their power twice.
     heroes.clear();
     power = 0;
-    for (const auto& [slot, record] : floorHeroes)
-    {
-        if (!record)
-        {
+    for (const auto& [slot, record] : floorHeroes) {
+        if (!record) {
             engine::logError("PvpOpponentData: tower slot %d has no hero record", slot);
             continue;
         }
@@ -43,13 +39,10 @@ void PvpOpponentData::calHeroValue(const std::map<int, PBHeroValue*>& floorHeroe
 }
 
 void PvpOpponentData::calHeroValue(const std::map<int, PBHero*>& teamHeroes,
-                                   const std::map<std::string, PBEquip*>& equips)
-{
+                                   const std::map<std::string, PBEquip*>& equips) {
     std::map<std::string, QMEquipmentValue> equipValues;
-    for (const auto& [uid, record] : equips)
-    {
-        if (!record)
-            continue;
+    for (const auto& [uid, record] : equips) {
+        if (!record) continue;
         QMEquipmentValue value;
         value.setInfo(record);
         // The records belong to the reply, which is gone once the team is built.
@@ -58,21 +51,16 @@ void PvpOpponentData::calHeroValue(const std::map<int, PBHero*>& teamHeroes,
     }
 
     heroes.clear();
-    for (const auto& [slot, hero] : teamHeroes)
-    {
-        if (!hero)
-        {
+    for (const auto& [slot, hero] : teamHeroes) {
+        if (!hero) {
             engine::logError("PvpOpponentData: arena slot %d has no hero record", slot);
             continue;
         }
         QMHeroValue::EquipMap worn;
-        for (const auto& [type, uid] : hero->equips())
-        {
-            if (uid.empty())
-                continue;
+        for (const auto& [type, uid] : hero->equips()) {
+            if (uid.empty()) continue;
             auto found = equipValues.find(uid);
-            if (found == equipValues.end())
-            {
+            if (found == equipValues.end()) {
                 // The hero still fights, without the piece the reply failed to describe.
                 engine::logError("PvpOpponentData: hero %d wears equipment \"%s\" that the reply does not list",
                                  hero->heroid(), uid.c_str());

@@ -14,8 +14,7 @@ class PBHeroValue;
 
 // The other side of an arena or tower fight. For the arena: the opponent player; for a
 // tower floor: the floor itself (id and level are the floor number).
-class PvpOpponentData
-{
+class PvpOpponentData {
 public:
     int id = 0;
     std::string name;

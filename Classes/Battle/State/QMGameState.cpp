@@ -2,28 +2,21 @@
 
 #include <algorithm>
 
-std::unique_ptr<QMGameState>& QMGameState::slot()
-{
+std::unique_ptr<QMGameState>& QMGameState::slot() {
     // Destroyed at process exit; never while the game runs.
     static std::unique_ptr<QMGameState> instance;
     return instance;
 }
 
-QMGameState* QMGameState::getInstance()
-{
+QMGameState* QMGameState::getInstance() {
     auto& instance = slot();
-    if (!instance)
-        instance.reset(new QMGameState());
+    if (!instance) instance.reset(new QMGameState());
     return instance.get();
 }
 
-void QMGameState::destroyInstance()
-{
-    slot().reset();
-}
+void QMGameState::destroyInstance() { slot().reset(); }
 
-void QMGameState::addAwards(RewardMainType mainType, int subType, int count)
-{
+void QMGameState::addAwards(RewardMainType mainType, int subType, int count) {
     auto same = std::find_if(awards.begin(), awards.end(), [&](const Reward& award) {
         return award.mainType == mainType && award.subType == subType;
     });
@@ -33,8 +26,7 @@ void QMGameState::addAwards(RewardMainType mainType, int subType, int count)
         awards.push_back(Reward{mainType, subType, count});
 }
 
-void QMGameState::reset()
-{
+void QMGameState::reset() {
     result = BattleResult::None;
     paused = false;
     mainSkillCount = 0;
@@ -58,8 +50,7 @@ void QMGameState::reset()
     opponent.reset();
 }
 
-float QMGameState::recoverEnergy(float pool, float recoverPerSecond, float dt)
-{
+float QMGameState::recoverEnergy(float pool, float recoverPerSecond, float dt) {
     const float sum = pool + dt * recoverPerSecond;
     return sum < kMaxEnergy ? sum : kMaxEnergy;
 }

@@ -27,8 +27,7 @@ class QMPvpAutoAI;
 // takes an object off its list in the same sweep that removes it from the field, and calls
 // reset() when it exits, so a pointer read here is valid for the frame in which it is read;
 // keep none across frames. The blackboard owns only the opponent record.
-class QMGameState
-{
+class QMGameState {
 public:
     static constexpr float kMaxEnergy = 10.0f;
 

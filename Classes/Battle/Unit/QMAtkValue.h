@@ -5,8 +5,7 @@
 #include "Classes/Battle/Unit/AttackType.h"
 
 // One attack as it travels from attacker to defender (bullets, areas, skills carry a copy).
-struct QMAtkValue
-{
+struct QMAtkValue {
     int attackType = ATTACK_PHYSICAL;
     int attackValue = 1;
     float critRate = 0.0f;

@@ -16,8 +16,7 @@
 class QMHeroValue;
 struct EnemyValue;
 
-class QMUnitState : public engine::Node
-{
+class QMUnitState : public engine::Node {
 public:
     // Outcome kinds of an attack roll.
     static constexpr int kHitNormal = 0;

@@ -2,8 +2,7 @@
 
 // The attribute a property buff changes; the key of a buff record's property map.
 // Type 2 is a known key that changes nothing.
-enum class StateBuffType : int
-{
+enum class StateBuffType : int {
     Attack = 1,
     None = 2,
     Hp = 3,

@@ -2,8 +2,7 @@
 // Selectors of a unit's stat block.
 
 // The attribute read or written through QMUnitState's GetValue / SetBaseValue.
-enum class StateType : int
-{
+enum class StateType : int {
     Attack = 1,
     Hp = 2,
     CritRate = 3,

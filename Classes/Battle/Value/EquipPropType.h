@@ -2,8 +2,7 @@
 
 // The property kinds of an equipment row ("propType" of its property list).
 // DodgeRate, CritRate and CritDamage are ratios; the others are plain numbers.
-enum class EquipPropType : int
-{
+enum class EquipPropType : int {
     Hp = 1,
     PhysicalAttack = 2,
     MagicAttack = 3,

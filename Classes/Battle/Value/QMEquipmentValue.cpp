@@ -4,10 +4,8 @@
 #include "Classes/Data/QMDataManager.h"
 #include "struct.pb.h"
 
-void QMEquipmentValue::setInfo(const VevovOveDede::HttpMessage::PBEquip* equip)
-{
-    if (!equip)
-        return;
+void QMEquipmentValue::setInfo(const VevovOveDede::HttpMessage::PBEquip* equip) {
+    if (!equip) return;
     source = equip;
     row = QMDataManager::getInstance()->m_EquipmentInfo->getInfoById(equip->equipid());
     uid = equip->uid();
@@ -19,30 +17,24 @@ void QMEquipmentValue::setInfo(const VevovOveDede::HttpMessage::PBEquip* equip)
     refreshData();
 }
 
-void QMEquipmentValue::refreshData()
-{
+void QMEquipmentValue::refreshData() {
     properties.clear();
-    if (!row)
-        return;
+    if (!row) return;
     properties.reserve(row->properties.size());
-    for (const EquipProperty& p : row->properties)
-    {
+    for (const EquipProperty& p : row->properties) {
         const auto type = static_cast<EquipPropType>(p.propType);
         properties.push_back({type, p.value, QMUpgradeFunc::calEquipmentValue(level, type, p.value)});
     }
 }
 
-int QMEquipmentValue::getNeedExp() const
-{
+int QMEquipmentValue::getNeedExp() const {
     return row ? QMDataManager::getInstance()->m_EnhanceConfig->getNeedExp(level, row->rare) : 0;
 }
 
-int QMEquipmentValue::getExpValue() const
-{
+int QMEquipmentValue::getExpValue() const {
     return row ? QMDataManager::getInstance()->m_EnhanceConfig->getExpValue(level, row->rare) : 0;
 }
 
-int QMEquipmentValue::getCostCoin() const
-{
+int QMEquipmentValue::getCostCoin() const {
     return row ? QMDataManager::getInstance()->m_EnhanceConfig->getCostCoin(level, row->rare) : 0;
 }

@@ -12,11 +12,9 @@ struct Equipment_Info;
 
 // One piece of equipment with its properties at its enhance level. A plain value type:
 // copied freely between the player state, the screens and the battle.
-class QMEquipmentValue
-{
+class QMEquipmentValue {
 public:
-    struct Property
-    {
+    struct Property {
         EquipPropType type = EquipPropType::Hp;
         float base = 0.0f;
         float value = 0.0f; // at the piece's level

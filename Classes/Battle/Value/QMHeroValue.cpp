@@ -5,8 +5,7 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "struct.pb.h"
 
-void QMHeroValue::setInfo(int id, int newLevel, int newStar)
-{
+void QMHeroValue::setInfo(int id, int newLevel, int newStar) {
     heroId = id;
     level = newLevel;
     star = newStar;
@@ -15,47 +14,34 @@ void QMHeroValue::setInfo(int id, int newLevel, int newStar)
     refreshData();
 }
 
-void QMHeroValue::setInfo(int id)
-{
-    setInfo(id, 1, 1);
-}
+void QMHeroValue::setInfo(int id) { setInfo(id, 1, 1); }
 
-void QMHeroValue::setInfo(const VevovOveDede::HttpMessage::PBHero* hero, const EquipMap& equips)
-{
-    if (!hero)
-        return;
+void QMHeroValue::setInfo(const VevovOveDede::HttpMessage::PBHero* hero, const EquipMap& equips) {
+    if (!hero) return;
     heroId = hero->heroid();
     level = hero->level();
     star = hero->star();
-    for (const auto& [slot, skillLevel] : hero->skilllevels())
-        skillLevels[slot] = skillLevel;
+    for (const auto& [slot, skillLevel] : hero->skilllevels()) skillLevels[slot] = skillLevel;
     equipValues = equips;
     row = QMDataManager::getInstance()->m_HeroInfo->getInfoById(heroId);
     refreshData();
 }
 
-void QMHeroValue::skilllevels(int index, int skillLevel)
-{
-    skillLevels[index + 1] = skillLevel;
-}
+void QMHeroValue::skilllevels(int index, int skillLevel) { skillLevels[index + 1] = skillLevel; }
 
-std::string QMHeroValue::equips(EquipType type) const
-{
+std::string QMHeroValue::equips(EquipType type) const {
     auto it = equipValues.find(type);
     return it == equipValues.end() ? std::string() : it->second.uid;
 }
 
-void QMHeroValue::refreshData()
-{
+void QMHeroValue::refreshData() {
     refreshHeroData();
     refreshEquipData();
 }
 
-void QMHeroValue::refreshHeroData()
-{
+void QMHeroValue::refreshHeroData() {
     QMDataManager* data = QMDataManager::getInstance();
-    if (row)
-    {
+    if (row) {
         hp = QMUpgradeFunc::calHeroHitPoint(level, star, row->hp);
         attack = QMUpgradeFunc::calHeroAttackValue(level, star, row->atkValue, row->rare);
         critRate = QMUpgradeFunc::calHeroCritRate(level, star, row->critRate);
@@ -66,9 +52,7 @@ void QMHeroValue::refreshHeroData()
         dodge = QMUpgradeFunc::calHeroDoodgeRate(level, star, row->dodge);
         rangeClass = row->atkRange;
         levelUpCost = data->m_HeroLevelEnhanceCfg->getLevelUpCost(row->rare, level);
-    }
-    else
-    {
+    } else {
         // An id without a hero row has no own values to grow.
         hp = attack = armor = magicResist = rangeClass = levelUpCost = 0;
         critRate = critDamage = dodge = atkInterval = 0.0f;
@@ -77,53 +61,33 @@ void QMHeroValue::refreshHeroData()
     refreshPower();
 }
 
-void QMHeroValue::refreshEquipData()
-{
+void QMHeroValue::refreshEquipData() {
     equipHp = equipAttack = equipArmor = equipMagicResist = 0;
     equipCritRate = equipCritDamage = equipDodge = 0.0f;
     const int atkType = row ? row->atkType : 0;
-    for (const auto& [slot, equip] : equipValues)
-    {
-        for (const QMEquipmentValue::Property& p : equip.properties)
-        {
-            switch (p.type)
-            {
-            case EquipPropType::Hp:
-                equipHp += static_cast<int>(p.value);
-                break;
-            case EquipPropType::PhysicalAttack:
-                if (atkType == 1)
-                    equipAttack += static_cast<int>(p.value);
-                break;
-            case EquipPropType::MagicAttack:
-                if (atkType == 2)
-                    equipAttack += static_cast<int>(p.value);
-                break;
-            case EquipPropType::Armor:
-                equipArmor += static_cast<int>(p.value);
-                break;
-            case EquipPropType::MagicResist:
-                equipMagicResist += static_cast<int>(p.value);
-                break;
-            case EquipPropType::DodgeRate:
-                equipDodge += p.value;
-                break;
-            case EquipPropType::CritRate:
-                equipCritRate += p.value;
-                break;
-            case EquipPropType::CritDamage:
-                equipCritDamage += p.value;
-                break;
-            default:
-                break;
+    for (const auto& [slot, equip] : equipValues) {
+        for (const QMEquipmentValue::Property& p : equip.properties) {
+            switch (p.type) {
+                case EquipPropType::Hp: equipHp += static_cast<int>(p.value); break;
+                case EquipPropType::PhysicalAttack:
+                    if (atkType == 1) equipAttack += static_cast<int>(p.value);
+                    break;
+                case EquipPropType::MagicAttack:
+                    if (atkType == 2) equipAttack += static_cast<int>(p.value);
+                    break;
+                case EquipPropType::Armor: equipArmor += static_cast<int>(p.value); break;
+                case EquipPropType::MagicResist: equipMagicResist += static_cast<int>(p.value); break;
+                case EquipPropType::DodgeRate: equipDodge += p.value; break;
+                case EquipPropType::CritRate: equipCritRate += p.value; break;
+                case EquipPropType::CritDamage: equipCritDamage += p.value; break;
+                default: break;
             }
         }
     }
     refreshPower();
 }
 
-void QMHeroValue::refreshPower()
-{
+void QMHeroValue::refreshPower() {
     power = QMUpgradeFunc::calHeroPower(hp + equipHp, attack + equipAttack,
                                         static_cast<float>(magicResist + equipMagicResist),
                                         static_cast<float>(armor + equipArmor), dodge + equipDodge,
@@ -131,34 +95,24 @@ void QMHeroValue::refreshPower()
 }
 
 bool QMHeroValue::getEquipGetInfo(EquipType type, int& equipId, StoryType& storyType, int& chapterId,
-                                  int& stageId) const
-{
+                                  int& stageId) const {
     equipId = 0;
     bool open = false;
-    if (!row)
-        return false;
+    if (!row) return false;
     QMDataManager* data = QMDataManager::getInstance();
     PlayerNetData* player = PlayerNetData::getInstance();
-    for (StoryType story : {STORY_NORMAL, STORY_HARD})
-    {
-        for (const auto& [chapter, stages] : data->m_StageInfo->getAllStageConfigs(story))
-        {
-            for (const auto& [stage, info] : stages)
-            {
-                for (const auto& reward : info->rewards)
-                {
-                    if (reward.secondProb == 0)
-                        continue;
+    for (StoryType story : {STORY_NORMAL, STORY_HARD}) {
+        for (const auto& [chapter, stages] : data->m_StageInfo->getAllStageConfigs(story)) {
+            for (const auto& [stage, info] : stages) {
+                for (const auto& reward : info->rewards) {
+                    if (reward.secondProb == 0) continue;
                     const auto* award = data->m_StageAwardInfo->getAwardInfo(reward.rewardId);
-                    if (!award || award->itemType != REWARD_EQUIP)
-                        continue;
+                    if (!award || award->itemType != REWARD_EQUIP) continue;
                     const Equipment_Info* equip = data->m_EquipmentInfo->getInfoById(award->itemSubType);
-                    if (!equip || equip->type != type || equip->atkType != row->atkType)
-                        continue;
+                    if (!equip || equip->type != type || equip->atkType != row->atkType) continue;
                     const auto* record = player->getStageRecord(story, chapter, stage);
                     const bool stageOpen = record && record->stagestate() != STAGE_LOCKED;
-                    if (stageOpen || equipId == 0)
-                    {
+                    if (stageOpen || equipId == 0) {
                         equipId = equip->id;
                         storyType = story;
                         chapterId = chapter;

@@ -17,8 +17,7 @@ struct Hero_Info;
 //
 // A default value is the empty value: level 1, star 1, no skills, no equipment, all
 // numbers 0. The player state answers it for a hero it does not hold.
-class QMHeroValue
-{
+class QMHeroValue {
 public:
     using EquipMap = std::map<EquipType, QMEquipmentValue>;
 

@@ -9,8 +9,7 @@
 // exactly as the balance sheet fixes it, and "truncated" means converted toward
 // zero; changing a float step to double (or building with fast-math) moves
 // results across integer boundaries and changes what players see.
-class QMUpgradeFunc
-{
+class QMUpgradeFunc {
 public:
     // Star growth ratios, indexed by star - 1 (stars 1 to 6).
     static constexpr int kMaxStar = 6;
@@ -24,11 +23,10 @@ public:
     static int calHeroAttackValue(int level, int star, int base, int rare);
     // Used for both armour and magic resist.
     static int calHeroArmor(int level, int star, int base);
-    static float calHeroCritRate(int level, int star, float base);     // capped at 0.5
-    static float calHeroCritDamage(int level, int star, float base);   // capped at 3.0
-    static float calHeroDoodgeRate(int level, int star, float base);   // capped at 0.8
-    static int calHeroPower(int hp, int atk, float magicResist, float armor, float dodge, float crit,
-                            float critDamage);
+    static float calHeroCritRate(int level, int star, float base); // capped at 0.5
+    static float calHeroCritDamage(int level, int star, float base); // capped at 3.0
+    static float calHeroDoodgeRate(int level, int star, float base); // capped at 0.8
+    static int calHeroPower(int hp, int atk, float magicResist, float armor, float dodge, float crit, float critDamage);
     static int calHeroEnergyRec(int a, int b, int base);
 
     // Combat.

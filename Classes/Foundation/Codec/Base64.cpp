@@ -93,7 +93,7 @@ bool Base64::decode(std::string_view text, std::string& out) {
         }
         if (filled == 4) {
             const unsigned v = (unsigned(group[0]) << 18) | (unsigned(group[1]) << 12) | (unsigned(group[2]) << 6) |
-                               unsigned(group[3]);
+                unsigned(group[3]);
             out += static_cast<char>((v >> 16) & 0xff);
             if (padding < 2) {
                 out += static_cast<char>((v >> 8) & 0xff);
@@ -116,9 +116,7 @@ std::string Base64::Encode(const unsigned char* bytes, size_t length) {
     return encode(std::string_view(reinterpret_cast<const char*>(bytes), length), kLineLength);
 }
 
-std::string Base64::Encode(std::string_view bytes) {
-    return encode(bytes, kLineLength);
-}
+std::string Base64::Encode(std::string_view bytes) { return encode(bytes, kLineLength); }
 
 std::string Base64::Decode(const char* text, size_t length, int& count) {
     std::string out;

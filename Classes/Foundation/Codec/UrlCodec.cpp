@@ -2,20 +2,16 @@
 
 namespace {
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool staysPlain(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+        c == '_' || c == '~';
 }
 
 } // namespace
 
-char ToHex(int value) {
-    return "0123456789ABCDEF"[value & 15];
-}
+char ToHex(int value) { return "0123456789ABCDEF"[value & 15]; }
 
 int FromHex(char c) {
     if (c >= '0' && c <= '9') {

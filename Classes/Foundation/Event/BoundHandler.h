@@ -32,7 +32,7 @@ public:
 
 private:
     struct Probe {};
-    using Storage = unsigned char[sizeof(void (Probe::*)())];
+    using Storage = unsigned char[sizeof(void(Probe::*)())];
 
     template <class C>
     static void invokeAs(void* object, const unsigned char* stored, Args... args) {

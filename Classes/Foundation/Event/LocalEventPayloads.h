@@ -14,7 +14,7 @@ class QMUnit;
 // EVENT_HALO_SKILL_START: every unit of that kind and camp adds a clone of buff.
 struct HaloStartPayload {
     int unitType; // UnitType
-    int camp;     // UnitCamp
+    int camp; // UnitCamp
     bool unused;
     QMBaseBuff* buff;
 };
@@ -71,7 +71,7 @@ struct CreateAoePayload {
 // EVENT_CREATE_NUMS
 struct FloatingNumberPayload {
     int numType; // 1 damage, 2 healing
-    int style;   // damage: 0 normal, 1 critical, 2 dodged; healing: 0
+    int style; // damage: 0 normal, 1 critical, 2 dodged; healing: 0
     float x;
     float y;
     int amount;

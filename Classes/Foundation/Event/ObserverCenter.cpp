@@ -18,25 +18,15 @@ ObserverCenter* ObserverCenter::getInstance() {
     return hub.get();
 }
 
-void ObserverCenter::resetInstance() {
-    instance().reset();
-}
+void ObserverCenter::resetInstance() { instance().reset(); }
 
-void ObserverCenter::add(const Observer& observer, int eventId) {
-    local_[eventId].add(observer);
-}
+void ObserverCenter::add(const Observer& observer, int eventId) { local_[eventId].add(observer); }
 
-void ObserverCenter::add(const SObserver& observer, int responseId) {
-    server_[responseId].add(observer);
-}
+void ObserverCenter::add(const SObserver& observer, int responseId) { server_[responseId].add(observer); }
 
-void ObserverCenter::removeLocal(const void* target, int eventId) {
-    local_[eventId].remove(target);
-}
+void ObserverCenter::removeLocal(const void* target, int eventId) { local_[eventId].remove(target); }
 
-void ObserverCenter::removeServer(const void* target, int responseId) {
-    server_[responseId].remove(target);
-}
+void ObserverCenter::removeServer(const void* target, int responseId) { server_[responseId].remove(target); }
 
 void ObserverCenter::notify(int eventId, void* payload) {
     local_[eventId].deliver([eventId, payload](const Observer& o) { o.handler(eventId, payload); });
@@ -46,10 +36,6 @@ void ObserverCenter::notifyServer(int responseId, const QMHttpResponse& response
     server_[responseId].deliver([&response](const SObserver& o) { o.handler(response); });
 }
 
-size_t ObserverCenter::observerCount(int eventId) {
-    return local_[eventId].size();
-}
+size_t ObserverCenter::observerCount(int eventId) { return local_[eventId].size(); }
 
-size_t ObserverCenter::serverObserverCount(int responseId) {
-    return server_[responseId].size();
-}
+size_t ObserverCenter::serverObserverCount(int responseId) { return server_[responseId].size(); }

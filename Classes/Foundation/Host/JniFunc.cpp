@@ -10,9 +10,7 @@ QMHost*& installed() {
     return host;
 }
 
-void reportMissing(const char* method) {
-    engine::log("%s method is not exist", method);
-}
+void reportMissing(const char* method) { engine::log("%s method is not exist", method); }
 
 // Whether the host has the method: a missing one is logged when `logged`.
 bool answered(HostCallStatus status, const char* method, bool logged = true) {
@@ -27,9 +25,7 @@ T valueOr(const HostAnswer<T>& answer, const char* method, T fallback, bool logg
 
 } // namespace
 
-void JniFunc::setHost(QMHost* host) {
-    installed() = host;
-}
+void JniFunc::setHost(QMHost* host) { installed() = host; }
 
 QMHost* JniFunc::host() {
     if (installed()) return installed();

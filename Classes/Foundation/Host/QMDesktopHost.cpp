@@ -12,12 +12,9 @@
 
 #include <rapidjson/document.h>
 
-
 namespace {
 
-void later(std::function<void()> report) {
-    engine::Director::getInstance()->getTaskQueue()->post(std::move(report));
-}
+void later(std::function<void()> report) { engine::Director::getInstance()->getTaskQueue()->post(std::move(report)); }
 
 bool isAccountChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';

@@ -19,7 +19,7 @@
 enum class HostCallStatus {
     Answered,
     Missing, // the host has no such method
-    Failed,  // the method exists and failed (a Java exception)
+    Failed, // the method exists and failed (a Java exception)
 };
 
 template <class T>

@@ -20,13 +20,9 @@ QMPublisherListener* listening(const char* what) {
 
 } // namespace
 
-void QMHostCallbacks::setListener(QMPublisherListener* listener) {
-    current() = listener;
-}
+void QMHostCallbacks::setListener(QMPublisherListener* listener) { current() = listener; }
 
-QMPublisherListener* QMHostCallbacks::listener() {
-    return current();
-}
+QMPublisherListener* QMHostCallbacks::listener() { return current(); }
 
 void QMHostCallbacks::paySucceed(const std::string& orderId) {
     if (QMPublisherListener* l = listening("a payment success")) l->paySucceed(orderId);

@@ -31,17 +31,15 @@ int64_t diamondsHeld() { return PlayerNetData::getInstance()->getCurrency(CURREN
 
 } // namespace
 
-std::string QMQuickBuyDialog::powerQuestion(int powerType)
-{
+std::string QMQuickBuyDialog::powerQuestion(int powerType) {
     switch (powerType) {
-    case POWER_STORY: return "是否兑换体力？";
-    case POWER_PVP: return "是否兑换竞技票？";
-    default: return {};
+        case POWER_STORY: return "是否兑换体力？";
+        case POWER_PVP: return "是否兑换竞技票？";
+        default: return {};
     }
 }
 
-QMCommonDialog* QMQuickBuyDialog::addBuyPowerDialog(int powerType)
-{
+QMCommonDialog* QMQuickBuyDialog::addBuyPowerDialog(int powerType) {
     const auto& [cost, amount] = QMDataManager::getInstance()->m_GameConfig->getPowerBuyInfo(powerType);
     Offer offer;
     offer.question = powerQuestion(powerType);
@@ -56,8 +54,7 @@ QMCommonDialog* QMQuickBuyDialog::addBuyPowerDialog(int powerType)
     return open(offer);
 }
 
-QMCommonDialog* QMQuickBuyDialog::addBuyCoinDialog()
-{
+QMCommonDialog* QMQuickBuyDialog::addBuyCoinDialog() {
     const auto& [cost, amount] = QMDataManager::getInstance()->m_GameConfig->getCoinBuyInfo();
     Offer offer;
     offer.question = "是否兑换金币？";
@@ -68,13 +65,12 @@ QMCommonDialog* QMQuickBuyDialog::addBuyCoinDialog()
     return open(offer);
 }
 
-QMCommonDialog* QMQuickBuyDialog::open(const Offer& offer)
-{
+QMCommonDialog* QMQuickBuyDialog::open(const Offer& offer) {
     // Without a rule the client would offer an exchange at a price it does not
     // know (shown as 0) and let the server charge its own.
     if (offer.cost <= 0 || offer.amount <= 0) {
-        engine::logError("quick buy: no exchange rule in the game configuration for reward %d/%d",
-                         offer.award.mainType, offer.award.subType);
+        engine::logError("quick buy: no exchange rule in the game configuration for reward %d/%d", offer.award.mainType,
+                         offer.award.subType);
         return nullptr;
     }
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -99,8 +95,7 @@ QMCommonDialog* QMQuickBuyDialog::open(const Offer& offer)
     return dialog;
 }
 
-engine::Node* QMQuickBuyDialog::createContent(const Offer& offer)
-{
+engine::Node* QMQuickBuyDialog::createContent(const Offer& offer) {
     engine::Node* content = engine::Node::create();
     content->setContentSize(engine::Size(300, 170));
     content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

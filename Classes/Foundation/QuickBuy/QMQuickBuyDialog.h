@@ -40,8 +40,8 @@ public:
 private:
     struct Offer {
         std::string question;
-        int cost = 0;    // diamonds
-        int amount = 0;  // of what the award icon shows
+        int cost = 0; // diamonds
+        int amount = 0; // of what the award icon shows
         Reward award;
         std::function<void()> send;
     };

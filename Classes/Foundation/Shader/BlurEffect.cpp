@@ -21,15 +21,13 @@ constexpr float kQuarterFloor = 0.4f;
 
 engine::Renderer* renderer() { return engine::Director::getInstance()->getRenderer(); }
 
-void setDistance(engine::RenderTexture* texture, float distance)
-{
+void setDistance(engine::RenderTexture* texture, float distance) {
     if (engine::ProgramState* state = texture->getSprite()->getProgramState()) {
         state->setUniformFloat("distance", distance);
     }
 }
 
-void placeAtOrigin(engine::Node* node)
-{
+void placeAtOrigin(engine::Node* node) {
     node->setAnchorPoint(engine::Vec2(0, 0));
     node->setPosition(0, 0);
 }
@@ -38,8 +36,7 @@ void placeAtOrigin(engine::Node* node)
 
 BlurEffect* BlurEffect::create() { return engine::makeAutoreleased<BlurEffect>(); }
 
-bool BlurEffect::init()
-{
+bool BlurEffect::init() {
     if (!Layer::init()) return false;
     level_ = 2;
     progress_ = 0.0f;
@@ -50,8 +47,7 @@ bool BlurEffect::init()
 bool BlurEffect::isOpening() const { return isScheduled(kOpenStepKey); }
 bool BlurEffect::isClosing() const { return isScheduled(kCloseStepKey); }
 
-void BlurEffect::open(float duration)
-{
+void BlurEffect::open(float duration) {
     duration_ = duration;
     progress_ = 0.0f;
     level_ = 2;
@@ -60,16 +56,14 @@ void BlurEffect::open(float duration)
     schedule([this](float dt) { openStep(dt); }, kOpenStepKey);
 }
 
-void BlurEffect::close(float duration)
-{
+void BlurEffect::close(float duration) {
     duration_ = duration;
     progress_ = 1.0f;
     unscheduleAllCallbacks();
     schedule([this](float dt) { closeStep(dt); }, kCloseStepKey);
 }
 
-void BlurEffect::closeNow()
-{
+void BlurEffect::closeNow() {
     level_ = 2;
     if (target_) {
         target_->setScale(1.0f);
@@ -78,14 +72,12 @@ void BlurEffect::closeNow()
     unscheduleAllCallbacks();
 }
 
-float BlurEffect::advance(float dt, float perDuration) const
-{
+float BlurEffect::advance(float dt, float perDuration) const {
     // A zero duration would make the step infinite; it means "at once".
     return duration_ > 0.0f ? dt * perDuration / duration_ : 1.0f;
 }
 
-void BlurEffect::openStep(float dt)
-{
+void BlurEffect::openStep(float dt) {
     if (level_ == 2) {
         progress_ += advance(dt, kHalfRate);
         if (progress_ >= 1.0f) {
@@ -106,15 +98,13 @@ void BlurEffect::openStep(float dt)
     update(dt);
 }
 
-void BlurEffect::finishOpening()
-{
+void BlurEffect::finishOpening() {
     progress_ = 1.0f;
     unschedule(kOpenStepKey);
     if (keepLive_ == 1) scheduleUpdate();
 }
 
-void BlurEffect::closeStep(float dt)
-{
+void BlurEffect::closeStep(float dt) {
     if (progress_ > 0.0f && level_ == 4) {
         progress_ -= advance(dt, kQuarterRate);
         if (progress_ <= kQuarterFloor) {
@@ -137,8 +127,7 @@ void BlurEffect::closeStep(float dt)
     unscheduleAllCallbacks();
 }
 
-void BlurEffect::createRenderTexture(int level)
-{
+void BlurEffect::createRenderTexture(int level) {
     for (engine::RenderTexture* old : {capture_, blurA_, blurB_, output_}) {
         if (old) removeChild(old);
     }
@@ -147,8 +136,8 @@ void BlurEffect::createRenderTexture(int level)
     const float l = static_cast<float>(level);
     auto* shaders = VornShaderManager::getInstance();
 
-    capture_ = engine::RenderTexture::create(kCaptureWidth, kCaptureHeight, engine::Texture2D::PixelFormat::RGBA8888,
-                                             true);
+    capture_ =
+        engine::RenderTexture::create(kCaptureWidth, kCaptureHeight, engine::Texture2D::PixelFormat::RGBA8888, true);
     blurA_ = engine::RenderTexture::create(width, height);
     blurB_ = engine::RenderTexture::create(width, height);
     output_ = engine::RenderTexture::create(width, height);
@@ -183,8 +172,7 @@ void BlurEffect::createRenderTexture(int level)
     blurB_->setVisible(false);
 }
 
-void BlurEffect::drawInto(engine::RenderTexture* destination, engine::RenderTexture* source)
-{
+void BlurEffect::drawInto(engine::RenderTexture* destination, engine::RenderTexture* source) {
     source->setVisible(true);
     destination->beginWithClear(0, 0, 0, 0);
     source->getSprite()->visit(renderer(), engine::AffineTransform::IDENTITY);
@@ -192,8 +180,7 @@ void BlurEffect::drawInto(engine::RenderTexture* destination, engine::RenderText
     source->setVisible(false);
 }
 
-void BlurEffect::update(float)
-{
+void BlurEffect::update(float) {
     if (!capture_) return;
     const float l = static_cast<float>(level_);
     setDistance(blurA_, l * progress_ / kCaptureHeight);

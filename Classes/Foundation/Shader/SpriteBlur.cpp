@@ -7,21 +7,18 @@
 #include "engine/render/Program.h"
 #include "engine/render/ProgramState.h"
 
-SpriteBlur* SpriteBlur::create(const std::string& file)
-{
+SpriteBlur* SpriteBlur::create(const std::string& file) {
     return engine::makeAutoreleased<SpriteBlur>([&file](SpriteBlur* sprite) { return sprite->initWithFile(file); });
 }
 
-SpriteBlur* SpriteBlur::createWithTexture(engine::Texture2D* texture)
-{
+SpriteBlur* SpriteBlur::createWithTexture(engine::Texture2D* texture) {
     if (!texture) return nullptr;
     return engine::makeAutoreleased<SpriteBlur>([texture](SpriteBlur* sprite) {
         return sprite->initWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()), false);
     });
 }
 
-bool SpriteBlur::initWithTexture(engine::Texture2D* texture, const engine::Rect& rect, bool rotated)
-{
+bool SpriteBlur::initWithTexture(engine::Texture2D* texture, const engine::Rect& rect, bool rotated) {
     if (!Sprite::initWithTexture(texture, rect, rotated)) return false;
     blurRadius_ = 0.0f;
     initProgram();
@@ -35,8 +32,7 @@ bool SpriteBlur::initWithTexture(engine::Texture2D* texture, const engine::Rect&
     return true;
 }
 
-void SpriteBlur::initProgram()
-{
+void SpriteBlur::initProgram() {
     engine::Program* program = engine::Program::createWithStandardVertex(kShaderFile);
     if (!program) {
         engine::logError("SpriteBlur: no blur program, the sprite draws plainly");
@@ -46,21 +42,20 @@ void SpriteBlur::initProgram()
     setProgram(program);
     engine::ProgramState* state = getProgramState();
     const engine::Texture2D* texture = getTexture();
-    state->setUniformVec2("resolution", texture ? engine::Vec2(static_cast<float>(texture->getPixelsWide()),
-                                                               static_cast<float>(texture->getPixelsHigh()))
-                                                : engine::Vec2());
+    state->setUniformVec2("resolution",
+                          texture ? engine::Vec2(static_cast<float>(texture->getPixelsWide()),
+                                                 static_cast<float>(texture->getPixelsHigh()))
+                                  : engine::Vec2());
     state->setUniformFloat("blurRadius", blurRadius_);
     state->setUniformFloat("sampleNum", sampleNum_);
 }
 
-void SpriteBlur::setBlurRadius(float radius)
-{
+void SpriteBlur::setBlurRadius(float radius) {
     blurRadius_ = radius;
     if (engine::ProgramState* state = getProgramState()) state->setUniformFloat("blurRadius", radius);
 }
 
-void SpriteBlur::setBlurSampleNum(float sampleNum)
-{
+void SpriteBlur::setBlurSampleNum(float sampleNum) {
     sampleNum_ = sampleNum;
     if (engine::ProgramState* state = getProgramState()) state->setUniformFloat("sampleNum", sampleNum);
 }

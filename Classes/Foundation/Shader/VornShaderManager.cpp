@@ -27,23 +27,20 @@ constexpr ShaderFiles kFiles[] = {
     {VornShaderManager::Shader::Test, "", "shader/test.fsh"},
 };
 
-engine::RefPtr<VornShaderManager>& instance()
-{
+engine::RefPtr<VornShaderManager>& instance() {
     static engine::RefPtr<VornShaderManager> manager;
     return manager;
 }
 
 size_t slot(VornShaderManager::Shader shader) { return static_cast<size_t>(shader); }
 
-engine::Program* standardProgram()
-{
+engine::Program* standardProgram() {
     return engine::ProgramCache::getInstance()->getProgram(engine::ProgramCache::kPositionTextureColorNoMVP);
 }
 
 } // namespace
 
-VornShaderManager* VornShaderManager::getInstance()
-{
+VornShaderManager* VornShaderManager::getInstance() {
     auto& manager = instance();
     if (!manager) {
         manager = engine::RefPtr<VornShaderManager>::adopt(new VornShaderManager());
@@ -54,14 +51,12 @@ VornShaderManager* VornShaderManager::getInstance()
 
 void VornShaderManager::resetInstance() { instance() = nullptr; }
 
-bool VornShaderManager::init()
-{
+bool VornShaderManager::init() {
     preLoad();
     return true;
 }
 
-bool VornShaderManager::preLoad()
-{
+bool VornShaderManager::preLoad() {
     bool complete = true;
     programs_[slot(Shader::Default)] = standardProgram();
     for (const ShaderFiles& files : kFiles) {
@@ -78,8 +73,7 @@ bool VornShaderManager::preLoad()
     return complete;
 }
 
-engine::Program* VornShaderManager::getProgram(Shader shader) const
-{
+engine::Program* VornShaderManager::getProgram(Shader shader) const {
     const size_t i = slot(shader);
     return i < programs_.size() ? programs_[i].get() : nullptr;
 }

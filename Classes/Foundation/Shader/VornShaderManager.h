@@ -25,16 +25,16 @@
 class VornShaderManager : public engine::Ref {
 public:
     enum class Shader {
-        Grey,       // "shader/grey.fsh"
-        MixColor,   // "shader/mixColor.fsh", vec4 "mixColor"
-        BlurWhite,  // "shader/blurWhite.fsh", floats "blurRadius" and "sampleNum"
-        BlurH,      // "shader/blurH.vsh" + "shader/blurHV.fsh", float "distance"
-        BlurV,      // "shader/blurV.vsh" + "shader/blurHV.fsh", float "distance"
-        BlurH2,     // "shader/blurH2.fsh"
-        BlurV2,     // "shader/blurV2.fsh"
+        Grey, // "shader/grey.fsh"
+        MixColor, // "shader/mixColor.fsh", vec4 "mixColor"
+        BlurWhite, // "shader/blurWhite.fsh", floats "blurRadius" and "sampleNum"
+        BlurH, // "shader/blurH.vsh" + "shader/blurHV.fsh", float "distance"
+        BlurV, // "shader/blurV.vsh" + "shader/blurHV.fsh", float "distance"
+        BlurH2, // "shader/blurH2.fsh"
+        BlurV2, // "shader/blurV2.fsh"
         DownSample, // "shader/downSample.vsh" + "shader/downSample.fsh", vec2 "texelSize"
-        Default,    // the engine's standard program without matrix, from its program cache
-        Test,       // "shader/test.fsh"
+        Default, // the engine's standard program without matrix, from its program cache
+        Test, // "shader/test.fsh"
     };
     static constexpr size_t kShaderCount = 10;
 

@@ -10,8 +10,7 @@
 
 namespace {
 
-QMSoundManager*& slot()
-{
+QMSoundManager*& slot() {
     static QMSoundManager* manager = nullptr;
     return manager;
 }
@@ -21,8 +20,7 @@ struct Cleanup {
     ~Cleanup() { QMSoundManager::resetInstance(); }
 };
 
-const QMSoundManager::Track* findTrack(int id)
-{
+const QMSoundManager::Track* findTrack(int id) {
     for (const auto& track : QMSoundManager::kTracks) {
         if (track.id == id) return &track;
     }
@@ -30,16 +28,14 @@ const QMSoundManager::Track* findTrack(int id)
 }
 
 // The int a sound or music event points to; null (logged) without one.
-const int* intPayload(int eventId, void* payload)
-{
+const int* intPayload(int eventId, void* payload) {
     if (!payload) engine::logError("sound: event %d came without its number", eventId);
     return static_cast<const int*>(payload);
 }
 
 } // namespace
 
-QMSoundManager* QMSoundManager::getInstance()
-{
+QMSoundManager* QMSoundManager::getInstance() {
     if (!slot()) {
         // The hub is a function static too; touching it first makes it
         // outlive the clean-up, whose destructor reaches it.
@@ -52,13 +48,11 @@ QMSoundManager* QMSoundManager::getInstance()
 
 QMSoundManager* QMSoundManager::instanceIfExists() { return slot(); }
 
-void QMSoundManager::resetInstance()
-{
+void QMSoundManager::resetInstance() {
     if (QMSoundManager* manager = std::exchange(slot(), nullptr)) manager->release();
 }
 
-QMSoundManager::QMSoundManager()
-{
+QMSoundManager::QMSoundManager() {
     auto* hub = ObserverCenter::getInstance();
     hub->addObserver(this, &QMSoundManager::onRequestPlaySound, EVENT_PLAY_SOUND);
     hub->addObserver(this, &QMSoundManager::onRequestPlayMusic, EVENT_PLAY_MUSIC);
@@ -70,8 +64,7 @@ QMSoundManager::QMSoundManager()
     hub->addObserver(this, &QMSoundManager::onRequestDisableSound, EVENT_DISABLE_SOUND);
 }
 
-QMSoundManager::~QMSoundManager()
-{
+QMSoundManager::~QMSoundManager() {
     auto* hub = ObserverCenter::getInstance();
     for (int id : {EVENT_PLAY_SOUND, EVENT_PLAY_MUSIC, EVENT_STOP_MUSIC, EVENT_STOP_EFFECT, EVENT_ENABLE_MUSIC,
                    EVENT_ENABLE_SOUND, EVENT_DISABLE_MUSIC, EVENT_DISABLE_SOUND}) {
@@ -80,8 +73,7 @@ QMSoundManager::~QMSoundManager()
     if (slot() == this) slot() = nullptr;
 }
 
-void QMSoundManager::onRequestPlaySound(int eventId, void* payload)
-{
+void QMSoundManager::onRequestPlaySound(int eventId, void* payload) {
     const int* id = intPayload(eventId, payload);
     if (!id) return;
     const Sound_Info* sound = QMDataManager::getInstance()->m_SoundInfo->getInfoById(*id);
@@ -92,8 +84,7 @@ void QMSoundManager::onRequestPlaySound(int eventId, void* payload)
     playEffect("sound/sound/" + sound->fileName + ".mp3", false, 1.0f, 0.0f, 1.0f);
 }
 
-void QMSoundManager::onRequestPlayMusic(int eventId, void* payload)
-{
+void QMSoundManager::onRequestPlayMusic(int eventId, void* payload) {
     const int* track = intPayload(eventId, payload);
     if (!track) return;
     if (musicOn_ && *track != currentTrack_) {
@@ -106,8 +97,7 @@ void QMSoundManager::onRequestStopMusic(int, void*) { stopBackgroundMusic(); }
 
 void QMSoundManager::onRequestStopEffect(int, void*) { stopAllEffects(); }
 
-void QMSoundManager::onRequestEnableMusic(int, void*)
-{
+void QMSoundManager::onRequestEnableMusic(int, void*) {
     musicOn_ = true;
     const Track* track = findTrack(currentTrack_);
     if (track && track->loop) playBackgroundMusic(track->file, true);
@@ -115,25 +105,21 @@ void QMSoundManager::onRequestEnableMusic(int, void*)
 
 void QMSoundManager::onRequestEnableSound(int, void*) { soundOn_ = true; }
 
-void QMSoundManager::onRequestDisableMusic(int, void*)
-{
+void QMSoundManager::onRequestDisableMusic(int, void*) {
     musicOn_ = false;
     stopBackgroundMusic();
 }
 
-void QMSoundManager::onRequestDisableSound(int, void*)
-{
+void QMSoundManager::onRequestDisableSound(int, void*) {
     soundOn_ = false;
     stopAllEffects();
 }
 
-void QMSoundManager::playBackgroundMusic(const std::string& file, bool loop)
-{
+void QMSoundManager::playBackgroundMusic(const std::string& file, bool loop) {
     if (musicOn_) engine::AudioEngine::getInstance()->playBackgroundMusic(file, loop);
 }
 
-int QMSoundManager::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
-{
+int QMSoundManager::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     if (!soundOn_) return -1;
     return static_cast<int>(engine::AudioEngine::getInstance()->playEffect(file, loop, pitch, pan, gain));
 }

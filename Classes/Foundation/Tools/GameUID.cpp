@@ -8,8 +8,7 @@
 
 namespace {
 
-GameUID*& slot()
-{
+GameUID*& slot() {
     static GameUID* uid = nullptr;
     return uid;
 }
@@ -21,8 +20,7 @@ struct Cleanup {
 
 } // namespace
 
-GameUID* GameUID::getInstance()
-{
+GameUID* GameUID::getInstance() {
     if (!slot()) {
         // The store is reached from the destructor; opening it first makes it
         // outlive the clean-up.
@@ -33,39 +31,33 @@ GameUID* GameUID::getInstance()
     return slot();
 }
 
-void GameUID::resetInstance()
-{
+void GameUID::resetInstance() {
     if (GameUID* uid = std::exchange(slot(), nullptr)) uid->release();
 }
 
-GameUID::GameUID()
-{
+GameUID::GameUID() {
     current_ = engine::UserDefault::getInstance()->getIntegerForKey(kStampKey, 1);
     engine::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, false);
 }
 
-GameUID::~GameUID()
-{
+GameUID::~GameUID() {
     if (engine::Director* director = engine::Director::instanceIfExists()) {
         director->getScheduler()->unscheduleUpdate(this);
     }
     if (dirty_) save();
 }
 
-int GameUID::genUID()
-{
+int GameUID::genUID() {
     ++current_;
     dirty_ = true;
     return current_;
 }
 
-void GameUID::update(float)
-{
+void GameUID::update(float) {
     if (dirty_) save();
 }
 
-void GameUID::save()
-{
+void GameUID::save() {
     engine::UserDefault::getInstance()->setIntegerForKey(kStampKey, current_);
     dirty_ = false;
 }

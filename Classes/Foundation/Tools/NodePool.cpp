@@ -7,16 +7,14 @@
 
 namespace {
 
-std::unique_ptr<NodePool>& instance()
-{
+std::unique_ptr<NodePool>& instance() {
     static std::unique_ptr<NodePool> pool;
     return pool;
 }
 
 } // namespace
 
-NodePool* NodePool::getInstance()
-{
+NodePool* NodePool::getInstance() {
     auto& pool = instance();
     if (!pool) pool.reset(new NodePool());
     return pool.get();
@@ -24,15 +22,13 @@ NodePool* NodePool::getInstance()
 
 void NodePool::resetInstance() { instance().reset(); }
 
-NodePool::~NodePool()
-{
+NodePool::~NodePool() {
     for (auto& [key, queue] : queues_) {
         for (engine::Node* node : queue) node->release();
     }
 }
 
-engine::Node* NodePool::take(const std::string& key)
-{
+engine::Node* NodePool::take(const std::string& key) {
     auto it = queues_.find(key);
     if (it == queues_.end() || it->second.empty()) return nullptr;
     engine::Node* node = it->second.front();
@@ -40,8 +36,7 @@ engine::Node* NodePool::take(const std::string& key)
     return node;
 }
 
-void NodePool::put(const std::string& key, engine::Node* node)
-{
+void NodePool::put(const std::string& key, engine::Node* node) {
     if (!node) {
         engine::logError("NodePool: a null %s cell is not kept", key.c_str());
         return;

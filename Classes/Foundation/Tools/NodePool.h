@@ -31,8 +31,7 @@ public:
     // The oldest queued cell of T, reset and auto-released (the pool's
     // reference passes to the caller); null when none is queued.
     template <class T>
-    T* createNode()
-    {
+    T* createNode() {
         static_assert(std::is_base_of_v<engine::Node, T> && std::is_base_of_v<PoolObject, T>);
         engine::Node* node = take(typeid(T).name());
         if (!node) return nullptr;
@@ -44,16 +43,14 @@ public:
 
     // Takes a reference on the cell and queues it at the back of T's queue.
     template <class T>
-    void recycleNode(T* node)
-    {
+    void recycleNode(T* node) {
         static_assert(std::is_base_of_v<engine::Node, T> && std::is_base_of_v<PoolObject, T>);
         put(typeid(T).name(), node);
     }
 
     // Cells queued for T.
     template <class T>
-    size_t pooledCount() const
-    {
+    size_t pooledCount() const {
         auto it = queues_.find(typeid(T).name());
         return it == queues_.end() ? 0 : it->second.size();
     }

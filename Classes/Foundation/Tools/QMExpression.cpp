@@ -6,40 +6,31 @@
 
 namespace {
 
-int priority(char op)
-{
-    return (op == '*' || op == '/') ? 1 : 0;
-}
+int priority(char op) { return (op == '*' || op == '/') ? 1 : 0; }
 
-bool isOperator(char c)
-{
-    return c == '+' || c == '-' || c == '*' || c == '/';
-}
+bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
-float pop(std::vector<float>& values)
-{
+float pop(std::vector<float>& values) {
     if (values.empty()) return 0.0f;
     float v = values.back();
     values.pop_back();
     return v;
 }
 
-void apply(std::vector<float>& values, char op)
-{
+void apply(std::vector<float>& values, char op) {
     float right = pop(values);
     float left = pop(values);
     switch (op) {
-    case '+': values.push_back(left + right); break;
-    case '-': values.push_back(left - right); break;
-    case '*': values.push_back(left * right); break;
-    default: values.push_back(left / right); break;
+        case '+': values.push_back(left + right); break;
+        case '-': values.push_back(left - right); break;
+        case '*': values.push_back(left * right); break;
+        default: values.push_back(left / right); break;
     }
 }
 
 } // namespace
 
-float QMExpression::evaluate(std::string_view text)
-{
+float QMExpression::evaluate(std::string_view text) {
     std::vector<float> values;
     std::vector<char> ops;
     size_t i = 0;

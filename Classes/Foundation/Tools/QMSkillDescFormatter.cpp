@@ -7,21 +7,17 @@
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads at most two digits; false when more follow.
-bool readSmallNumber(const std::string& text, size_t& i)
-{
+bool readSmallNumber(const std::string& text, size_t& i) {
     size_t start = i;
     while (i < text.size() && isDigit(text[i])) ++i;
     return i - start <= 2;
 }
 
-std::string rewriteExpression(const std::string& expression, int attack, const QMSkillDescFormatter::Attribute& attribute)
-{
+std::string rewriteExpression(const std::string& expression, int attack,
+                              const QMSkillDescFormatter::Attribute& attribute) {
     std::string out;
     size_t i = 0;
     while (i < expression.size()) {
@@ -52,8 +48,7 @@ std::string rewriteExpression(const std::string& expression, int attack, const Q
 
 } // namespace
 
-std::optional<std::string> QMSkillDescFormatter::formatFloat(const std::string& format, double value)
-{
+std::optional<std::string> QMSkillDescFormatter::formatFloat(const std::string& format, double value) {
     std::string out;
     bool converted = false;
     size_t i = 0;
@@ -88,8 +83,7 @@ std::optional<std::string> QMSkillDescFormatter::formatFloat(const std::string& 
     return out;
 }
 
-std::string QMSkillDescFormatter::convert(const std::string& desc, int attack, const Attribute& attribute)
-{
+std::string QMSkillDescFormatter::convert(const std::string& desc, int attack, const Attribute& attribute) {
     std::string out;
     size_t i = 0;
     while (i < desc.size()) {

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-uint32_t QMStackBlur::shift(int radius)
-{
+uint32_t QMStackBlur::shift(int radius) {
     const uint64_t area = uint64_t(radius + 1) * uint64_t(radius + 1);
     uint32_t s = 0;
     while ((uint64_t(1) << s) <= 256 * area) ++s;
     return s;
 }
 
-uint32_t QMStackBlur::multiplier(int radius)
-{
+uint32_t QMStackBlur::multiplier(int radius) {
     const uint64_t area = uint64_t(radius + 1) * uint64_t(radius + 1);
     return uint32_t(((uint64_t(1) << shift(radius)) + area - 1) / area);
 }
@@ -21,8 +19,7 @@ namespace {
 
 // Blurs `count` pixels spaced `step` bytes apart, starting at `line`.
 void blurLine(uint8_t* line, int count, size_t step, int radius, uint64_t mul, uint32_t shr,
-              std::vector<uint32_t>& stack)
-{
+              std::vector<uint32_t>& stack) {
     const int div = 2 * radius + 1;
     const int last = count - 1;
     uint64_t sum[4] = {}, inSum[4] = {}, outSum[4] = {};
@@ -74,8 +71,7 @@ void blurLine(uint8_t* line, int count, size_t step, int radius, uint64_t mul, u
 
 } // namespace
 
-void QMStackBlur::blur(uint8_t* pixels, int width, int height, int radius)
-{
+void QMStackBlur::blur(uint8_t* pixels, int width, int height, int radius) {
     if (!pixels || width <= 0 || height <= 0 || radius < kMinRadius || radius > kMaxRadius) return;
     const uint64_t mul = multiplier(radius);
     const uint32_t shr = shift(radius);

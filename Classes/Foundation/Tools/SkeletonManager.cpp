@@ -6,16 +6,14 @@
 
 namespace {
 
-std::unique_ptr<SkeletonManager>& instance()
-{
+std::unique_ptr<SkeletonManager>& instance() {
     static std::unique_ptr<SkeletonManager> manager;
     return manager;
 }
 
 } // namespace
 
-SkeletonManager* SkeletonManager::getInstance()
-{
+SkeletonManager* SkeletonManager::getInstance() {
     auto& manager = instance();
     if (!manager) manager.reset(new SkeletonManager());
     return manager.get();
@@ -23,8 +21,7 @@ SkeletonManager* SkeletonManager::getInstance()
 
 void SkeletonManager::resetInstance() { instance().reset(); }
 
-const SkeletonManager::Skeleton* SkeletonManager::load(const std::string& json, const std::string& atlasPath)
-{
+const SkeletonManager::Skeleton* SkeletonManager::load(const std::string& json, const std::string& atlasPath) {
     if (auto it = skeletons_.find(json); it != skeletons_.end()) return &it->second;
 
     std::shared_ptr<engine::Atlas> atlas;
@@ -46,22 +43,19 @@ const SkeletonManager::Skeleton* SkeletonManager::load(const std::string& json, 
     return &skeletons_.emplace(json, Skeleton{std::move(data), std::move(atlas)}).first->second;
 }
 
-engine::SkeletonDataPtr SkeletonManager::addSkeletonData(const std::string& json, const std::string& atlas)
-{
+engine::SkeletonDataPtr SkeletonManager::addSkeletonData(const std::string& json, const std::string& atlas) {
     const Skeleton* skeleton = load(json, atlas);
     return skeleton ? skeleton->data : nullptr;
 }
 
-engine::SkeletonAnimation* SkeletonManager::createAnimation(const std::string& json, const std::string& atlas)
-{
+engine::SkeletonAnimation* SkeletonManager::createAnimation(const std::string& json, const std::string& atlas) {
     const Skeleton* skeleton = load(json, atlas);
     if (!skeleton) return nullptr;
-    return engine::makeAutoreleased<engine::SkeletonAnimation>(&engine::SkeletonAnimation::initWithData,
-                                                               skeleton->data, skeleton->atlas);
+    return engine::makeAutoreleased<engine::SkeletonAnimation>(&engine::SkeletonAnimation::initWithData, skeleton->data,
+                                                               skeleton->atlas);
 }
 
-engine::SkeletonAnimation* SkeletonManager::createRoleAnimation(int roleAniId)
-{
+engine::SkeletonAnimation* SkeletonManager::createRoleAnimation(int roleAniId) {
     const RoleAni_Info* role = QMDataManager::getInstance()->m_RoleAniInfo->getInfoById(roleAniId);
     if (!role || role->jsonFile.empty() || role->atlasFile.empty()) {
         engine::logError("skeletons: no role animation %d", roleAniId);
@@ -75,8 +69,7 @@ engine::SkeletonAnimation* SkeletonManager::createRoleAnimation(int roleAniId)
     return animation;
 }
 
-std::shared_ptr<engine::Atlas> SkeletonManager::atlasOf(const std::string& json) const
-{
+std::shared_ptr<engine::Atlas> SkeletonManager::atlasOf(const std::string& json) const {
     auto it = skeletons_.find(json);
     return it == skeletons_.end() ? nullptr : it->second.atlas;
 }

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <limits>
 
-StopWatch::Time StopWatch::now()
-{
+StopWatch::Time StopWatch::now() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
     return Time{us / 1000000, us % 1000000};
@@ -12,14 +11,12 @@ StopWatch::Time StopWatch::now()
 
 void StopWatch::start() { start_ = clock_(); }
 
-void StopWatch::stop()
-{
+void StopWatch::stop() {
     stop_ = clock_();
     total_ += (stop_.seconds - start_.seconds) * 1000000 + (stop_.microseconds - start_.microseconds);
 }
 
-int StopWatch::getutime() const
-{
+int StopWatch::getutime() const {
     constexpr int64_t largest = std::numeric_limits<int>::max();
     constexpr int64_t smallest = std::numeric_limits<int>::min();
     return static_cast<int>(total_ > largest ? largest : total_ < smallest ? smallest : total_);

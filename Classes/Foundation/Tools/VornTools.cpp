@@ -25,15 +25,13 @@
 
 namespace {
 
-int memberInt(const rapidjson::Value& object, const char* key)
-{
+int memberInt(const rapidjson::Value& object, const char* key) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd() || !it->value.IsNumber()) return 0;
     return it->value.IsInt() ? it->value.GetInt() : int(it->value.GetDouble());
 }
 
-Reward rewardFrom(const rapidjson::Value& object)
-{
+Reward rewardFrom(const rapidjson::Value& object) {
     Reward r;
     r.mainType = memberInt(object, "mainType");
     r.subType = memberInt(object, "subType");
@@ -41,8 +39,7 @@ Reward rewardFrom(const rapidjson::Value& object)
     return r;
 }
 
-std::string formatUnits(int value, const char* tenThousand, const char* hundredMillion)
-{
+std::string formatUnits(int value, const char* tenThousand, const char* hundredMillion) {
     const char* suffix = "";
     float shown = float(value);
     if (value >= 100000000) {
@@ -60,15 +57,13 @@ std::string formatUnits(int value, const char* tenThousand, const char* hundredM
     return text + suffix;
 }
 
-std::tm localTime(time_t t)
-{
+std::tm localTime(time_t t) {
     std::tm out{};
     localtime_r(&t, &out);
     return out;
 }
 
-time_t localMidnight(time_t t)
-{
+time_t localMidnight(time_t t) {
     std::tm day = localTime(t);
     day.tm_hour = 0;
     day.tm_min = 0;
@@ -79,22 +74,19 @@ time_t localMidnight(time_t t)
 
 // The process-wide touch blocker. When its dispatcher went away with the
 // director (tests replace directors), it is registered with the new one.
-engine::RefPtr<engine::EventListener>& touchBlocker()
-{
+engine::RefPtr<engine::EventListener>& touchBlocker() {
     static engine::RefPtr<engine::EventListener> blocker;
     return blocker;
 }
 
-VornTools::ToastHook& toastHook()
-{
+VornTools::ToastHook& toastHook() {
     static VornTools::ToastHook hook;
     return hook;
 }
 
 } // namespace
 
-std::vector<std::string> VornTools::SpliteString(std::string text, std::string delimiters)
-{
+std::vector<std::string> VornTools::SpliteString(std::string text, std::string delimiters) {
     std::vector<std::string> pieces;
     size_t start = 0;
     while (start < text.size()) {
@@ -106,8 +98,7 @@ std::vector<std::string> VornTools::SpliteString(std::string text, std::string d
     return pieces;
 }
 
-std::string VornTools::Replace(const std::string& text, const std::string& from, const std::string& to)
-{
+std::string VornTools::Replace(const std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
     std::string out;
     size_t pos = 0;
@@ -119,30 +110,27 @@ std::string VornTools::Replace(const std::string& text, const std::string& from,
     return out;
 }
 
-std::string VornTools::GBKToUTF8(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
+std::string VornTools::GBKToUTF8(const char* text) { return text ? std::string(text) : std::string(); }
 
-std::string VornTools::vectorToString(const std::vector<uint8_t>& bytes)
-{
+std::string VornTools::vectorToString(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-int VornTools::hexstring2Int(const std::string& text)
-{
+int VornTools::hexstring2Int(const std::string& text) {
     uint32_t result = 0;
     for (char c : text) {
         result <<= 4;
-        if (c >= '0' && c <= '9') result += uint32_t(c - '0');
-        else if (c >= 'A' && c <= 'Z') result += uint32_t(c - 55);
-        else if (c >= 'a' && c <= 'z') result += uint32_t(c - 87);
+        if (c >= '0' && c <= '9')
+            result += uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'Z')
+            result += uint32_t(c - 55);
+        else if (c >= 'a' && c <= 'z')
+            result += uint32_t(c - 87);
     }
     return int(result);
 }
 
-engine::Color3B VornTools::string2Color3B(const std::string& text)
-{
+engine::Color3B VornTools::string2Color3B(const std::string& text) {
     auto component = [&](size_t pos) -> uint8_t {
         if (pos >= text.size()) return 0;
         return uint8_t(hexstring2Int(text.substr(pos, 2)) & 0xFF);
@@ -150,8 +138,7 @@ engine::Color3B VornTools::string2Color3B(const std::string& text)
     return engine::Color3B(component(1), component(3), component(5));
 }
 
-std::vector<RichTextPart> VornTools::string2RichText(const std::string& text)
-{
+std::vector<RichTextPart> VornTools::string2RichText(const std::string& text) {
     std::vector<RichTextPart> parts;
     std::string run;
     auto flushRun = [&] {
@@ -184,8 +171,7 @@ std::vector<RichTextPart> VornTools::string2RichText(const std::string& text)
     return parts;
 }
 
-std::vector<Reward> VornTools::string2Rewards(const std::string& json)
-{
+std::vector<Reward> VornTools::string2Rewards(const std::string& json) {
     std::vector<Reward> rewards;
     if (json.empty()) return rewards;
     rapidjson::Document doc;
@@ -200,8 +186,7 @@ std::vector<Reward> VornTools::string2Rewards(const std::string& json)
     return rewards;
 }
 
-Reward VornTools::string2Reward(const std::string& json)
-{
+Reward VornTools::string2Reward(const std::string& json) {
     Reward reward;
     reward.mainType = 1;
     rapidjson::Document doc;
@@ -210,15 +195,13 @@ Reward VornTools::string2Reward(const std::string& json)
     return rewardFrom(doc);
 }
 
-std::vector<int> VornTools::stringToVectorInt(const std::string& text)
-{
+std::vector<int> VornTools::stringToVectorInt(const std::string& text) {
     std::vector<int> values;
     for (const auto& piece : SpliteString(text, ";")) values.push_back(std::atoi(piece.c_str()));
     return values;
 }
 
-std::map<int, int> VornTools::stringToMapIntInt(const std::string& text)
-{
+std::map<int, int> VornTools::stringToMapIntInt(const std::string& text) {
     std::map<int, int> values;
     for (const auto& piece : SpliteString(text, ",")) {
         auto kv = SpliteString(piece, ":");
@@ -228,26 +211,18 @@ std::map<int, int> VornTools::stringToMapIntInt(const std::string& text)
     return values;
 }
 
-engine::Vec2 VornTools::stringToVec2(const std::string& text)
-{
+engine::Vec2 VornTools::stringToVec2(const std::string& text) {
     auto pieces = SpliteString(text, ",");
     float x = pieces.size() > 0 ? std::strtof(pieces[0].c_str(), nullptr) : 0.0f;
     float y = pieces.size() > 1 ? std::strtof(pieces[1].c_str(), nullptr) : 0.0f;
     return {x, y};
 }
 
-std::string VornTools::numToString(int value)
-{
-    return formatUnits(value, "w", "y");
-}
+std::string VornTools::numToString(int value) { return formatUnits(value, "w", "y"); }
 
-std::string VornTools::numToStringForTTF(int value)
-{
-    return formatUnits(value, "万", "亿");
-}
+std::string VornTools::numToStringForTTF(int value) { return formatUnits(value, "万", "亿"); }
 
-std::string VornTools::timestampToString(int seconds, int format)
-{
+std::string VornTools::timestampToString(int seconds, int format) {
     char buffer[48];
     if (format == 1) {
         std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
@@ -259,15 +234,13 @@ std::string VornTools::timestampToString(int seconds, int format)
     return buffer;
 }
 
-bool VornTools::checkNewDay(long earlier, long later)
-{
+bool VornTools::checkNewDay(long earlier, long later) {
     std::tm a = localTime(time_t(earlier));
     std::tm b = localTime(time_t(later));
     return b.tm_year > a.tm_year || b.tm_mon > a.tm_mon || b.tm_mday > a.tm_mday;
 }
 
-bool VornTools::timeOverTimePoint(int last, int now, std::vector<int> points)
-{
+bool VornTools::timeOverTimePoint(int last, int now, std::vector<int> points) {
     if (long(now) - long(last) > 86400) return true;
     if (now <= last || points.empty()) return false;
     // The first point of the next day closes the window that starts at the
@@ -283,8 +256,7 @@ bool VornTools::timeOverTimePoint(int last, int now, std::vector<int> points)
     return false;
 }
 
-int VornTools::getNumLength(int value)
-{
+int VornTools::getNumLength(int value) {
     unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)(long long)value : (unsigned long long)value;
     int length = 1;
     while (magnitude >= 10) {
@@ -294,8 +266,7 @@ int VornTools::getNumLength(int value)
     return length;
 }
 
-int VornTools::roundInt(int value, int digits)
-{
+int VornTools::roundInt(int value, int digits) {
     const int length = getNumLength(value);
     if (length <= digits) return value;
     const float p = std::pow(10.0f, float(length - digits));
@@ -306,40 +277,30 @@ int VornTools::roundInt(int value, int digits)
     return int(rounded);
 }
 
-int VornTools::truncateToInt(double value)
-{
+int VornTools::truncateToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return int(value);
 }
 
-float VornTools::cal(const std::string& expression)
-{
-    return QMExpression::evaluate(expression);
-}
+float VornTools::cal(const std::string& expression) { return QMExpression::evaluate(expression); }
 
-int VornTools::getRandomNum(int low, int high)
-{
+int VornTools::getRandomNum(int low, int high) {
     if (high < low) return low;
     long seed = long(std::time(nullptr) % 2147483647L);
     std::minstd_rand0 engineOfSecond(seed == 0 ? 1 : uint_fast32_t(seed));
     return std::uniform_int_distribution<int>(low, high)(engineOfSecond);
 }
 
-int VornTools::getBitTrueCount(int value)
-{
-    return std::popcount(uint32_t(value));
-}
+int VornTools::getBitTrueCount(int value) { return std::popcount(uint32_t(value)); }
 
-engine::Vec2 VornTools::getHeroGridPos(int slot)
-{
+engine::Vec2 VornTools::getHeroGridPos(int slot) {
     return {Constant::HERO_START_POSX + float(slot / 3) * Constant::HERO_SPACE_W,
             Constant::HERO_START_POSY - float(slot % 3) * Constant::HERO_SPACE_H};
 }
 
-engine::Vec2 VornTools::getPVPHeroGridPos(int slot, int camp)
-{
+engine::Vec2 VornTools::getPVPHeroGridPos(int slot, int camp) {
     const float y = Constant::HERO_PVP_START_POSY - float(slot % 3) * Constant::HERO_PVP_SPACE_H;
     const bool setBack = slot == 1 || slot == 4;
     const float column = float(slot / 3) * Constant::HERO_PVP_SPACE_W;
@@ -348,8 +309,7 @@ engine::Vec2 VornTools::getPVPHeroGridPos(int slot, int camp)
     return {0.0f, 0.0f};
 }
 
-engine::Rect VornTools::calIntersection(const engine::Rect& a, const engine::Rect& b)
-{
+engine::Rect VornTools::calIntersection(const engine::Rect& a, const engine::Rect& b) {
     const float left = std::max(a.getMinX(), b.getMinX());
     const float bottom = std::max(a.getMinY(), b.getMinY());
     const float right = std::min(a.getMaxX(), b.getMaxX());
@@ -357,8 +317,7 @@ engine::Rect VornTools::calIntersection(const engine::Rect& a, const engine::Rec
     return engine::Rect(left, bottom, right - left, top - bottom);
 }
 
-void VornTools::blockAllTouch()
-{
+void VornTools::blockAllTouch() {
     auto& blocker = touchBlocker();
     if (!blocker) {
         auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -372,13 +331,11 @@ void VornTools::blockAllTouch()
     blocker->setEnabled(true);
 }
 
-void VornTools::unblockAllTouch()
-{
+void VornTools::unblockAllTouch() {
     if (touchBlocker()) touchBlocker()->setEnabled(false);
 }
 
-engine::Node* VornTools::CreateTextAltasByNum(int number, int style)
-{
+engine::Node* VornTools::CreateTextAltasByNum(int number, int style) {
     auto* node = engine::Node::create();
     const std::string digits = std::to_string(number);
     const int length = int(digits.size());
@@ -397,75 +354,66 @@ engine::Node* VornTools::CreateTextAltasByNum(int number, int style)
     return node;
 }
 
-void VornTools::stackblur(uint8_t* pixels, int width, int height, int radius)
-{
+void VornTools::stackblur(uint8_t* pixels, int width, int height, int radius) {
     QMStackBlur::blur(pixels, width, height, radius);
 }
 
-std::string VornTools::getItemName(int mainType, int subType)
-{
+std::string VornTools::getItemName(int mainType, int subType) {
     static const std::string unknown = "未知物品";
     auto* data = QMDataManager::getInstance();
     switch (mainType) {
-    case 1: return "经验值";
-    case 2: return "等级";
-    case 3: return "体力";
-    case 5:
-        switch (subType) {
-        case 1: return "金币";
-        case 2: return "钻石";
-        case 3: return "荣耀币";
-        default: return {};
+        case 1: return "经验值";
+        case 2: return "等级";
+        case 3: return "体力";
+        case 5:
+            switch (subType) {
+                case 1: return "金币";
+                case 2: return "钻石";
+                case 3: return "荣耀币";
+                default: return {};
+            }
+        case 6:
+        case 7: {
+            const Hero_Info* hero = data->m_HeroInfo->getInfoById(subType);
+            if (!hero) return unknown;
+            return mainType == 6 ? hero->name : hero->name + "碎片";
         }
-    case 6:
-    case 7: {
-        const Hero_Info* hero = data->m_HeroInfo->getInfoById(subType);
-        if (!hero) return unknown;
-        return mainType == 6 ? hero->name : hero->name + "碎片";
-    }
-    case 8: {
-        const Equipment_Info* equip = data->m_EquipmentInfo->getInfoById(subType);
-        return equip ? equip->name : unknown;
-    }
-    case 9: return "扫荡券";
-    default: return unknown;
+        case 8: {
+            const Equipment_Info* equip = data->m_EquipmentInfo->getInfoById(subType);
+            return equip ? equip->name : unknown;
+        }
+        case 9: return "扫荡券";
+        default: return unknown;
     }
 }
 
-std::string VornTools::getEquipPropName(int propType)
-{
+std::string VornTools::getEquipPropName(int propType) {
     static const char* const names[] = {"血量：", "物理攻击：", "魔法攻击：", "防御：",
-                                        "魔抗：", "闪避率：", "暴击率：", "暴击伤害："};
+                                        "魔抗：", "闪避率：",   "暴击率：",   "暴击伤害："};
     if (propType < 1 || propType > 8) return {};
     return names[propType - 1];
 }
 
-std::string VornTools::getEquipPropNum(int propType, float value)
-{
+std::string VornTools::getEquipPropNum(int propType, float value) {
     if (propType >= 1 && propType <= 5) return std::to_string(int(value));
     if (propType >= 6 && propType <= 8) return std::to_string(int(value * 100.0f)) + "%";
     return {};
 }
 
-std::string VornTools::convertSkillDesc(const std::string& desc, const QMHeroValue& hero, int slot)
-{
+std::string VornTools::convertSkillDesc(const std::string& desc, const QMHeroValue& hero, int slot) {
     auto* data = QMDataManager::getInstance();
     const Hero_Info* row = hero.row ? hero.row : data->m_HeroInfo->getInfoById(hero.heroId);
     const Skill_Info* skill = nullptr;
-    if (row && slot >= 0 && size_t(slot) < row->skills.size()) skill = data->m_SkillInfo->getInfoById(row->skills[size_t(slot)]);
+    if (row && slot >= 0 && size_t(slot) < row->skills.size())
+        skill = data->m_SkillInfo->getInfoById(row->skills[size_t(slot)]);
     auto level = hero.skillLevels.find(slot + 1);
     const int skillLevel = level == hero.skillLevels.end() ? 0 : level->second;
-    return QMSkillDescFormatter::convert(desc, hero.attack + hero.equipAttack, [&](int n) {
-        return skill ? skill->valueAt(n - 1, skillLevel) : 0.0f;
-    });
+    return QMSkillDescFormatter::convert(desc, hero.attack + hero.equipAttack,
+                                         [&](int n) { return skill ? skill->valueAt(n - 1, skillLevel) : 0.0f; });
 }
 
-void VornTools::addToast(int code)
-{
+void VornTools::addToast(int code) {
     if (toastHook()) toastHook()(code);
 }
 
-void VornTools::setToastHook(ToastHook hook)
-{
-    toastHook() = std::move(hook);
-}
+void VornTools::setToastHook(ToastHook hook) { toastHook() = std::move(hook); }

@@ -43,9 +43,9 @@ public:
     static std::vector<Reward> string2Rewards(const std::string& json);
     // One reward object; mainType 1 and zeros when the text says nothing.
     static Reward string2Reward(const std::string& json);
-    static std::vector<int> stringToVectorInt(const std::string& text);     // "1;2;3"
-    static std::map<int, int> stringToMapIntInt(const std::string& text);   // "1:10,2:20"
-    static engine::Vec2 stringToVec2(const std::string& text);              // "12.5,40"
+    static std::vector<int> stringToVectorInt(const std::string& text); // "1;2;3"
+    static std::map<int, int> stringToMapIntInt(const std::string& text); // "1:10,2:20"
+    static engine::Vec2 stringToVec2(const std::string& text); // "12.5,40"
 
     // --- numbers and times ------------------------------------------------
     // 15000 -> "1.5w", 123456789 -> "1.23y"; below 10000 unchanged.

@@ -11,13 +11,9 @@
 
 #include <string>
 
-QMAwardShowLayer* QMAwardShowLayer::create()
-{
-    return engine::makeAutoreleased<QMAwardShowLayer>();
-}
+QMAwardShowLayer* QMAwardShowLayer::create() { return engine::makeAutoreleased<QMAwardShowLayer>(); }
 
-bool QMAwardShowLayer::init()
-{
+bool QMAwardShowLayer::init() {
     if (!Layer::init()) return false;
     picture_ = engine::Scale9Sprite::create("pic/ui/toast.png");
     // The picture stretches as a whole: its stretchable centre is all of it.
@@ -30,8 +26,7 @@ bool QMAwardShowLayer::init()
     return true;
 }
 
-void QMAwardShowLayer::setAward(const std::vector<Reward>& rewards)
-{
+void QMAwardShowLayer::setAward(const std::vector<Reward>& rewards) {
     const float n = static_cast<float>(rewards.size());
     picture_->setContentSize(engine::Size(kWidth, kLineHeight * n));
 

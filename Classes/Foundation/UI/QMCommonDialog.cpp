@@ -18,8 +18,7 @@
 namespace {
 
 template <class T>
-T* lookUp(engine::Node* parent, const char* name)
-{
+T* lookUp(engine::Node* parent, const char* name) {
     T* node = parent ? parent->getChildByName<T>(name) : nullptr;
     if (!node) engine::logError("%s: no %s of the expected kind", QMCommonDialog::kLayoutFile, name);
     return node;
@@ -27,13 +26,11 @@ T* lookUp(engine::Node* parent, const char* name)
 
 } // namespace
 
-QMCommonDialog* QMCommonDialog::create(int kind)
-{
+QMCommonDialog* QMCommonDialog::create(int kind) {
     return engine::makeAutoreleased<QMCommonDialog>(&QMCommonDialog::initWithKind, kind);
 }
 
-bool QMCommonDialog::initWithKind(int kind)
-{
+bool QMCommonDialog::initWithKind(int kind) {
     if (!Layer::init()) return false;
     kind_ = kind;
 
@@ -74,45 +71,38 @@ bool QMCommonDialog::initWithKind(int kind)
         if (kind_ == 3) close();
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_,
-                                                                                                 this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
     return true;
 }
 
-void QMCommonDialog::layoutButtons()
-{
+void QMCommonDialog::layoutButtons() {
     switch (kind_) {
-    case 1:
-        okButton_->setVisible(true);
-        cancelButton_->setVisible(true);
-        okButton_->setPosition(140, 66);
-        cancelButton_->setPosition(360, 66);
-        break;
-    case 2:
-        okButton_->setVisible(true);
-        cancelButton_->setVisible(false);
-        okButton_->setPosition(250, 70);
-        break;
-    case 3:
-        okButton_->setVisible(false);
-        cancelButton_->setVisible(false);
-        panel_->setContentSize(engine::Size(500, 270));
-        frame_->setPosition(250, 135);
-        contentHolder_->setPosition(250, 135);
-        text_->setPosition(250, 135);
-        break;
-    default:
-        break; // the layout file's own places
+        case 1:
+            okButton_->setVisible(true);
+            cancelButton_->setVisible(true);
+            okButton_->setPosition(140, 66);
+            cancelButton_->setPosition(360, 66);
+            break;
+        case 2:
+            okButton_->setVisible(true);
+            cancelButton_->setVisible(false);
+            okButton_->setPosition(250, 70);
+            break;
+        case 3:
+            okButton_->setVisible(false);
+            cancelButton_->setVisible(false);
+            panel_->setContentSize(engine::Size(500, 270));
+            frame_->setPosition(250, 135);
+            contentHolder_->setPosition(250, 135);
+            text_->setPosition(250, 135);
+            break;
+        default: break; // the layout file's own places
     }
 }
 
-void QMCommonDialog::setContent(const std::string& text)
-{
-    text_->setString(text);
-}
+void QMCommonDialog::setContent(const std::string& text) { text_->setString(text); }
 
-void QMCommonDialog::setContent(engine::Node* node)
-{
+void QMCommonDialog::setContent(engine::Node* node) {
     if (!node) return;
     contentHolder_->addChild(node);
 
@@ -120,25 +110,23 @@ void QMCommonDialog::setContent(engine::Node* node)
     const float h = node->getContentSize().height;
     float bottom = 145.0f;
     switch (kind_) {
-    case 3:
-        panel_->setContentSize(engine::Size(w + 120, h + 110));
-        bottom = 55.0f;
-        break;
-    case 1:
-        w = std::max(w, 380.0f);
-        okButton_->setPositionX((w - 280) * 0.4f + 100);
-        cancelButton_->setPositionX((w - 280) * 0.6f + 300);
-        panel_->setContentSize(engine::Size(w + 120, h + 200));
-        break;
-    case 2:
-        w = std::max(w, 280.0f);
-        panel_->setContentSize(engine::Size(w + 120, h + 200));
-        // The single button stays centred under the content.
-        okButton_->setPositionX((w + 120) / 2);
-        break;
-    default:
-        panel_->setContentSize(engine::Size(w + 120, h + 200));
-        break;
+        case 3:
+            panel_->setContentSize(engine::Size(w + 120, h + 110));
+            bottom = 55.0f;
+            break;
+        case 1:
+            w = std::max(w, 380.0f);
+            okButton_->setPositionX((w - 280) * 0.4f + 100);
+            cancelButton_->setPositionX((w - 280) * 0.6f + 300);
+            panel_->setContentSize(engine::Size(w + 120, h + 200));
+            break;
+        case 2:
+            w = std::max(w, 280.0f);
+            panel_->setContentSize(engine::Size(w + 120, h + 200));
+            // The single button stays centred under the content.
+            okButton_->setPositionX((w + 120) / 2);
+            break;
+        default: panel_->setContentSize(engine::Size(w + 120, h + 200)); break;
     }
 
     const engine::Vec2 centre(w / 2 + 60, h / 2 + bottom);
@@ -148,18 +136,11 @@ void QMCommonDialog::setContent(engine::Node* node)
     text_->setPosition(centre);
 }
 
-void QMCommonDialog::onOk()
-{
-    answer(okCallback_);
-}
+void QMCommonDialog::onOk() { answer(okCallback_); }
 
-void QMCommonDialog::onCancel()
-{
-    answer(cancelCallback_);
-}
+void QMCommonDialog::onCancel() { answer(cancelCallback_); }
 
-void QMCommonDialog::answer(const std::function<void()>& callback)
-{
+void QMCommonDialog::answer(const std::function<void()>& callback) {
     if (closing_) return;
     // The callback may open another dialog or replace this one's callbacks.
     engine::RefPtr<QMCommonDialog> keep(this);
@@ -170,8 +151,7 @@ void QMCommonDialog::answer(const std::function<void()>& callback)
     close();
 }
 
-void QMCommonDialog::close()
-{
+void QMCommonDialog::close() {
     if (closing_) return;
     closing_ = true;
 

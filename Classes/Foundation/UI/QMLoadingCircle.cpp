@@ -9,13 +9,9 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
-QMLoadingCircle* QMLoadingCircle::create()
-{
-    return engine::makeAutoreleased<QMLoadingCircle>();
-}
+QMLoadingCircle* QMLoadingCircle::create() { return engine::makeAutoreleased<QMLoadingCircle>(); }
 
-bool QMLoadingCircle::init()
-{
+bool QMLoadingCircle::init() {
     if (!Layer::init()) return false;
 
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150)));
@@ -31,19 +27,17 @@ bool QMLoadingCircle::init()
     return true;
 }
 
-void QMLoadingCircle::onEnter()
-{
+void QMLoadingCircle::onEnter() {
     Layer::onEnter();
     if (touchListener_) return;
     touchListener_ = engine::EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchListener_,
-                                                                                            kTouchPriority);
+                                                                                             kTouchPriority);
 }
 
-void QMLoadingCircle::onExit()
-{
+void QMLoadingCircle::onExit() {
     if (touchListener_) {
         if (engine::Director* director = engine::Director::instanceIfExists()) {
             director->getEventDispatcher()->removeEventListener(touchListener_);

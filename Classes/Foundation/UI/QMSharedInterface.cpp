@@ -27,8 +27,7 @@ struct Instance {
     int serverMode = QMSharedInterface::kServerRelease;
 };
 
-Instance& state()
-{
+Instance& state() {
     static Instance instance;
     return instance;
 }
@@ -42,8 +41,7 @@ constexpr int kBuildLabelZ = 1000;
 
 } // namespace
 
-QMSharedInterface* QMSharedInterface::getInstance()
-{
+QMSharedInterface* QMSharedInterface::getInstance() {
     if (!state().services) {
         // The hub and the toast hook are function statics too; touching them
         // first makes them outlive the clean-up, which reaches both.
@@ -55,33 +53,24 @@ QMSharedInterface* QMSharedInterface::getInstance()
     return state().services;
 }
 
-void QMSharedInterface::resetInstance()
-{
+void QMSharedInterface::resetInstance() {
     QMSharedInterface* services = std::exchange(state().services, nullptr);
     if (services) services->release();
 }
 
-void QMSharedInterface::setServerMode(int mode)
-{
-    state().serverMode = mode;
-}
+void QMSharedInterface::setServerMode(int mode) { state().serverMode = mode; }
 
-int QMSharedInterface::getServerMode()
-{
-    return state().serverMode;
-}
+int QMSharedInterface::getServerMode() { return state().serverMode; }
 
-std::string QMSharedInterface::buildLabelText(int serverMode)
-{
+std::string QMSharedInterface::buildLabelText(int serverMode) {
     switch (serverMode) {
-    case kServerTest: return "测试包";
-    case kServerDeveloper: return "开发包";
-    default: return "";
+        case kServerTest: return "测试包";
+        case kServerDeveloper: return "开发包";
+        default: return "";
     }
 }
 
-QMSharedInterface::QMSharedInterface()
-{
+QMSharedInterface::QMSharedInterface() {
     engine::Director* director = engine::Director::getInstance();
     m_NotifyLayer = engine::Layer::create();
     m_NotifyLayer->retain();
@@ -91,7 +80,7 @@ QMSharedInterface::QMSharedInterface()
     // One empty pass through an off-screen target of the window's size, so the
     // first real one (a blurred dialog backdrop) does not pay for the set-up.
     if (engine::RenderTexture* warmUp = engine::RenderTexture::create(static_cast<int>(Constant::WIN_WIDTH),
-                                                                        static_cast<int>(Constant::WIN_HEIGHT))) {
+                                                                      static_cast<int>(Constant::WIN_HEIGHT))) {
         warmUp->begin();
         warmUp->end();
         if (engine::Renderer* renderer = director->getRenderer()) renderer->flush();
@@ -122,8 +111,7 @@ QMSharedInterface::QMSharedInterface()
     });
 }
 
-QMSharedInterface::~QMSharedInterface()
-{
+QMSharedInterface::~QMSharedInterface() {
     VornTools::setToastHook(nullptr);
     ObserverCenter::getInstance()->removeServerObserver(this, VevovOveDede::HttpMessage::OnReqQuickBuyPower);
     ObserverCenter::getInstance()->removeServerObserver(this, VevovOveDede::HttpMessage::OnReqQuickBuyCoin);
@@ -133,8 +121,7 @@ QMSharedInterface::~QMSharedInterface()
     if (m_NotifyLayer) m_NotifyLayer->release();
 }
 
-void QMSharedInterface::addLoadingCircle()
-{
+void QMSharedInterface::addLoadingCircle() {
     if (!circle_) {
         circle_ = QMLoadingCircle::create();
         m_NotifyLayer->addChild(circle_);
@@ -142,8 +129,7 @@ void QMSharedInterface::addLoadingCircle()
     ++circleCount_;
 }
 
-void QMSharedInterface::removeLoadingCircle()
-{
+void QMSharedInterface::removeLoadingCircle() {
     if (circleCount_ <= 0) {
         engine::logWarning("removeLoadingCircle without a matching addLoadingCircle; ignored");
         return;
@@ -153,13 +139,9 @@ void QMSharedInterface::removeLoadingCircle()
     circle_ = nullptr;
 }
 
-void QMSharedInterface::addToast(const char* text)
-{
-    addToastUTF8(VornTools::GBKToUTF8(text ? text : ""));
-}
+void QMSharedInterface::addToast(const char* text) { addToastUTF8(VornTools::GBKToUTF8(text ? text : "")); }
 
-void QMSharedInterface::addToastUTF8(const std::string& text)
-{
+void QMSharedInterface::addToastUTF8(const std::string& text) {
     if (Toast* toast = Toast::create(text)) m_NotifyLayer->addChild(toast);
 }
 
@@ -169,8 +151,7 @@ QMCommonDialog* QMSharedInterface::addBuyPowerDialog(int powerType) {
 
 QMCommonDialog* QMSharedInterface::addBuyCoinDialog() { return QMQuickBuyDialog::addBuyCoinDialog(); }
 
-void QMSharedInterface::showAwards(const std::vector<Reward>& rewards)
-{
+void QMSharedInterface::showAwards(const std::vector<Reward>& rewards) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     QMAwardShowLayer* awards = QMAwardShowLayer::create();
@@ -179,18 +160,11 @@ void QMSharedInterface::showAwards(const std::vector<Reward>& rewards)
     scene->addChild(awards);
 }
 
-void QMSharedInterface::onReqQuickBuyPower(const QMHttpResponse& response)
-{
-    onQuickBuyReply(response);
-}
+void QMSharedInterface::onReqQuickBuyPower(const QMHttpResponse& response) { onQuickBuyReply(response); }
 
-void QMSharedInterface::onReqQuickBuyCoin(const QMHttpResponse& response)
-{
-    onQuickBuyReply(response);
-}
+void QMSharedInterface::onReqQuickBuyCoin(const QMHttpResponse& response) { onQuickBuyReply(response); }
 
 // Failures are the transport's to show.
-void QMSharedInterface::onQuickBuyReply(const QMHttpResponse& response)
-{
+void QMSharedInterface::onQuickBuyReply(const QMHttpResponse& response) {
     if (response.rstCode == 0) addToast("兑换成功！");
 }

@@ -21,7 +21,7 @@
 namespace engine {
 class Layer;
 class Label;
-}
+} // namespace engine
 class QMHttpResponse;
 class QMLoadingCircle;
 

@@ -9,30 +9,19 @@
 
 #include <utility>
 
-QMSharedTransportUi* QMSharedTransportUi::getInstance()
-{
+QMSharedTransportUi* QMSharedTransportUi::getInstance() {
     static QMSharedTransportUi ui;
     return &ui;
 }
 
-void QMSharedTransportUi::addLoading()
-{
-    QMSharedInterface::getInstance()->addLoadingCircle();
-}
+void QMSharedTransportUi::addLoading() { QMSharedInterface::getInstance()->addLoadingCircle(); }
 
-void QMSharedTransportUi::removeLoading()
-{
-    QMSharedInterface::getInstance()->removeLoadingCircle();
-}
+void QMSharedTransportUi::removeLoading() { QMSharedInterface::getInstance()->removeLoadingCircle(); }
 
-void QMSharedTransportUi::showToast(const std::string& text)
-{
-    QMSharedInterface::getInstance()->addToastUTF8(text);
-}
+void QMSharedTransportUi::showToast(const std::string& text) { QMSharedInterface::getInstance()->addToastUTF8(text); }
 
 void QMSharedTransportUi::showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
-                                     std::function<void()> onCancel)
-{
+                                     std::function<void()> onCancel) {
     QMCommonDialog* dialog = QMCommonDialog::create(kind);
     if (!dialog) {
         engine::logError("transport dialog: the confirm dialog could not be built");

@@ -11,8 +11,7 @@
 
 namespace {
 
-void run(const QMStaticLayer::Callback& callback)
-{
+void run(const QMStaticLayer::Callback& callback) {
     if (callback) callback();
 }
 
@@ -20,8 +19,7 @@ void run(const QMStaticLayer::Callback& callback)
 
 QMStaticLayer* QMStaticLayer::create() { return engine::makeAutoreleased<QMStaticLayer>(); }
 
-bool QMStaticLayer::init()
-{
+bool QMStaticLayer::init() {
     if (!Layer::init()) return false;
 
     listener_ = engine::EventListenerTouchOneByOne::create();
@@ -41,24 +39,21 @@ bool QMStaticLayer::init()
     return true;
 }
 
-void QMStaticLayer::onEnter()
-{
+void QMStaticLayer::onEnter() {
     if (!open_ || isRunning()) return;
     Layer::onEnter();
     onStaticEnter();
     engine::log("StaticLayer::onEnter");
 }
 
-void QMStaticLayer::onExit()
-{
+void QMStaticLayer::onExit() {
     if (!open_) return;
     Layer::onExit();
     onStaticExit();
     engine::log("StaticLayer::onExit");
 }
 
-void QMStaticLayer::cleanup()
-{
+void QMStaticLayer::cleanup() {
     // The pending step would have lifted the block; dropped with the layer,
     // it would leave the whole game deaf to touches.
     if (isScheduled(kOpenKey) || isScheduled(kCloseKey)) VornTools::unblockAllTouch();
@@ -69,8 +64,7 @@ bool QMStaticLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; 
 void QMStaticLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 void QMStaticLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
 
-void QMStaticLayer::open()
-{
+void QMStaticLayer::open() {
     if (open_) return;
     open_ = true;
     setVisible(true);
@@ -93,14 +87,12 @@ void QMStaticLayer::open()
     }
 }
 
-void QMStaticLayer::finishOpen()
-{
+void QMStaticLayer::finishOpen() {
     run(afterOpen_);
     VornTools::unblockAllTouch();
 }
 
-void QMStaticLayer::close()
-{
+void QMStaticLayer::close() {
     if (!open_ || closing_) return;
     closing_ = true;
     // Not open yet: the opening's after-open callback no longer applies.
@@ -118,8 +110,7 @@ void QMStaticLayer::close()
     }
 }
 
-void QMStaticLayer::finishClose()
-{
+void QMStaticLayer::finishClose() {
     listener_->setEnabled(false);
     if (blur_) blur_->closeNow();
     run(afterClose_);
@@ -139,8 +130,7 @@ void QMStaticLayer::finishClose()
     onStaticExit();
 }
 
-void QMStaticLayer::enableBlur(engine::Node* target, int keepLive)
-{
+void QMStaticLayer::enableBlur(engine::Node* target, int keepLive) {
     if (!blur_) {
         blur_ = BlurEffect::create();
         addChild(blur_, kBlurZOrder);

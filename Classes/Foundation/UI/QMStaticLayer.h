@@ -101,8 +101,8 @@ private:
     void finishClose();
 
     engine::EventListenerTouchOneByOne* listener_ = nullptr; // owned by the dispatcher
-    engine::LayerColor* dim_ = nullptr;                       // child
-    BlurEffect* blur_ = nullptr;                              // child, made by enableBlur
+    engine::LayerColor* dim_ = nullptr; // child
+    BlurEffect* blur_ = nullptr; // child, made by enableBlur
     bool open_ = false;
     bool closing_ = false;
     bool closeToRemove_ = false;

@@ -14,8 +14,7 @@
 
 namespace {
 
-const std::unordered_map<int, const char*>& messages()
-{
+const std::unordered_map<int, const char*>& messages() {
     static const std::unordered_map<int, const char*> table = {
         {1, "金币不足，请去商城充值"},
         {2, "体力不足，请去商城购买"},
@@ -59,24 +58,16 @@ const std::unordered_map<int, const char*>& messages()
 
 } // namespace
 
-std::string Toast::messageForCode(int code)
-{
+std::string Toast::messageForCode(int code) {
     auto it = messages().find(code);
     return it == messages().end() ? std::string() : std::string(it->second);
 }
 
-Toast* Toast::create(const std::string& text)
-{
-    return engine::makeAutoreleased<Toast>(&Toast::initWithText, text);
-}
+Toast* Toast::create(const std::string& text) { return engine::makeAutoreleased<Toast>(&Toast::initWithText, text); }
 
-Toast* Toast::create(int code)
-{
-    return create(messageForCode(code));
-}
+Toast* Toast::create(int code) { return create(messageForCode(code)); }
 
-bool Toast::initWithText(const std::string& text)
-{
+bool Toast::initWithText(const std::string& text) {
     if (!Layer::init()) return false;
 
     engine::Sprite* picture = engine::Sprite::create("pic/ui/toast.png");
@@ -93,11 +84,11 @@ bool Toast::initWithText(const std::string& text)
     picture->addChild(label);
     picture->setOpacity(0);
 
-    picture->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(kRiseTime, engine::Vec2(0, kRise)),
-                              engine::FadeIn::create(kRiseTime)),
-        engine::DelayTime::create(kStayTime), engine::FadeOut::create(kFadeTime),
-        // Taking the toast out takes the picture with it; nothing stays on the parent.
-        engine::CallFunc::create([this] { removeFromParent(); })));
+    picture->runAction(
+        engine::Sequence::create(engine::Spawn::create(engine::MoveBy::create(kRiseTime, engine::Vec2(0, kRise)),
+                                                       engine::FadeIn::create(kRiseTime)),
+                                 engine::DelayTime::create(kStayTime), engine::FadeOut::create(kFadeTime),
+                                 // Taking the toast out takes the picture with it; nothing stays on the parent.
+                                 engine::CallFunc::create([this] { removeFromParent(); })));
     return true;
 }

@@ -14,8 +14,7 @@ constexpr float kIconPortraitWidth = 80.0f;
 }
 
 template <class T>
-T* QMAwardIconBase::requirePart(engine::Node* parent, const char* name) const
-{
+T* QMAwardIconBase::requirePart(engine::Node* parent, const char* name) const {
     T* part = parent ? parent->getChildByName<T>(name) : nullptr;
     if (!part) engine::logError("%s: no node \"%s\" of the expected kind", m_layoutFile.c_str(), name);
     return part;
@@ -26,8 +25,7 @@ template engine::Sprite* QMAwardIconBase::requirePart<engine::Sprite>(engine::No
 template engine::ui::TextBase* QMAwardIconBase::requirePart<engine::ui::TextBase>(engine::Node*, const char*) const;
 template engine::ui::Widget* QMAwardIconBase::requirePart<engine::ui::Widget>(engine::Node*, const char*) const;
 
-bool QMAwardIconBase::initWithLayout(const std::string& layoutFile, const Reward& reward)
-{
+bool QMAwardIconBase::initWithLayout(const std::string& layoutFile, const Reward& reward) {
     if (!engine::Node::init()) return false;
     m_layoutFile = layoutFile;
     m_root = engine::LayoutReader::createNode(layoutFile);
@@ -49,8 +47,7 @@ bool QMAwardIconBase::initWithLayout(const std::string& layoutFile, const Reward
     return true;
 }
 
-bool QMAwardIconBase::addPicturePair(engine::Node* parent, float portraitWidth)
-{
+bool QMAwardIconBase::addPicturePair(engine::Node* parent, float portraitWidth) {
     PicturePair pair;
     pair.frame = requirePart<engine::Sprite>(parent, "sp_frame");
     pair.picture = requirePart<engine::Sprite>(parent, "sp_icon");
@@ -62,8 +59,7 @@ bool QMAwardIconBase::addPicturePair(engine::Node* parent, float portraitWidth)
     return true;
 }
 
-void QMAwardIconBase::setInfo(int mainType, int subType, int count)
-{
+void QMAwardIconBase::setInfo(int mainType, int subType, int count) {
     m_mainType = mainType;
     m_subType = subType;
     m_count = count;
@@ -72,8 +68,7 @@ void QMAwardIconBase::setInfo(int mainType, int subType, int count)
 
 void QMAwardIconBase::setInfo(const Reward& reward) { setInfo(reward.mainType, reward.subType, reward.count); }
 
-void QMAwardIconBase::refreshIcon()
-{
+void QMAwardIconBase::refreshIcon() {
     const QMAwardIconLook look = QMAwardIconLook::forReward(m_mainType, m_subType);
     for (PicturePair& pair : m_pictures) {
         if (!look.frame.empty()) pair.frame->setSpriteFrame(look.frame);
@@ -100,8 +95,7 @@ void QMAwardIconBase::refreshIcon()
 
 void QMAwardIconBase::setIconScale(float scale) { m_iconNode->setScale(scale); }
 
-void QMAwardIconBase::setIconGray(bool gray)
-{
+void QMAwardIconBase::setIconGray(bool gray) {
     auto* shaders = VornShaderManager::getInstance();
     engine::Program* program =
         shaders->getProgram(gray ? VornShaderManager::Shader::Grey : VornShaderManager::Shader::Default);

@@ -17,7 +17,7 @@ class Sprite;
 namespace ui {
 class TextBase;
 }
-}
+} // namespace engine
 class QMAwardIconLook;
 
 class QMAwardIconBase : public engine::Node {

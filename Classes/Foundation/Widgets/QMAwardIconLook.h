@@ -15,9 +15,9 @@ class QMAwardIconLook {
 public:
     static QMAwardIconLook forReward(int mainType, int subType);
 
-    std::string frame;       // sprite frame of "sp_frame"
-    std::string picture;     // picture file of "sp_icon"
-    std::string name;        // "txt_name"
+    std::string frame; // sprite frame of "sp_frame"
+    std::string picture; // picture file of "sp_icon"
+    std::string name; // "txt_name"
     std::string description; // one plain line; empty for none
     // Equipment: its properties make the description, one line each.
     const Equipment_Info* equipment = nullptr;

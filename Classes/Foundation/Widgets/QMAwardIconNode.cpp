@@ -19,19 +19,16 @@ constexpr engine::Color3B kPropValueColour{64, 255, 73};
 
 } // namespace
 
-QMAwardIconNode* QMAwardIconNode::create(int mainType, int subType, int count)
-{
+QMAwardIconNode* QMAwardIconNode::create(int mainType, int subType, int count) {
     return create(Reward{mainType, subType, count});
 }
 
-QMAwardIconNode* QMAwardIconNode::create(const Reward& reward)
-{
+QMAwardIconNode* QMAwardIconNode::create(const Reward& reward) {
     return engine::makeAutoreleased<QMAwardIconNode>(
         [&reward](QMAwardIconNode* node) { return node->initWithLayout(kLayoutFile, reward); });
 }
 
-bool QMAwardIconNode::bindParts()
-{
+bool QMAwardIconNode::bindParts() {
     m_detailNode = requirePart<engine::Node>(m_root, "NodeDetail");
     m_button = requirePart<engine::ui::Widget>(m_iconNode, "btn");
     if (!m_detailNode || !m_button || !addPicturePair(m_detailNode, kDetailPortraitWidth)) return false;
@@ -49,8 +46,7 @@ bool QMAwardIconNode::bindParts()
     return true;
 }
 
-void QMAwardIconNode::refreshDetail(const QMAwardIconLook& look)
-{
+void QMAwardIconNode::refreshDetail(const QMAwardIconLook& look) {
     if (m_description) m_description->removeFromParentAndCleanup(true);
     m_description = engine::ui::RichText::create();
     m_description->ignoreContentAdaptWithSize(false);

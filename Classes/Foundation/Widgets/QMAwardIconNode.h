@@ -16,7 +16,7 @@
 namespace engine::ui {
 class RichText;
 class Widget;
-}
+} // namespace engine::ui
 
 class QMAwardIconNode : public QMAwardIconBase {
 public:

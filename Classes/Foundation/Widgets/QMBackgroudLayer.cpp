@@ -10,8 +10,7 @@ const engine::Vec2 kWindowCentre(640, 360);
 
 QMBackgroudLayer* QMBackgroudLayer::create() { return engine::makeAutoreleased<QMBackgroudLayer>(); }
 
-bool QMBackgroudLayer::init()
-{
+bool QMBackgroudLayer::init() {
     if (!engine::Layer::init()) return false;
     m_skeleton = SkeletonManager::getInstance()->createAnimation(kSkeletonJson, kSkeletonAtlas);
     if (m_skeleton) {

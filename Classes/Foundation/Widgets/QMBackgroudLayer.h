@@ -9,7 +9,7 @@
 namespace engine {
 class ParticleSystem;
 class SkeletonAnimation;
-}
+} // namespace engine
 
 class QMBackgroudLayer : public engine::Layer {
 public:

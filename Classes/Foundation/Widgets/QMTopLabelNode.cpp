@@ -15,15 +15,14 @@
 
 namespace {
 
-const char* iconFrameOf(int labelType)
-{
+const char* iconFrameOf(int labelType) {
     switch (labelType) {
-    case TopLabelNodeType_Coin: return "icon_coin_1.png";
-    case TopLabelNodeType_Gem: return "icon_gem_1.png";
-    case TopLabelNodeType_StoryPower:
-    case TopLabelNodeType_PvpPower: return "icon_story_power_1.png";
-    case TopLabelNodeType_Honor: return "p_honor_coin.png";
-    default: return nullptr;
+        case TopLabelNodeType_Coin: return "icon_coin_1.png";
+        case TopLabelNodeType_Gem: return "icon_gem_1.png";
+        case TopLabelNodeType_StoryPower:
+        case TopLabelNodeType_PvpPower: return "icon_story_power_1.png";
+        case TopLabelNodeType_Honor: return "p_honor_coin.png";
+        default: return nullptr;
     }
 }
 
@@ -31,13 +30,11 @@ const char* iconFrameOf(int labelType)
 
 QMTopLabelNode* QMTopLabelNode::create() { return engine::makeAutoreleased<QMTopLabelNode>(); }
 
-QMTopLabelNode* QMTopLabelNode::create(int labelType, bool showButton)
-{
+QMTopLabelNode* QMTopLabelNode::create(int labelType, bool showButton) {
     return engine::makeAutoreleased<QMTopLabelNode>(&QMTopLabelNode::initWithType, labelType, showButton);
 }
 
-bool QMTopLabelNode::init()
-{
+bool QMTopLabelNode::init() {
     if (!engine::Node::init()) return false;
     engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
     if (!root) {
@@ -55,16 +52,14 @@ bool QMTopLabelNode::init()
     return true;
 }
 
-bool QMTopLabelNode::initWithType(int labelType, bool showButton)
-{
+bool QMTopLabelNode::initWithType(int labelType, bool showButton) {
     if (!init()) return false;
     setLabelType(labelType);
     setButtonShow(showButton);
     return true;
 }
 
-void QMTopLabelNode::setLabelType(int labelType)
-{
+void QMTopLabelNode::setLabelType(int labelType) {
     m_labelType = labelType;
     const char* frame = iconFrameOf(labelType);
     if (!frame) return;
@@ -74,29 +69,25 @@ void QMTopLabelNode::setLabelType(int labelType)
 
 void QMTopLabelNode::setButtonShow(bool show) { m_addButton->setVisible(show); }
 
-void QMTopLabelNode::setButtonClickCallback(std::function<void(engine::Ref* sender)> callback)
-{
+void QMTopLabelNode::setButtonClickCallback(std::function<void(engine::Ref* sender)> callback) {
     m_addButton->addClickEventListener(std::move(callback));
 }
 
-bool QMTopLabelNode::isCurrency() const
-{
+bool QMTopLabelNode::isCurrency() const {
     return m_labelType == TopLabelNodeType_Coin || m_labelType == TopLabelNodeType_Gem ||
-           m_labelType == TopLabelNodeType_Honor;
+        m_labelType == TopLabelNodeType_Honor;
 }
 
-bool QMTopLabelNode::isPower() const
-{
+bool QMTopLabelNode::isPower() const {
     return m_labelType == TopLabelNodeType_StoryPower || m_labelType == TopLabelNodeType_PvpPower;
 }
 
-void QMTopLabelNode::refreshValue()
-{
+void QMTopLabelNode::refreshValue() {
     PlayerNetData* player = PlayerNetData::getInstance();
     if (isCurrency()) {
-        const CurrencyType currency = m_labelType == TopLabelNodeType_Coin  ? CURRENCY_GOLD
-                                      : m_labelType == TopLabelNodeType_Gem ? CURRENCY_DIAMOND
-                                                                            : CURRENCY_HONOR;
+        const CurrencyType currency = m_labelType == TopLabelNodeType_Coin ? CURRENCY_GOLD
+            : m_labelType == TopLabelNodeType_Gem                          ? CURRENCY_DIAMOND
+                                                                           : CURRENCY_HONOR;
         m_numText->setString(std::to_string(player->getCurrency(currency)));
     } else if (isPower()) {
         const auto* power = player->getPower(m_labelType == TopLabelNodeType_StoryPower ? POWER_STORY : POWER_PVP);
@@ -105,8 +96,7 @@ void QMTopLabelNode::refreshValue()
     }
 }
 
-void QMTopLabelNode::onEnter()
-{
+void QMTopLabelNode::onEnter() {
     engine::Node::onEnter();
     if (m_observing) return;
     auto* hub = ObserverCenter::getInstance();
@@ -116,16 +106,14 @@ void QMTopLabelNode::onEnter()
     m_observing = true;
 }
 
-void QMTopLabelNode::onExit()
-{
+void QMTopLabelNode::onExit() {
     removeObservers();
     engine::Node::onExit();
 }
 
 QMTopLabelNode::~QMTopLabelNode() { removeObservers(); }
 
-void QMTopLabelNode::removeObservers()
-{
+void QMTopLabelNode::removeObservers() {
     if (!m_observing) return;
     auto* hub = ObserverCenter::getInstance();
     hub->removeObserver(this, EVENT_INFO_CHANGE);
@@ -136,12 +124,10 @@ void QMTopLabelNode::removeObservers()
 
 void QMTopLabelNode::onInfoChange(int, void*) { refreshValue(); }
 
-void QMTopLabelNode::onReqCurrency(const QMHttpResponse& response)
-{
+void QMTopLabelNode::onReqCurrency(const QMHttpResponse& response) {
     if (response.rstCode == 0 && isCurrency()) refreshValue();
 }
 
-void QMTopLabelNode::onReqPower(const QMHttpResponse& response)
-{
+void QMTopLabelNode::onReqPower(const QMHttpResponse& response) {
     if (response.rstCode == 0 && isPower()) refreshValue();
 }

@@ -20,8 +20,8 @@ class Sprite;
 namespace ui {
 class TextBase;
 class Widget;
-}
-}
+} // namespace ui
+} // namespace engine
 class QMHttpResponse;
 
 enum TopLabelNodeType {

@@ -8,8 +8,7 @@
 
 QMVipTagNode* QMVipTagNode::create() { return engine::makeAutoreleased<QMVipTagNode>(); }
 
-bool QMVipTagNode::init()
-{
+bool QMVipTagNode::init() {
     if (!engine::Node::init()) return false;
     engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
     m_levelText = root ? root->getChildByName<engine::ui::TextBase>("lbl_level") : nullptr;

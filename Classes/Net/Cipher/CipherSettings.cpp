@@ -88,9 +88,7 @@ bool CipherSettings::loadFromFile(const std::string& path) {
     return false;
 }
 
-std::string CipherSettings::developmentKey() {
-    return std::string(kDevelopmentKey);
-}
+std::string CipherSettings::developmentKey() { return std::string(kDevelopmentKey); }
 
 void CipherSettings::reset() {
     State& s = state();
@@ -98,6 +96,4 @@ void CipherSettings::reset() {
     s.explicitKey.reset();
 }
 
-std::string Constant::SERVER_KEY() {
-    return CipherSettings::serverKey();
-}
+std::string Constant::SERVER_KEY() { return CipherSettings::serverKey(); }

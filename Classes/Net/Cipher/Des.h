@@ -15,7 +15,7 @@
 class Des {
 public:
     // PADDING_MODE
-    static constexpr int PADDING_ZERO = 0;  // zero bytes up to the block; nothing added to whole blocks
+    static constexpr int PADDING_ZERO = 0; // zero bytes up to the block; nothing added to whole blocks
     static constexpr int PADDING_PKCS7 = 1; // 1 to 8 bytes, each holding their count
     // DES_MODE
     static constexpr int DES_ENCRYPT = 0;
@@ -48,7 +48,7 @@ public:
 
     // The helpers the cipher works with; the same rules as the Foundation codecs.
     static std::string base64Encode(std::string_view bytes); // one line
-    static std::string base64Decode(std::string_view text);  // empty when not Base64
+    static std::string base64Decode(std::string_view text); // empty when not Base64
     static char ToHex(int value);
     static int FromHex(char c);
     static std::string UrlEncode(std::string_view text);

@@ -3,13 +3,9 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/Logic/LogicSingleton.h"
 
-QMCardLogic* QMCardLogic::getInstance() {
-    return LogicSingleton<QMCardLogic>::get();
-}
+QMCardLogic* QMCardLogic::getInstance() { return LogicSingleton<QMCardLogic>::get(); }
 
-void QMCardLogic::resetInstance() {
-    LogicSingleton<QMCardLogic>::reset();
-}
+void QMCardLogic::resetInstance() { LogicSingleton<QMCardLogic>::reset(); }
 
 bool QMCardLogic::isNameLegal(const std::string& name) const {
     const auto& words = QMDataManager::getInstance()->m_ForbiddenWordInfo;

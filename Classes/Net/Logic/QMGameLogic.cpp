@@ -25,21 +25,13 @@ std::function<void()>& sceneStackClearer() {
 
 } // namespace
 
-QMGameLogic* QMGameLogic::getInstance() {
-    return LogicSingleton<QMGameLogic>::get();
-}
+QMGameLogic* QMGameLogic::getInstance() { return LogicSingleton<QMGameLogic>::get(); }
 
-void QMGameLogic::resetInstance() {
-    LogicSingleton<QMGameLogic>::reset();
-}
+void QMGameLogic::resetInstance() { LogicSingleton<QMGameLogic>::reset(); }
 
-void QMGameLogic::setLoginSceneFactory(SceneFactory factory) {
-    loginSceneFactory() = std::move(factory);
-}
+void QMGameLogic::setLoginSceneFactory(SceneFactory factory) { loginSceneFactory() = std::move(factory); }
 
-void QMGameLogic::setSceneStackClearer(std::function<void()> clearer) {
-    sceneStackClearer() = std::move(clearer);
-}
+void QMGameLogic::setSceneStackClearer(std::function<void()> clearer) { sceneStackClearer() = std::move(clearer); }
 
 void QMGameLogic::restartGame() {
     HttpTool::getInstance()->beginNewSession();

@@ -2,10 +2,6 @@
 
 #include "Classes/Net/Logic/LogicSingleton.h"
 
-QMPvpLogic* QMPvpLogic::getInstance() {
-    return LogicSingleton<QMPvpLogic>::get();
-}
+QMPvpLogic* QMPvpLogic::getInstance() { return LogicSingleton<QMPvpLogic>::get(); }
 
-void QMPvpLogic::resetInstance() {
-    LogicSingleton<QMPvpLogic>::reset();
-}
+void QMPvpLogic::resetInstance() { LogicSingleton<QMPvpLogic>::reset(); }

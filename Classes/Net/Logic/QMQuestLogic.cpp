@@ -3,17 +3,11 @@
 #include "Classes/Net/Logic/LogicSingleton.h"
 #include "engine/platform/lua/LuaEngine.h"
 
-QMQuestLogic* QMQuestLogic::getInstance() {
-    return LogicSingleton<QMQuestLogic>::get();
-}
+QMQuestLogic* QMQuestLogic::getInstance() { return LogicSingleton<QMQuestLogic>::get(); }
 
-void QMQuestLogic::resetInstance() {
-    LogicSingleton<QMQuestLogic>::reset();
-}
+void QMQuestLogic::resetInstance() { LogicSingleton<QMQuestLogic>::reset(); }
 
-void QMQuestLogic::init() {
-    m_Inited = true;
-}
+void QMQuestLogic::init() { m_Inited = true; }
 
 void QMQuestLogic::setQuestState(int questId, const std::string& state) {
     engine::LuaEngine* lua = engine::LuaEngine::getInstance();

@@ -67,9 +67,7 @@ constexpr Registration kRegistrations[] = {
 
 constexpr int kServerLogicPriority = -1;
 
-PlayerNetData* player() {
-    return PlayerNetData::getInstance();
-}
+PlayerNetData* player() { return PlayerNetData::getInstance(); }
 
 // The reply body of a successful response, or null.
 template <class Body>
@@ -109,9 +107,7 @@ bool replaceFromReply(const QMHttpResponse& response, void (PlayerNetData::*clea
 const auto byType = [](const auto& record) { return record.type(); };
 const auto byHeroId = [](const auto& record) { return record.heroid(); };
 
-void raiseInfoChange() {
-    ObserverCenter::getInstance()->notify(EVENT_INFO_CHANGE, nullptr);
-}
+void raiseInfoChange() { ObserverCenter::getInstance()->notify(EVENT_INFO_CHANGE, nullptr); }
 
 void replaceBaseInfo(const pb::PBUserBaseInfo* info) {
     player()->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>(info ? *info : pb::PBUserBaseInfo());
@@ -132,9 +128,7 @@ QMServerLogic* QMServerLogic::getInstance() {
     return LogicSingleton<QMServerLogic>::get();
 }
 
-void QMServerLogic::resetInstance() {
-    LogicSingleton<QMServerLogic>::reset();
-}
+void QMServerLogic::resetInstance() { LogicSingleton<QMServerLogic>::reset(); }
 
 const std::set<int>& QMServerLogic::observedIds() {
     static const std::set<int> ids = [] {
@@ -171,9 +165,7 @@ void QMServerLogic::clear() {
     m_ChangedHeroIds.clear();
 }
 
-void QMServerLogic::fetched(const QMHttpResponse& response) {
-    m_InfoResponsesReceived.insert(response.responseId);
-}
+void QMServerLogic::fetched(const QMHttpResponse& response) { m_InfoResponsesReceived.insert(response.responseId); }
 
 void QMServerLogic::sendGetInfoRequests() {
     HttpTool* http = HttpTool::getInstance();
@@ -223,9 +215,7 @@ void QMServerLogic::onReqEnterServerCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserCurrencyCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& {
-        return r.currencies();
-    };
+    const auto records = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& { return r.currencies(); };
     if (replaceFromReply<pb::OnReqGetUserCurrencyData>(response, &PlayerNetData::clearCurrency,
                                                        &PlayerNetData::m_Currencies, records, byType)) {
         fetched(response);
@@ -233,9 +223,7 @@ void QMServerLogic::onReqGetUserCurrencyCallback(const QMHttpResponse& response)
 }
 
 void QMServerLogic::onReqGetUserPowerCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserPowerData& r) -> const auto& {
-        return r.powers();
-    };
+    const auto records = [](const pb::OnReqGetUserPowerData& r) -> const auto& { return r.powers(); };
     if (replaceFromReply<pb::OnReqGetUserPowerData>(response, &PlayerNetData::clearPower, &PlayerNetData::m_Powers,
                                                     records, byType)) {
         fetched(response);
@@ -243,9 +231,7 @@ void QMServerLogic::onReqGetUserPowerCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserDailyLimitCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& {
-        return r.limits();
-    };
+    const auto records = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& { return r.limits(); };
     if (replaceFromReply<pb::OnReqGetUserDailyLimitData>(response, &PlayerNetData::clearDailyLimit,
                                                          &PlayerNetData::m_DailyLimits, records, byType)) {
         fetched(response);
@@ -253,9 +239,7 @@ void QMServerLogic::onReqGetUserDailyLimitCallback(const QMHttpResponse& respons
 }
 
 void QMServerLogic::onReqGetUserHeroCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserHeroData& r) -> const auto& {
-        return r.heroes();
-    };
+    const auto records = [](const pb::OnReqGetUserHeroData& r) -> const auto& { return r.heroes(); };
     if (replaceFromReply<pb::OnReqGetUserHeroData>(response, &PlayerNetData::clearHero, &PlayerNetData::m_Heroes,
                                                    records, byHeroId)) {
         fetched(response);
@@ -263,9 +247,7 @@ void QMServerLogic::onReqGetUserHeroCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserHeroFragCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& {
-        return r.frages();
-    };
+    const auto records = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& { return r.frages(); };
     if (replaceFromReply<pb::OnReqGetUserHeroFragData>(response, &PlayerNetData::clearFrag, &PlayerNetData::m_Frags,
                                                        records, byHeroId)) {
         fetched(response);
@@ -273,9 +255,7 @@ void QMServerLogic::onReqGetUserHeroFragCallback(const QMHttpResponse& response)
 }
 
 void QMServerLogic::onReqGetUserEquipCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserEquipData& r) -> const auto& {
-        return r.equips();
-    };
+    const auto records = [](const pb::OnReqGetUserEquipData& r) -> const auto& { return r.equips(); };
     if (replaceFromReply<pb::OnReqGetUserEquipData>(response, &PlayerNetData::clearEquip, &PlayerNetData::m_Equips,
                                                     records, [](const auto& r) { return r.uid(); })) {
         fetched(response);
@@ -283,9 +263,7 @@ void QMServerLogic::onReqGetUserEquipCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserItemCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserItemData& r) -> const auto& {
-        return r.items();
-    };
+    const auto records = [](const pb::OnReqGetUserItemData& r) -> const auto& { return r.items(); };
     if (replaceFromReply<pb::OnReqGetUserItemData>(response, &PlayerNetData::clearSpecialTiem,
                                                    &PlayerNetData::m_SpecialItems, records,
                                                    [](const auto& r) { return r.itemid(); })) {
@@ -311,9 +289,7 @@ void QMServerLogic::onReqGetUserTeamCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserChapterBoxCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& {
-        return r.boxrecords();
-    };
+    const auto records = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& { return r.boxrecords(); };
     if (replaceFromReply<pb::OnReqGetUserChapterBoxData>(response, &PlayerNetData::clearChapterBoxRecord,
                                                          &PlayerNetData::m_ChapterBoxRecords, records,
                                                          [](const auto& r) { return r.chapterid(); })) {
@@ -337,9 +313,7 @@ void QMServerLogic::onReqGetUserStageRecordCallback(const QMHttpResponse& respon
 }
 
 void QMServerLogic::onReqGetUserQuestCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserQuestData& r) -> const auto& {
-        return r.quests();
-    };
+    const auto records = [](const pb::OnReqGetUserQuestData& r) -> const auto& { return r.quests(); };
     if (replaceFromReply<pb::OnReqGetUserQuestData>(response, &PlayerNetData::clearQuest, &PlayerNetData::m_Quests,
                                                     records, [](const auto& r) { return r.questid(); })) {
         fetched(response);
@@ -347,9 +321,7 @@ void QMServerLogic::onReqGetUserQuestCallback(const QMHttpResponse& response) {
 }
 
 void QMServerLogic::onReqGetUserShopInfoCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& {
-        return r.infos();
-    };
+    const auto records = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& { return r.infos(); };
     if (replaceFromReply<pb::OnReqGetUserShopInfoData>(response, &PlayerNetData::clearShopInto,
                                                        &PlayerNetData::m_ShopInfos, records,
                                                        [](const auto& r) { return r.shoptype(); })) {
@@ -358,9 +330,7 @@ void QMServerLogic::onReqGetUserShopInfoCallback(const QMHttpResponse& response)
 }
 
 void QMServerLogic::onReqGetUserTimeRecordCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& {
-        return r.records();
-    };
+    const auto records = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& { return r.records(); };
     if (replaceFromReply<pb::OnReqGetUserTimeRecordData>(response, &PlayerNetData::clearTimeRecord,
                                                          &PlayerNetData::m_TimeRecords, records, byType)) {
         fetched(response);
@@ -368,9 +338,7 @@ void QMServerLogic::onReqGetUserTimeRecordCallback(const QMHttpResponse& respons
 }
 
 void QMServerLogic::onReqGetUserGameRecordCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& {
-        return r.records();
-    };
+    const auto records = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& { return r.records(); };
     if (replaceFromReply<pb::OnReqGetUserGameRecordData>(response, &PlayerNetData::clearGameRecord,
                                                          &PlayerNetData::m_GameRecords, records, byType)) {
         fetched(response);
@@ -378,9 +346,7 @@ void QMServerLogic::onReqGetUserGameRecordCallback(const QMHttpResponse& respons
 }
 
 void QMServerLogic::onReqGetUserEventRecordCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& {
-        return r.records();
-    };
+    const auto records = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& { return r.records(); };
     if (replaceFromReply<pb::OnReqGetUserEventRecordData>(response, &PlayerNetData::clearEventRecord,
                                                           &PlayerNetData::m_EventRecords, records, byType)) {
         fetched(response);

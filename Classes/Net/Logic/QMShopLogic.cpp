@@ -2,10 +2,6 @@
 
 #include "Classes/Net/Logic/LogicSingleton.h"
 
-QMShopLogic* QMShopLogic::getInstance() {
-    return LogicSingleton<QMShopLogic>::get();
-}
+QMShopLogic* QMShopLogic::getInstance() { return LogicSingleton<QMShopLogic>::get(); }
 
-void QMShopLogic::resetInstance() {
-    LogicSingleton<QMShopLogic>::reset();
-}
+void QMShopLogic::resetInstance() { LogicSingleton<QMShopLogic>::reset(); }

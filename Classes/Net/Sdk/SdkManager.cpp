@@ -33,29 +33,19 @@ SdkManager*& slot() {
 
 constexpr float kToastDelay = 1.0f / 60.0f;
 
-void addLoading() {
-    HttpTool::getInstance()->ui()->addLoading();
-}
+void addLoading() { HttpTool::getInstance()->ui()->addLoading(); }
 
-void removeLoading() {
-    HttpTool::getInstance()->ui()->removeLoading();
-}
+void removeLoading() { HttpTool::getInstance()->ui()->removeLoading(); }
 
-void showToast(const std::string& text) {
-    HttpTool::getInstance()->ui()->showToast(text);
-}
+void showToast(const std::string& text) { HttpTool::getInstance()->ui()->showToast(text); }
 
 bool isOwnChannel(const std::string& channel) {
     return channel == JniFunc::CHANNEL_OWN || channel == JniFunc::CHANNEL_OWN_ALT;
 }
 
-engine::Scheduler* scheduler() {
-    return engine::Director::getInstance()->getScheduler();
-}
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
-std::string delayKey(const std::string& orderId) {
-    return "delay:" + orderId;
-}
+std::string delayKey(const std::string& orderId) { return "delay:" + orderId; }
 
 } // namespace
 
@@ -64,9 +54,7 @@ SdkManager* SdkManager::getInstance() {
     return slot();
 }
 
-SdkManager* SdkManager::instanceIfExists() {
-    return slot();
-}
+SdkManager* SdkManager::instanceIfExists() { return slot(); }
 
 void SdkManager::resetInstance() {
     SdkManager* instance = slot();
@@ -92,9 +80,7 @@ SdkManager::~SdkManager() {
 
 // --- login -------------------------------------------------------------------
 
-void SdkManager::login() {
-    JniFunc::Login("");
-}
+void SdkManager::login() { JniFunc::Login(""); }
 
 void SdkManager::loginSucceed(const std::string& sid) {
     if (JniFunc::getChannel() != JniFunc::CHANNEL_ORVO_SDK) {
@@ -200,11 +186,11 @@ void SdkManager::payOrvoChannel(int payFee, const std::string& orderNum) {
     body.set_signtype("MD5");
     addLoading();
     engine::RefPtr<SdkManager> self(this);
-    HttpTool::getInstance()->send(
-        kSignPayPath, &body, [self, amount, orderNum](engine::HttpClient&, const engine::HttpResponse& response) {
-            removeLoading();
-            if (slot() == self.get()) self->onSigned(response, amount, orderNum);
-        });
+    HttpTool::getInstance()->send(kSignPayPath, &body,
+                                  [self, amount, orderNum](engine::HttpClient&, const engine::HttpResponse& response) {
+                                      removeLoading();
+                                      if (slot() == self.get()) self->onSigned(response, amount, orderNum);
+                                  });
 }
 
 void SdkManager::onSigned(const engine::HttpResponse& response, const std::string& amount,
@@ -225,11 +211,8 @@ void SdkManager::onSigned(const engine::HttpResponse& response, const std::strin
     rapidjson::Writer<rapidjson::StringBuffer> json(text);
     json.StartObject();
     const std::pair<const char*, const std::string*> members[] = {
-        {"amount", &signed_.amount()},
-        {"orderId", &signed_.orderid()},
-        {"accountId", &signed_.accountid()},
-        {"signType", &signed_.signtype()},
-        {"sign", &signed_.sign()},
+        {"amount", &signed_.amount()},     {"orderId", &signed_.orderid()}, {"accountId", &signed_.accountid()},
+        {"signType", &signed_.signtype()}, {"sign", &signed_.sign()},
     };
     for (const auto& [name, value] : members) {
         json.Key(name);
@@ -346,8 +329,8 @@ std::string SdkManager::formatPrice(int feeInHundredths) {
 bool SdkManager::isPlainOrderNumber(const std::string& orderNum) {
     if (orderNum.empty()) return false;
     for (char c : orderNum) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-';
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!plain) return false;
     }
     return true;

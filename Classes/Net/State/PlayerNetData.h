@@ -27,8 +27,7 @@
 // `m_Currencies.try_emplace(c.type(), c)`.
 //
 // Main thread only.
-class PlayerNetData
-{
+class PlayerNetData {
 public:
     using PBUserBaseInfo = VevovOveDede::HttpMessage::PBUserBaseInfo;
     using PBCurrency = VevovOveDede::HttpMessage::PBCurrency;
@@ -70,27 +69,27 @@ public:
     // The profile on the entered server; null until the enter-server reply.
     std::unique_ptr<PBUserBaseInfo> m_BaseInfo;
 
-    std::unordered_map<int, PBCurrency> m_Currencies;        // by CurrencyType
-    std::unordered_map<int, PBPower> m_Powers;               // by PowerType
-    std::unordered_map<int, PBDailyLimit> m_DailyLimits;     // by DailyLimitType
-    std::unordered_map<int, PBTimeRecord> m_TimeRecords;     // by TimeRecordType
-    std::unordered_map<int, PBGameRecord> m_GameRecords;     // by GameRecordType
-    std::unordered_map<int, PBEventRecord> m_EventRecords;   // by EventRecordType
-    std::unordered_map<int, PBHero> m_Heroes;                // by heroId
-    std::unordered_map<std::string, PBEquip> m_Equips;       // by uid
-    std::unordered_map<int, PBFrag> m_Frags;                 // by heroId
+    std::unordered_map<int, PBCurrency> m_Currencies; // by CurrencyType
+    std::unordered_map<int, PBPower> m_Powers; // by PowerType
+    std::unordered_map<int, PBDailyLimit> m_DailyLimits; // by DailyLimitType
+    std::unordered_map<int, PBTimeRecord> m_TimeRecords; // by TimeRecordType
+    std::unordered_map<int, PBGameRecord> m_GameRecords; // by GameRecordType
+    std::unordered_map<int, PBEventRecord> m_EventRecords; // by EventRecordType
+    std::unordered_map<int, PBHero> m_Heroes; // by heroId
+    std::unordered_map<std::string, PBEquip> m_Equips; // by uid
+    std::unordered_map<int, PBFrag> m_Frags; // by heroId
     StageRecordMap m_NormalStageRecords;
     StageRecordMap m_HardStageRecords;
     // Both story types in one map: normal chapter ids begin with 110, hard ones with 120.
     std::unordered_map<int, PBChapterBoxRecord> m_ChapterBoxRecords;
-    std::unordered_map<int, PBTeam> m_StoryTeams;            // by teamIdx
-    std::unordered_map<int, PBTeam> m_PvpTeams;              // by teamIdx
-    std::unordered_map<int, PBQuest> m_Quests;               // by questId
-    std::unordered_map<int, PBSpecialItem> m_SpecialItems;   // by SpecialItemType
-    std::unordered_map<int, PBShopInfo> m_ShopInfos;         // by ShopType
-    std::vector<PBUserLoginServer> m_UserServers;            // reply order
-    std::vector<PBServerList> m_AllServers;                  // reply order
-    std::map<int, PBBigServerList> m_BigServers;             // ascending bigServerId
+    std::unordered_map<int, PBTeam> m_StoryTeams; // by teamIdx
+    std::unordered_map<int, PBTeam> m_PvpTeams; // by teamIdx
+    std::unordered_map<int, PBQuest> m_Quests; // by questId
+    std::unordered_map<int, PBSpecialItem> m_SpecialItems; // by SpecialItemType
+    std::unordered_map<int, PBShopInfo> m_ShopInfos; // by ShopType
+    std::vector<PBUserLoginServer> m_UserServers; // reply order
+    std::vector<PBServerList> m_AllServers; // reply order
+    std::map<int, PBBigServerList> m_BigServers; // ascending bigServerId
 
     // Lookups.
     int64_t getCurrency(CurrencyType type) const;

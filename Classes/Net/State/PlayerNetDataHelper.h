@@ -10,7 +10,7 @@
 namespace VevovOveDede::HttpMessage {
 class PBHero;
 class PBEquip;
-}
+} // namespace VevovOveDede::HttpMessage
 
 // Derived questions over the player state and the static tables: the server time, the
 // experience inside the level, quest and stage progress, the red points of heroes and
@@ -22,8 +22,7 @@ class PBEquip;
 // missing (before the enter-server reply, or after a restart).
 //
 // Main thread only.
-class PlayerNetDataHelper
-{
+class PlayerNetDataHelper {
 public:
     using PBHero = VevovOveDede::HttpMessage::PBHero;
     using PBEquip = VevovOveDede::HttpMessage::PBEquip;

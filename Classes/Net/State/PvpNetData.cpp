@@ -1,47 +1,29 @@
 #include "Classes/Net/State/PvpNetData.h"
 
-PvpNetData* PvpNetData::getInstance()
-{
-    return StateSingleton<PvpNetData>::get();
-}
+PvpNetData* PvpNetData::getInstance() { return StateSingleton<PvpNetData>::get(); }
 
-void PvpNetData::resetInstance()
-{
-    StateSingleton<PvpNetData>::reset();
-}
+void PvpNetData::resetInstance() { StateSingleton<PvpNetData>::reset(); }
 
-PvpNetData::PBPvpUserBaseInfo* PvpNetData::getPvpListUserInfo(int userId)
-{
-    for (const auto& user : m_PvpList)
-    {
-        if (user->userid() == userId)
-            return user.get();
+PvpNetData::PBPvpUserBaseInfo* PvpNetData::getPvpListUserInfo(int userId) {
+    for (const auto& user : m_PvpList) {
+        if (user->userid() == userId) return user.get();
     }
     return nullptr;
 }
 
-void PvpNetData::addPvpListUser(const PBPvpUserBaseInfo& user)
-{
+void PvpNetData::addPvpListUser(const PBPvpUserBaseInfo& user) {
     m_PvpList.push_back(std::make_unique<PBPvpUserBaseInfo>(user));
 }
 
-void PvpNetData::addPvpRecord(const PBPvpRecord& record)
-{
+void PvpNetData::addPvpRecord(const PBPvpRecord& record) {
     m_PvpRecords.push_back(std::make_unique<PBPvpRecord>(record));
 }
 
-void PvpNetData::clearPvpList()
-{
-    m_PvpList.clear();
-}
+void PvpNetData::clearPvpList() { m_PvpList.clear(); }
 
-void PvpNetData::clearPvpRecord()
-{
-    m_PvpRecords.clear();
-}
+void PvpNetData::clearPvpRecord() { m_PvpRecords.clear(); }
 
-void PvpNetData::clear()
-{
+void PvpNetData::clear() {
     clearPvpList();
     clearPvpRecord();
 }

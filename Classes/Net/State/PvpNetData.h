@@ -12,8 +12,7 @@
 // copy of every record of the reply, in order.
 //
 // Main thread only.
-class PvpNetData
-{
+class PvpNetData {
 public:
     using PBPvpUserBaseInfo = VevovOveDede::HttpMessage::PBPvpUserBaseInfo;
     using PBPvpRecord = VevovOveDede::HttpMessage::PBPvpRecord;

@@ -1,8 +1,7 @@
 #pragma once
 
 // Two questions over the arena state and the player's profile. Holds nothing.
-class PvpNetDataHelper
-{
+class PvpNetDataHelper {
 public:
     static PvpNetDataHelper* getInstance();
 

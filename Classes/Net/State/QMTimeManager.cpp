@@ -12,12 +12,10 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 
-namespace
-{
+namespace {
 const char* const kTimerKey = "timing";
 
-struct PowerPeriod
-{
+struct PowerPeriod {
     PowerType type;
     const char* configKey;
 };
@@ -28,31 +26,23 @@ constexpr PowerPeriod kPeriods[] = {
     {POWER_TOWER, "Restore_Tower_Power"},
 };
 
-QMTimeManager*& instanceSlot()
-{
+QMTimeManager*& instanceSlot() {
     static QMTimeManager* instance = nullptr;
     return instance;
 }
 
-engine::Scheduler* scheduler()
-{
-    return engine::Director::getInstance()->getScheduler();
-}
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 } // namespace
 
-QMTimeManager* QMTimeManager::getInstance()
-{
+QMTimeManager* QMTimeManager::getInstance() {
     QMTimeManager*& slot = instanceSlot();
-    if (!slot)
-        slot = new (std::nothrow) QMTimeManager();
+    if (!slot) slot = new (std::nothrow) QMTimeManager();
     return slot;
 }
 
-void QMTimeManager::resetInstance()
-{
+void QMTimeManager::resetInstance() {
     QMTimeManager*& slot = instanceSlot();
-    if (!slot)
-        return;
+    if (!slot) return;
     if (engine::Director* director = engine::Director::instanceIfExists())
         director->getScheduler()->unschedule(kTimerKey, slot);
     slot->release();
@@ -61,46 +51,34 @@ void QMTimeManager::resetInstance()
 
 QMTimeManager::~QMTimeManager() = default;
 
-void QMTimeManager::start()
-{
+void QMTimeManager::start() {
     scheduler()->schedule([this](float dt) { timingPower(dt); }, this, kInterval, engine::Scheduler::kRepeatForever,
                           0.0f, false, kTimerKey);
 }
 
-void QMTimeManager::stop()
-{
-    scheduler()->unschedule(kTimerKey, this);
-}
+void QMTimeManager::stop() { scheduler()->unschedule(kTimerKey, this); }
 
-bool QMTimeManager::isRunning() const
-{
+bool QMTimeManager::isRunning() const {
     engine::Director* director = engine::Director::instanceIfExists();
     return director && director->getScheduler()->isScheduled(kTimerKey, this);
 }
 
-int QMTimeManager::calPowerRecover(int lastTime, int now, int period)
-{
-    if (period <= 0)
-        return 0;
+int QMTimeManager::calPowerRecover(int lastTime, int now, int period) {
+    if (period <= 0) return 0;
     return now / period - lastTime / period;
 }
 
-void QMTimeManager::timingPower(float)
-{
+void QMTimeManager::timingPower(float) {
     PlayerNetData* player = PlayerNetData::getInstance();
     QMGameConfig* config = QMDataManager::getInstance()->m_GameConfig.get();
     const int now = PlayerNetDataHelper::nowTime();
-    for (const PowerPeriod& entry : kPeriods)
-    {
+    for (const PowerPeriod& entry : kPeriods) {
         const auto* power = player->getPower(entry.type);
-        if (!power || power->count() >= power->max())
-            continue;
+        if (!power || power->count() >= power->max()) continue;
         const int64_t period = static_cast<int64_t>(config->getInt32(entry.configKey)) * 60;
-        if (period <= 0 || period > INT32_MAX)
-        {
+        if (period <= 0 || period > INT32_MAX) {
             const unsigned bit = 1u << static_cast<unsigned>(entry.type);
-            if (!(m_LoggedBadPeriods & bit))
-            {
+            if (!(m_LoggedBadPeriods & bit)) {
                 m_LoggedBadPeriods |= bit;
                 engine::logError("power regeneration: game config \"%s\" holds no usable period; pool %d is not "
                                  "regenerated",
@@ -109,28 +87,21 @@ void QMTimeManager::timingPower(float)
             continue;
         }
         const int points = calPowerRecover(power->refreshtime(), now, static_cast<int>(period));
-        if (points > 0)
-        {
+        if (points > 0) {
             player->addPower(entry.type, points);
             ObserverCenter::getInstance()->notify(EVENT_LOCAL_POWER_CHANGED, nullptr);
         }
     }
 }
 
-void QMTimeManager::calOffline()
-{
-    timingPower(0.0f);
-}
+void QMTimeManager::calOffline() { timingPower(0.0f); }
 
-void QMTimeManager::appEnterForeground()
-{
+void QMTimeManager::appEnterForeground() {
     calOffline();
     ObserverCenter::getInstance()->notify(EVENT_INFO_CHANGE, nullptr);
 }
 
-std::optional<std::string> QMTimeManager::SecondToString(int seconds, int type)
-{
-    if (type != 1 && type != 2)
-        return std::nullopt;
+std::optional<std::string> QMTimeManager::SecondToString(int seconds, int type) {
+    if (type != 1 && type != 2) return std::nullopt;
     return VornTools::timestampToString(seconds, type);
 }

@@ -20,8 +20,7 @@
 //
 // Runs on the engine scheduler under the key "timing" from the loading scene's start()
 // until the restart's stop(). Main thread only.
-class QMTimeManager : public engine::Ref
-{
+class QMTimeManager : public engine::Ref {
 public:
     static constexpr float kInterval = 0.016666668f;
 

@@ -1,39 +1,23 @@
 #include "Classes/Net/State/RankNetData.h"
 
-RankNetData* RankNetData::getInstance()
-{
-    return StateSingleton<RankNetData>::get();
-}
+RankNetData* RankNetData::getInstance() { return StateSingleton<RankNetData>::get(); }
 
-void RankNetData::resetInstance()
-{
-    StateSingleton<RankNetData>::reset();
-}
+void RankNetData::resetInstance() { StateSingleton<RankNetData>::reset(); }
 
-void RankNetData::addRankEntry(RankListType type, const PBRankListUserBaseInfo& entry)
-{
+void RankNetData::addRankEntry(RankListType type, const PBRankListUserBaseInfo& entry) {
     m_RankLists[type][entry.rank()] = std::make_unique<PBRankListUserBaseInfo>(entry);
 }
 
-const RankNetData::RankList* RankNetData::getRankList(RankListType type) const
-{
+const RankNetData::RankList* RankNetData::getRankList(RankListType type) const {
     auto it = m_RankLists.find(type);
     return it == m_RankLists.end() ? nullptr : &it->second;
 }
 
-void RankNetData::clearRank(RankListType type)
-{
+void RankNetData::clearRank(RankListType type) {
     auto it = m_RankLists.find(type);
-    if (it != m_RankLists.end())
-        it->second.clear();
+    if (it != m_RankLists.end()) it->second.clear();
 }
 
-void RankNetData::clearRanks()
-{
-    m_RankLists.clear();
-}
+void RankNetData::clearRanks() { m_RankLists.clear(); }
 
-void RankNetData::clear()
-{
-    clearRanks();
-}
+void RankNetData::clear() { clearRanks(); }

@@ -15,8 +15,7 @@
 // the map's insert-on-access lookup); readers treat that as "not fetched yet".
 //
 // Main thread only.
-class RankNetData
-{
+class RankNetData {
 public:
     using PBRankListUserBaseInfo = VevovOveDede::HttpMessage::PBRankListUserBaseInfo;
     using RankList = std::map<int, std::unique_ptr<PBRankListUserBaseInfo>>;

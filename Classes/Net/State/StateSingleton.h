@@ -6,21 +6,17 @@
 // holds at process exit, and dropped on demand so that tests never share state. A class
 // using it befriends StateSingleton<T> (and std::default_delete<T> for a private destructor).
 template <class T>
-class StateSingleton
-{
+class StateSingleton {
 public:
-    static T* get()
-    {
+    static T* get() {
         auto& instance = slot();
-        if (!instance)
-            instance.reset(new T());
+        if (!instance) instance.reset(new T());
         return instance.get();
     }
     static void reset() { slot().reset(); }
 
 private:
-    static std::unique_ptr<T>& slot()
-    {
+    static std::unique_ptr<T>& slot() {
         static std::unique_ptr<T> instance;
         return instance;
     }

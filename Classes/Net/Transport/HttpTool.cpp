@@ -42,8 +42,8 @@ bool isPlainRelativePath(const std::string& path) {
         return false;
     }
     for (char c : path) {
-        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '.' ||
-                             c == '_' || c == '-';
+        const bool allowed =
+            std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/' || c == '.' || c == '_' || c == '-';
         if (!allowed) {
             return false;
         }
@@ -100,9 +100,7 @@ void HttpTool::send(const std::string& path, const google::protobuf::Message* me
     post(std::move(request));
 }
 
-bool HttpTool::setServerAddr(const std::string& host, int port) {
-    return setServerAddr(host, port, false);
-}
+bool HttpTool::setServerAddr(const std::string& host, int port) { return setServerAddr(host, port, false); }
 
 bool HttpTool::setServerAddr(const std::string& host, int port, bool https) {
     const auto url =
@@ -155,9 +153,7 @@ std::pair<int, std::string> HttpTool::callBack(QMHttpRequest* request, const pb:
     return result;
 }
 
-uint64_t HttpTool::session() const {
-    return currentSession();
-}
+uint64_t HttpTool::session() const { return currentSession(); }
 
 void HttpTool::beginNewSession() {
     ++currentSession();
@@ -172,22 +168,16 @@ void HttpTool::beginNewSession() {
     }
 }
 
-bool HttpTool::isLive(const QMHttpRequest* request) const {
-    return m_Live.count(request) != 0;
-}
+bool HttpTool::isLive(const QMHttpRequest* request) const { return m_Live.count(request) != 0; }
 
 void HttpTool::setBackend(QMHttpBackend* backend) {
     m_Backend = backend;
     this->backend()->setTimeouts(kTimeout, kTimeout);
 }
 
-QMTransportUi* HttpTool::ui() const {
-    return m_Ui ? m_Ui : QMSharedTransportUi::getInstance();
-}
+QMTransportUi* HttpTool::ui() const { return m_Ui ? m_Ui : QMSharedTransportUi::getInstance(); }
 
-QMHttpBackend* HttpTool::backend() const {
-    return m_Backend ? m_Backend : QMEngineHttpBackend::getInstance();
-}
+QMHttpBackend* HttpTool::backend() const { return m_Backend ? m_Backend : QMEngineHttpBackend::getInstance(); }
 
 std::string HttpTool::encipher(const std::string& bytes) const {
     return Des(Constant::SERVER_KEY()).desEncrypt(bytes, Des::PADDING_PKCS7);

@@ -43,9 +43,7 @@ void QMHttpRequest::send(RequestId requestId, std::unique_ptr<google::protobuf::
     post();
 }
 
-void QMHttpRequest::resend() {
-    post();
-}
+void QMHttpRequest::resend() { post(); }
 
 std::string QMHttpRequest::buildEnvelope() const {
     const PlayerNetData* player = PlayerNetData::getInstance();
@@ -55,8 +53,7 @@ std::string QMHttpRequest::buildEnvelope() const {
     envelope.set_serverid(player->m_ServerId);
     envelope.set_cookie(player->m_Cookie);
     if (m_Body && !MessageBodies::packRequestBody(m_RequestId, *m_Body, envelope.mutable_data())) {
-        engine::logError("request %d: its body is of another class than the id's; sent without a body",
-                         m_RequestId);
+        engine::logError("request %d: its body is of another class than the id's; sent without a body", m_RequestId);
         envelope.clear_data();
     }
     return envelope.SerializeAsString();
@@ -117,8 +114,7 @@ void QMHttpRequest::onReply(const std::string& body) {
     HttpTool* tool = HttpTool::getInstance();
     pb::ResponseMsgList list;
     if (!list.ParseFromString(body)) {
-        engine::logError("reply to request %d does not parse as a response list (%zu bytes)", m_RequestId,
-                         body.size());
+        engine::logError("reply to request %d does not parse as a response list (%zu bytes)", m_RequestId, body.size());
         offerRetry(kParseFailed);
         return;
     }
@@ -131,12 +127,15 @@ void QMHttpRequest::onReply(const std::string& body) {
     if (code >= 3000) {
         tool->remove(this);
         const uint64_t session = m_Session;
-        tool->ui()->showDialog(QMTransportUi::DIALOG_OK, message, [session] {
-            // A second fatal dialog of the same session restarts nothing more.
-            if (HttpTool::getInstance()->session() == session) {
-                QMGameLogic::getInstance()->restartGame();
-            }
-        }, nullptr);
+        tool->ui()->showDialog(
+            QMTransportUi::DIALOG_OK, message,
+            [session] {
+                // A second fatal dialog of the same session restarts nothing more.
+                if (HttpTool::getInstance()->session() == session) {
+                    QMGameLogic::getInstance()->restartGame();
+                }
+            },
+            nullptr);
         return;
     }
     if (code >= 2000) {
@@ -160,14 +159,15 @@ void QMHttpRequest::onReply(const std::string& body) {
 
 void QMHttpRequest::offerRetry(const std::string& text) {
     engine::RefPtr<QMHttpRequest> self(this);
-    HttpTool::getInstance()->ui()->showDialog(QMTransportUi::DIALOG_OK_CANCEL, text,
-                   [self] {
-                       HttpTool* transport = HttpTool::getInstance();
-                       if (self->m_Session != transport->session() || !transport->isLive(self.get())) {
-                           transport->remove(self.get());
-                           return;
-                       }
-                       self->resend();
-                   },
-                   [self] { HttpTool::getInstance()->remove(self.get()); });
+    HttpTool::getInstance()->ui()->showDialog(
+        QMTransportUi::DIALOG_OK_CANCEL, text,
+        [self] {
+            HttpTool* transport = HttpTool::getInstance();
+            if (self->m_Session != transport->session() || !transport->isLive(self.get())) {
+                transport->remove(self.get());
+                return;
+            }
+            self->resend();
+        },
+        [self] { HttpTool::getInstance()->remove(self.get()); });
 }

@@ -29,7 +29,7 @@ public:
     // What the transport does with a reply that the player would otherwise
     // never see again: a refused request whose code shows at most a toast.
     enum class Refusal {
-        Forget,     // as every request: the code decides
+        Forget, // as every request: the code decides
         OfferRetry, // the retry dialog, so a caller waiting for the answer is never stuck
     };
 

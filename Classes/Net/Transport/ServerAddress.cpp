@@ -9,9 +9,7 @@
 
 namespace {
 
-bool isLabelChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
-}
+bool isLabelChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-'; }
 
 bool isDnsName(std::string_view host) {
     if (host.empty() || host.size() > 253) {
@@ -68,14 +66,11 @@ bool ServerAddress::isValidHost(std::string_view host) {
     return isDnsName(host) || isIpAddress(host, AF_INET6);
 }
 
-bool ServerAddress::isValidPort(int port) {
-    return port >= 1 && port <= 65535;
-}
+bool ServerAddress::isValidPort(int port) { return port >= 1 && port <= 65535; }
 
 std::optional<std::string> ServerAddress::baseUrl(std::string_view host, int port, Scheme scheme) {
     if (!isValidHost(host)) {
-        engine::logError("server address refused: host \"%s\" is not a host name or address",
-                         printable(host).c_str());
+        engine::logError("server address refused: host \"%s\" is not a host name or address", printable(host).c_str());
         return std::nullopt;
     }
     if (!isValidPort(port)) {
@@ -92,10 +87,10 @@ std::optional<std::string> ServerAddress::baseUrl(std::string_view host, int por
 std::optional<std::string> ServerAddress::defaultHost(int serverMode) {
     const char* variable = nullptr;
     switch (serverMode) {
-    case 1: variable = "QM_RELEASE_SERVER_HOST"; break;
-    case 2: variable = "QM_TEST_SERVER_HOST"; break;
-    case 3: variable = "QM_DEV_SERVER_HOST"; break;
-    default: return std::nullopt;
+        case 1: variable = "QM_RELEASE_SERVER_HOST"; break;
+        case 2: variable = "QM_TEST_SERVER_HOST"; break;
+        case 3: variable = "QM_DEV_SERVER_HOST"; break;
+        default: return std::nullopt;
     }
     if (const char* value = std::getenv(variable)) {
         if (isValidHost(value)) {

@@ -27,18 +27,19 @@ constexpr const char* kPublisherChannel = "20000001";
 
 bool isAccountName(const std::string& s) {
     return s.size() >= 6 && s.size() <= 12 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+        std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 bool isPassword(const std::string& s) {
     return s.size() >= 6 && s.size() <= 16 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
+        std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
 }
 bool isPhone(const std::string& s) {
     return s.size() == 11 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Account name, password and phone as the registration dialogs require them; false (request failed) otherwise.
-bool wellFormed(RequestContext& ctx, const std::string& account, const std::string& password, const std::string& phone) {
+bool wellFormed(RequestContext& ctx, const std::string& account, const std::string& password,
+                const std::string& phone) {
     if (isAccountName(account) && isPassword(password) && isPhone(phone)) return true;
     ctx.fail(RC::kBadAccountInput, "账号、密码或手机号格式不正确。");
     return false;
@@ -56,7 +57,8 @@ std::string createAccount(RequestContext& ctx, const std::string& login, const s
                           const std::string& phone, const std::string& channel, const std::string& channelAccount,
                           const std::string& imei) {
     const std::string guid = SecureToken::hex(16);
-    const std::string hash = password.empty() ? "" : PasswordHasher::hash(password, ctx.world.options.passwordIterations);
+    const std::string hash =
+        password.empty() ? "" : PasswordHasher::hash(password, ctx.world.options.passwordIterations);
     if (guid.empty() || (!password.empty() && hash.empty())) {
         ctx.fail(RC::kServerBusy, "服务器繁忙，");
         return {};
@@ -256,7 +258,8 @@ void changeName(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqChangeNameData>();
     if (!body) return;
     const std::string& name = body->name();
-    const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
     bool forbidden = false;
     for (const auto& word : ctx.data().forbiddenWords()) forbidden = forbidden || name.find(word) != std::string::npos;
     if (name.empty() || name.size() > 24 || control || forbidden) {

@@ -201,9 +201,9 @@ void pvpResult(RequestContext& ctx) {
 
 int64_t scoreOf(const PlayerSummary& s, int type) {
     switch (type) {
-    case RANK_POWER: return s.storyCe;
-    case RANK_LEVEL: return s.level;
-    default: return s.stars;
+        case RANK_POWER: return s.storyCe;
+        case RANK_LEVEL: return s.level;
+        default: return s.stars;
     }
 }
 
@@ -258,7 +258,8 @@ void rankList(RequestContext& ctx) {
 void otherPlayer(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqGetOtherPlayerInfoData>();
     if (!body) return;
-    auto other = body->userid() == ctx.player().row.userId ? std::optional(ctx.state()) : loadOther(ctx, body->userid());
+    auto other =
+        body->userid() == ctx.player().row.userId ? std::optional(ctx.state()) : loadOther(ctx, body->userid());
     if (!other) {
         ctx.fail(RC::kBadArgument, "玩家不存在。");
         return;

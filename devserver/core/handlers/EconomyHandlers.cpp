@@ -55,7 +55,8 @@ void vipDailyReward(RequestContext& ctx) {
     }
     last.set_timestamp(static_cast<int32_t>(p.now()));
     p.touch(PlayerState::kTimeRecord);
-    grantAndReply(p, {reward(REWARD_CURRENCY, CURRENCY_DIAMOND, 20 * vip)}, ctx.reply<pb::OnReqGetVipDailyRewardData>());
+    grantAndReply(p, {reward(REWARD_CURRENCY, CURRENCY_DIAMOND, 20 * vip)},
+                  ctx.reply<pb::OnReqGetVipDailyRewardData>());
 }
 
 void vipGiftReward(RequestContext& ctx) {

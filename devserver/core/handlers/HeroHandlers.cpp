@@ -78,7 +78,8 @@ void heroLevelUp(RequestContext& ctx) {
         return;
     }
     int64_t cost = 0;
-    for (int i = 0; i < levels; ++i) cost += ctx.data().heroLevelUpCost(heroRare(ctx.data(), hero->heroid()), hero->level() + i);
+    for (int i = 0; i < levels; ++i)
+        cost += ctx.data().heroLevelUpCost(heroRare(ctx.data(), hero->heroid()), hero->level() + i);
     if (!p.spendCurrency(CURRENCY_GOLD, cost)) {
         ctx.fail(RC::kLevelUpNoGold, "金币不足。");
         return;

@@ -31,8 +31,9 @@ void addExpReward(std::vector<pb::PBReward>& rewards, int powerCost, int times) 
 }
 
 bool isOpen(const pb::PBStageRecord* rec) {
-    return rec && (rec->stagestate() == STAGE_OPEN || rec->stagestate() == STAGE_PASSED ||
-                   rec->stagestate() == STAGE_NEWLY_OPENED);
+    return rec &&
+        (rec->stagestate() == STAGE_OPEN || rec->stagestate() == STAGE_PASSED ||
+         rec->stagestate() == STAGE_NEWLY_OPENED);
 }
 
 // Opens a stage the player has not reached yet; answers the record when it changed.
@@ -69,7 +70,8 @@ std::vector<pb::PBStageRecord> openAfter(PlayerState& state, const GameData& dat
             const auto& hard = data.stages(STORY_HARD);
             auto h = hard.find(kHardChapterBase + chapter % 1000);
             if (h != hard.end() && !h->second.empty()) {
-                if (auto* rec = openStage(state, STORY_HARD, h->first, h->second.begin()->first)) opened.push_back(*rec);
+                if (auto* rec = openStage(state, STORY_HARD, h->first, h->second.begin()->first))
+                    opened.push_back(*rec);
             }
         }
     }
@@ -132,7 +134,8 @@ void storyResult(RequestContext& ctx) {
         rec->set_star3(rec->star3() || hp >= maxHp);
         *r.add_changedrecords() = *rec;
         if (first) {
-            for (const auto& opened : openAfter(p.state, ctx.data(), type, chapter, stage)) *r.add_changedrecords() = opened;
+            for (const auto& opened : openAfter(p.state, ctx.data(), type, chapter, stage))
+                *r.add_changedrecords() = opened;
         }
         r.set_passnewstage(first);
         auto rewards = StoryHandlers::drawRewards(ctx.data(), row->rewards, first, p.rng());
@@ -238,7 +241,8 @@ void getChapterBox(RequestContext& ctx) {
     PlayerSession& p = ctx.player();
     const auto* rewards = ctx.data().chapterReward(body->storytype(), body->chapterid());
     pb::PBChapterBoxRecord* box = findBox(p.state, body->chapterid());
-    if (!rewards || (box && box->isgot()) || !boxState(p.state, ctx.data(), body->storytype(), body->chapterid()).allPassed) {
+    if (!rewards || (box && box->isgot()) ||
+        !boxState(p.state, ctx.data(), body->storytype(), body->chapterid()).allPassed) {
         ctx.fail(RC::kNotAllowed, "宝箱不能领取。");
         return;
     }

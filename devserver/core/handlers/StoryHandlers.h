@@ -13,9 +13,8 @@ public:
     static void registerAll(HandlerTable& table);
     // The awards a stage or dungeon row gives: each reward entry drops by its first-clear or repeat
     // chance (percent, or per ten thousand when above 100) with an amount between its min and max.
-    static std::vector<VevovOveDede::HttpMessage::PBReward> drawRewards(const GameData& data,
-                                                                       const std::vector<StageRewardRef>& refs,
-                                                                       bool firstClear, std::mt19937_64& rng);
+    static std::vector<VevovOveDede::HttpMessage::PBReward>
+    drawRewards(const GameData& data, const std::vector<StageRewardRef>& refs, bool firstClear, std::mt19937_64& rng);
 };
 
 } // namespace devserver

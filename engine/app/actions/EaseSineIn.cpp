@@ -7,9 +7,7 @@
 
 namespace engine {
 
-float EaseSineIn::ease(float t) const {
-    return 1.0f - static_cast<float>(std::cos(t * std::numbers::pi / 2.0));
-}
+float EaseSineIn::ease(float t) const { return 1.0f - static_cast<float>(std::cos(t * std::numbers::pi / 2.0)); }
 
 ActionInterval* EaseSineIn::reverse() const {
     ActionInterval* r = inner_->reverse();

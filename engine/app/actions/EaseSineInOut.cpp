@@ -5,9 +5,7 @@
 
 namespace engine {
 
-float EaseSineInOut::ease(float t) const {
-    return static_cast<float>((1.0 - std::cos(t * std::numbers::pi)) / 2.0);
-}
+float EaseSineInOut::ease(float t) const { return static_cast<float>((1.0 - std::cos(t * std::numbers::pi)) / 2.0); }
 
 ActionInterval* EaseSineInOut::reverse() const {
     ActionInterval* r = inner_->reverse();

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-float EaseSineOut::ease(float t) const {
-    return static_cast<float>(std::sin(t * std::numbers::pi / 2.0));
-}
+float EaseSineOut::ease(float t) const { return static_cast<float>(std::sin(t * std::numbers::pi / 2.0)); }
 
 ActionInterval* EaseSineOut::reverse() const {
     ActionInterval* r = inner_->reverse();

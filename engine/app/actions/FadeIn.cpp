@@ -4,9 +4,7 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) {
-    return makeAutoreleased<FadeIn>(&FadeIn::initFade, duration);
-}
+FadeIn* FadeIn::create(float duration) { return makeAutoreleased<FadeIn>(&FadeIn::initFade, duration); }
 
 FadeIn* FadeIn::clone() const { return create(duration_); }
 ActionInterval* FadeIn::reverse() const { return FadeOut::create(duration_); }

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-FadeOut* FadeOut::create(float duration) {
-    return makeAutoreleased<FadeOut>(&FadeOut::initFade, duration);
-}
+FadeOut* FadeOut::create(float duration) { return makeAutoreleased<FadeOut>(&FadeOut::initFade, duration); }
 
 FadeOut* FadeOut::clone() const { return create(duration_); }
 ActionInterval* FadeOut::reverse() const { return FadeIn::create(duration_); }

@@ -62,8 +62,8 @@ void OrbitCamera::startWithTarget(Node* target) {
     progress_ = 0.0f;
     auto& table = views();
     auto it = table.find(target);
-    const bool fresh = it == table.end() || it->second.writtenX != target->getScaleX() ||
-                       it->second.writtenY != target->getScaleY();
+    const bool fresh =
+        it == table.end() || it->second.writtenX != target->getScaleX() || it->second.writtenY != target->getScaleY();
     if (fresh) {
         View view;
         view.faceOnX = view.writtenX = target->getScaleX();

@@ -22,7 +22,9 @@ public:
     // Null (logged) when an action is null.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-    static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
+    static Sequence* create(A*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;

@@ -16,7 +16,9 @@ public:
     // Null (logged) when an action is null.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-    static Spawn* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
+    static Spawn* create(A*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;

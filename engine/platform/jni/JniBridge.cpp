@@ -79,8 +79,7 @@ std::optional<std::string> takeException(JNIEnv* env) {
     std::string text = "unknown exception";
     JniBridge::LocalRef throwable(env, env->FindClass("java/lang/Throwable"));
     if (thrown.get() != nullptr && throwable.get() != nullptr) {
-        jmethodID toString =
-            env->GetMethodID(static_cast<jclass>(throwable.get()), "toString", "()Ljava/lang/String;");
+        jmethodID toString = env->GetMethodID(static_cast<jclass>(throwable.get()), "toString", "()Ljava/lang/String;");
         if (toString != nullptr) {
             JniBridge::LocalRef s(env, env->CallObjectMethod(thrown.get(), toString));
             if (!env->ExceptionCheck()) text = JniBridge::toUtf8(env, static_cast<jstring>(s.get()));

@@ -77,10 +77,10 @@ public:
 
     // Calls for the host's shapes of static method. Empty (or false) when the
     // method is missing or the call threw; the exception is cleared and logged.
-    static bool callStaticVoid(const char* className, const char* methodName);                        // ()V
-    static bool callStaticVoid(const char* className, const char* methodName, std::string_view arg);  // (String)V
-    static std::optional<int> callStaticInt(const char* className, const char* methodName);           // ()I
-    static std::optional<std::string> callStaticString(const char* className, const char* methodName);  // ()String
+    static bool callStaticVoid(const char* className, const char* methodName); // ()V
+    static bool callStaticVoid(const char* className, const char* methodName, std::string_view arg); // (String)V
+    static std::optional<int> callStaticInt(const char* className, const char* methodName); // ()I
+    static std::optional<std::string> callStaticString(const char* className, const char* methodName); // ()String
     static std::optional<std::string> callStaticString(const char* className, const char* methodName,
                                                        std::string_view arg); // (String)String
 

@@ -103,8 +103,8 @@ int logPrint(lua_State* L) {
 // written as a path stands for itself.
 std::vector<std::string> moduleCandidates(const std::string& name) {
     std::vector<std::string> out;
-    bool dotted = !name.empty() && name.find('/') == std::string::npos && name.front() != '.' &&
-                  name.back() != '.' && name.find("..") == std::string::npos;
+    bool dotted = !name.empty() && name.find('/') == std::string::npos && name.front() != '.' && name.back() != '.' &&
+        name.find("..") == std::string::npos;
     if (dotted) {
         std::string path = name;
         for (char& c : path) {
@@ -159,15 +159,15 @@ void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
 
 Value toValueAt(lua_State* L, int index, int depth) {
     switch (lua_type(L, index)) {
-    case LUA_TBOOLEAN: return Value(lua_toboolean(L, index) != 0);
-    case LUA_TNUMBER: return Value(static_cast<double>(lua_tonumber(L, index)));
-    case LUA_TSTRING: {
-        size_t len = 0;
-        const char* s = lua_tolstring(L, index, &len);
-        return Value(std::string(s, len));
-    }
-    case LUA_TTABLE: break;
-    default: return Value();
+        case LUA_TBOOLEAN: return Value(lua_toboolean(L, index) != 0);
+        case LUA_TNUMBER: return Value(static_cast<double>(lua_tonumber(L, index)));
+        case LUA_TSTRING: {
+            size_t len = 0;
+            const char* s = lua_tolstring(L, index, &len);
+            return Value(std::string(s, len));
+        }
+        case LUA_TTABLE: break;
+        default: return Value();
     }
     if (depth >= kMaxTableDepth) return Value();
 
@@ -353,46 +353,46 @@ void LuaEngine::pushGlobal(std::string_view dottedName) {
 
 void LuaEngine::pushValue(const Value& value) {
     switch (value.getType()) {
-    case Value::Type::None: lua_pushnil(L_); return;
-    case Value::Type::Byte:
-    case Value::Type::Integer:
-    case Value::Type::Float:
-    case Value::Type::Double: lua_pushnumber(L_, value.asDouble()); return;
-    case Value::Type::Unsigned: lua_pushnumber(L_, static_cast<double>(value.asUnsignedInt())); return;
-    case Value::Type::Boolean: lua_pushboolean(L_, value.asBool() ? 1 : 0); return;
-    case Value::Type::String: {
-        const std::string s = value.asString();
-        lua_pushlstring(L_, s.data(), s.size());
-        return;
-    }
-    case Value::Type::Vector: {
-        const ValueVector& v = value.asValueVector();
-        lua_createtable(L_, static_cast<int>(v.size()), 0);
-        for (size_t i = 0; i < v.size(); ++i) {
-            pushValue(v[i]);
-            lua_rawseti(L_, -2, static_cast<int>(i + 1));
+        case Value::Type::None: lua_pushnil(L_); return;
+        case Value::Type::Byte:
+        case Value::Type::Integer:
+        case Value::Type::Float:
+        case Value::Type::Double: lua_pushnumber(L_, value.asDouble()); return;
+        case Value::Type::Unsigned: lua_pushnumber(L_, static_cast<double>(value.asUnsignedInt())); return;
+        case Value::Type::Boolean: lua_pushboolean(L_, value.asBool() ? 1 : 0); return;
+        case Value::Type::String: {
+            const std::string s = value.asString();
+            lua_pushlstring(L_, s.data(), s.size());
+            return;
         }
-        return;
-    }
-    case Value::Type::Map: {
-        const ValueMap& m = value.asValueMap();
-        lua_createtable(L_, 0, static_cast<int>(m.size()));
-        for (const auto& [key, v] : m) {
-            lua_pushlstring(L_, key.data(), key.size());
-            pushValue(v);
-            lua_rawset(L_, -3);
+        case Value::Type::Vector: {
+            const ValueVector& v = value.asValueVector();
+            lua_createtable(L_, static_cast<int>(v.size()), 0);
+            for (size_t i = 0; i < v.size(); ++i) {
+                pushValue(v[i]);
+                lua_rawseti(L_, -2, static_cast<int>(i + 1));
+            }
+            return;
         }
-        return;
-    }
-    case Value::Type::IntKeyMap: {
-        const ValueMapIntKey& m = value.asIntKeyMap();
-        lua_createtable(L_, 0, static_cast<int>(m.size()));
-        for (const auto& [key, v] : m) {
-            pushValue(v);
-            lua_rawseti(L_, -2, key);
+        case Value::Type::Map: {
+            const ValueMap& m = value.asValueMap();
+            lua_createtable(L_, 0, static_cast<int>(m.size()));
+            for (const auto& [key, v] : m) {
+                lua_pushlstring(L_, key.data(), key.size());
+                pushValue(v);
+                lua_rawset(L_, -3);
+            }
+            return;
         }
-        return;
-    }
+        case Value::Type::IntKeyMap: {
+            const ValueMapIntKey& m = value.asIntKeyMap();
+            lua_createtable(L_, 0, static_cast<int>(m.size()));
+            for (const auto& [key, v] : m) {
+                pushValue(v);
+                lua_rawseti(L_, -2, key);
+            }
+            return;
+        }
     }
     lua_pushnil(L_);
 }

@@ -17,13 +17,12 @@ protected:
 
 struct KindCase {
     const char* name;
-    const char* row;  // one hero row
-    int Hero_Info::* intField;
+    const char* row; // one hero row
+    int Hero_Info::*intField;
     int expected;
 };
 
-TEST_F(ReadingRules, ValueKindsOfIntegerAndWholeFields)
-{
+TEST_F(ReadingRules, ValueKindsOfIntegerAndWholeFields) {
     const KindCase cases[] = {
         {"integer", R"({"id":1,"hp":500})", &Hero_Info::hp, 500},
         {"integer given a decimal truncates", R"({"id":1,"hp":500.9})", &Hero_Info::hp, 500},
@@ -43,8 +42,7 @@ TEST_F(ReadingRules, ValueKindsOfIntegerAndWholeFields)
     }
 }
 
-TEST_F(ReadingRules, NumbersFlagsAndTexts)
-{
+TEST_F(ReadingRules, NumbersFlagsAndTexts) {
     folder.write("data/SD_Bullet.json",
                  R"([{"id":1,"speed":600,"isOBB":2,"bulletAniName":"b1"},
                      {"id":2,"speed":12.5,"isOBB":0},
@@ -59,13 +57,12 @@ TEST_F(ReadingRules, NumbersFlagsAndTexts)
     EXPECT_EQ(a->bulletAniName, "b1");
     EXPECT_FLOAT_EQ(b->speed, 12.5f);
     EXPECT_FALSE(b->isOBB);
-    EXPECT_EQ(b->hitAniName, "");  // missing text
+    EXPECT_EQ(b->hitAniName, ""); // missing text
     EXPECT_FLOAT_EQ(c->speed, 0.0f);
-    EXPECT_EQ(c->bulletAniName, "");  // a number where text belongs
+    EXPECT_EQ(c->bulletAniName, ""); // a number where text belongs
 }
 
-TEST_F(ReadingRules, FirstRecordOfAnIdWinsAndReloadReplaces)
-{
+TEST_F(ReadingRules, FirstRecordOfAnIdWinsAndReloadReplaces) {
     folder.write("data/SD_Sound.json", R"([{"id":1,"fileName":"first"},{"id":1,"fileName":"second"},{"id":2}])");
     data->m_SoundInfo->load();
     ASSERT_NE(data->m_SoundInfo->getInfoById(1), nullptr);
@@ -77,8 +74,7 @@ TEST_F(ReadingRules, FirstRecordOfAnIdWinsAndReloadReplaces)
     EXPECT_EQ(data->m_SoundInfo->size(), 1u);
 }
 
-TEST_F(ReadingRules, BrokenFilesLeaveTheTableEmptyWithALoggedReason)
-{
+TEST_F(ReadingRules, BrokenFilesLeaveTheTableEmptyWithALoggedReason) {
     struct Case {
         const char* name;
         const char* text;
@@ -105,8 +101,7 @@ TEST_F(ReadingRules, BrokenFilesLeaveTheTableEmptyWithALoggedReason)
     }
 }
 
-TEST_F(ReadingRules, RowsThatAreNotObjectsAreSkippedAlone)
-{
+TEST_F(ReadingRules, RowsThatAreNotObjectsAreSkippedAlone) {
     folder.write("data/SD_Sound.json", R"([{"id":1},7,"x",{"id":2}])");
     engine::LogCapture log;
     data->m_SoundInfo->load();
@@ -117,8 +112,7 @@ TEST_F(ReadingRules, RowsThatAreNotObjectsAreSkippedAlone)
 
 // A JSON text that does not parse costs its own row only, for every table
 // whose rows carry such text; the log names the file and the row.
-TEST_F(ReadingRules, MalformedEmbeddedJsonSkipsOnlyThatRow)
-{
+TEST_F(ReadingRules, MalformedEmbeddedJsonSkipsOnlyThatRow) {
     struct Case {
         const char* file;
         const char* rows;
@@ -147,8 +141,7 @@ TEST_F(ReadingRules, MalformedEmbeddedJsonSkipsOnlyThatRow)
     }
 }
 
-TEST_F(ReadingRules, ABrokenFirstFileDoesNotCostTheSecond)
-{
+TEST_F(ReadingRules, ABrokenFirstFileDoesNotCostTheSecond) {
     folder.write("data/SD_StageA.json", R"([{"id":1,"chapterId":110001,"stageId":1,"wave":"[oops"},
                                             {"id":2,"chapterId":110001,"stageId":2}])");
     folder.write("data/SD_StageB.json", R"([{"id":3,"chapterId":120001,"stageId":1}])");
@@ -167,8 +160,7 @@ TEST_F(ReadingRules, ABrokenFirstFileDoesNotCostTheSecond)
     EXPECT_EQ(data->m_PreloadConfig->getSoundLoadGroup(1).size(), 1u);
 }
 
-TEST_F(ReadingRules, UnsafeAssetNamesReadAsEmpty)
-{
+TEST_F(ReadingRules, UnsafeAssetNamesReadAsEmpty) {
     folder.write("data/SD_RoleAni.json", R"([{"id":1,"jsonFile":"../../etc/passwd","atlasFile":"hero.atlas"},
                                              {"id":2,"jsonFile":"/abs/hero.json"}])");
     folder.write("data/SD_StageWave.json", R"([{"id":1,"tmxParam":"[{\"tmxName\":\"../x\"}]"},{"id":2}])");
@@ -184,8 +176,7 @@ TEST_F(ReadingRules, UnsafeAssetNamesReadAsEmpty)
     EXPECT_TRUE(log.contains("not a safe asset name"));
 }
 
-TEST_F(ReadingRules, PreLoadWithoutFilesLeavesEveryTableEmpty)
-{
+TEST_F(ReadingRules, PreLoadWithoutFilesLeavesEveryTableEmpty) {
     data->preLoad();
     EXPECT_EQ(data->m_HeroInfo->getInfoById(10001), nullptr);
     EXPECT_EQ(data->m_StageInfo->getStageInfo(1, 110001, 1), nullptr);
@@ -198,8 +189,7 @@ TEST_F(ReadingRules, PreLoadWithoutFilesLeavesEveryTableEmpty)
     EXPECT_EQ(data->m_GuideInfo->getInfoByTypeAndStep(1, 1), nullptr);
 }
 
-TEST_F(ReadingRules, PreLoadTwiceKeepsExactlyTheFileRecords)
-{
+TEST_F(ReadingRules, PreLoadTwiceKeepsExactlyTheFileRecords) {
     TableFolder::useSampleAssets();
     data->preLoad();
     const size_t heroes = data->m_HeroInfo->size();
@@ -212,8 +202,7 @@ TEST_F(ReadingRules, PreLoadTwiceKeepsExactlyTheFileRecords)
     EXPECT_GT(heroes, 0u);
 }
 
-TEST(DebugEnemyLines, DefaultsAndStoredValues)
-{
+TEST(DebugEnemyLines, DefaultsAndStoredValues) {
     TableFolder folder;
     EXPECT_EQ(QMDataManager::getInstance()->m_DebugEnemyLineOne, 520);
     EXPECT_EQ(QMDataManager::getInstance()->m_DebugEnemyLineTwo, 720);

@@ -13,30 +13,33 @@ namespace {
 
 class SampleData : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TableFolder::useSampleAssets();
         engine::LogCapture log;
         data->preLoad();
-        for (const auto& line : log.lines()) { ADD_FAILURE() << "loading the sample data logged: " << line; }
+        for (const auto& line : log.lines()) {
+            ADD_FAILURE() << "loading the sample data logged: " << line;
+        }
     }
 
-    void expectReward(const Reward& r, const std::string& where) const
-    {
+    void expectReward(const Reward& r, const std::string& where) const {
         switch (r.mainType) {
-        case 6: case 7: EXPECT_NE(data->m_HeroInfo->getInfoById(r.subType), nullptr) << where; break;
-        case 8: EXPECT_NE(data->m_EquipmentInfo->getInfoById(r.subType), nullptr) << where; break;
-        case 5: EXPECT_TRUE(r.subType >= 1 && r.subType <= 3) << where; break;
-        case 1: case 2: case 3: case 9: break;
-        default: ADD_FAILURE() << where << ": reward kind " << r.mainType;
+            case 6:
+            case 7: EXPECT_NE(data->m_HeroInfo->getInfoById(r.subType), nullptr) << where; break;
+            case 8: EXPECT_NE(data->m_EquipmentInfo->getInfoById(r.subType), nullptr) << where; break;
+            case 5: EXPECT_TRUE(r.subType >= 1 && r.subType <= 3) << where; break;
+            case 1:
+            case 2:
+            case 3:
+            case 9: break;
+            default: ADD_FAILURE() << where << ": reward kind " << r.mainType;
         }
         EXPECT_GT(r.count, 0) << where;
     }
 
     // Every enemy a stage's waves bring, with those its enemies split into
     // or summon, has values in the stage's enemy group.
-    void expectStage(const StageBase& stage, const std::string& where) const
-    {
+    void expectStage(const StageBase& stage, const std::string& where) const {
         EXPECT_FALSE(stage.waves.empty()) << where;
         for (int waveId : stage.waves) {
             const Wave_Info* wave = data->m_StageWaveInfo->getWaveConfig(waveId);
@@ -69,8 +72,7 @@ protected:
     QMDataManager* data = QMDataManager::getInstance();
 };
 
-TEST_F(SampleData, HeroesOwnEverySkillTheBattleBuilds)
-{
+TEST_F(SampleData, HeroesOwnEverySkillTheBattleBuilds) {
     std::set<int> owned;
     for (const auto& [id, hero] : data->m_HeroInfo->getAll()) {
         ASSERT_EQ(hero->skills.size(), 3u);
@@ -81,39 +83,49 @@ TEST_F(SampleData, HeroesOwnEverySkillTheBattleBuilds)
             const Skill_Info* skill = data->m_SkillInfo->getInfoById(skillId);
             ASSERT_NE(skill, nullptr) << skillId;
             owned.insert(skillId);
-            if (skill->skillType <= 2) { EXPECT_GE(skill->attributes.size(), 7u) << skillId; }
-            if (skill->soundId) { EXPECT_NE(data->m_SoundInfo->getInfoById(skill->soundId), nullptr) << skillId; }
+            if (skill->skillType <= 2) {
+                EXPECT_GE(skill->attributes.size(), 7u) << skillId;
+            }
+            if (skill->soundId) {
+                EXPECT_NE(data->m_SoundInfo->getInfoById(skill->soundId), nullptr) << skillId;
+            }
         }
         EXPECT_NE(data->m_RoleAniInfo->getInfoById(hero->roleAniId), nullptr) << id;
         EXPECT_NE(data->m_SoundInfo->getInfoById(hero->atkSoundId), nullptr) << id;
-        if (hero->bulletId) { EXPECT_NE(data->m_BulletInfo->getInfoById(hero->bulletId), nullptr) << id; }
+        if (hero->bulletId) {
+            EXPECT_NE(data->m_BulletInfo->getInfoById(hero->bulletId), nullptr) << id;
+        }
         EXPECT_TRUE(hero->rare >= 1 && hero->rare <= 5) << id;
     }
-    for (int skillId = 90004; skillId <= 90090; ++skillId) { EXPECT_EQ(owned.count(skillId), 1u) << skillId; }
+    for (int skillId = 90004; skillId <= 90090; ++skillId) {
+        EXPECT_EQ(owned.count(skillId), 1u) << skillId;
+    }
 }
 
-TEST_F(SampleData, EnemiesCoverEveryActionTypeAndEnemySkill)
-{
+TEST_F(SampleData, EnemiesCoverEveryActionTypeAndEnemySkill) {
     std::set<int> actions, skills;
     for (const auto& [id, enemy] : data->m_EnemyInfo->getAll()) {
         actions.insert(enemy->actionType);
         EXPECT_NE(data->m_RoleAniInfo->getInfoById(enemy->roleAniId), nullptr) << id;
-        if (enemy->actionType == 2) { EXPECT_NE(data->m_BulletInfo->getInfoById(enemy->bulletId), nullptr) << id; }
+        if (enemy->actionType == 2) {
+            EXPECT_NE(data->m_BulletInfo->getInfoById(enemy->bulletId), nullptr) << id;
+        }
         for (const auto& skill : enemy->skills) {
             EXPECT_NE(data->m_SkillInfo->getInfoById(skill.skillId), nullptr) << id;
             skills.insert(skill.skillId);
         }
     }
     EXPECT_EQ(actions, (std::set<int>{1, 2, 3, 4, 5}));
-    for (int skillId = 91001; skillId <= 91013; ++skillId) { EXPECT_EQ(skills.count(skillId), 1u) << skillId; }
+    for (int skillId = 91001; skillId <= 91013; ++skillId) {
+        EXPECT_EQ(skills.count(skillId), 1u) << skillId;
+    }
     // The ids the enemy skills fire.
     EXPECT_NE(data->m_BulletInfo->getInfoById(30066), nullptr);
     for (int aoe : {40000, 40006, 40012, 40013, 40036, 40037, 40038, 40039})
         EXPECT_NE(data->m_AoeInfo->getInfoById(aoe), nullptr) << aoe;
 }
 
-TEST_F(SampleData, StagesAndDungeonsResolve)
-{
+TEST_F(SampleData, StagesAndDungeonsResolve) {
     EXPECT_GE(data->m_ChapterInfo->getAllChapter(1).size(), 2u);
     EXPECT_GE(data->m_ChapterInfo->getAllChapter(2).size(), 1u);
     for (int type : {1, 2}) {
@@ -134,8 +146,7 @@ TEST_F(SampleData, StagesAndDungeonsResolve)
     }
 }
 
-TEST_F(SampleData, GrowthAndEconomyTables)
-{
+TEST_F(SampleData, GrowthAndEconomyTables) {
     std::set<std::pair<int, int>> typeAndRare;
     for (const auto& [id, equip] : data->m_EquipmentInfo->getAll()) {
         typeAndRare.insert({equip->type, equip->rare});
@@ -148,7 +159,9 @@ TEST_F(SampleData, GrowthAndEconomyTables)
         EXPECT_GE(data->m_EnhanceConfig->getNeedExp(maxLevel, rare), 1000000000) << rare;
         EXPECT_GT(data->m_HeroLevelEnhanceCfg->getLevelUpCost(rare, 1), 0);
     }
-    for (int level = 1; level <= 90; ++level) { EXPECT_NE(data->m_PlayerLevelConfig->getInfo(level), nullptr) << level; }
+    for (int level = 1; level <= 90; ++level) {
+        EXPECT_NE(data->m_PlayerLevelConfig->getInfo(level), nullptr) << level;
+    }
 
     for (int payId : {100001, 100002, 100003, 100005, 100006, 100007})
         EXPECT_NE(data->m_PayCodeInfo->getInfoById(payId), nullptr) << payId;
@@ -170,14 +183,13 @@ TEST_F(SampleData, GrowthAndEconomyTables)
     }
 }
 
-TEST_F(SampleData, GameConfigHasEveryKeyTheGameReads)
-{
+TEST_F(SampleData, GameConfigHasEveryKeyTheGameReads) {
     auto* config = data->m_GameConfig.get();
-    for (const char* key : {"HeroMaxLevel", "EquipMaxLevel", "Restore_Story_Power", "Restore_Pvp_Power",
-                            "Restore_Tower_Power", "PvpPowerCost", "PvpContinueTime", "MainSkillInitCd",
-                            "DailyOneGashRefreshTime", "Gashpon_Gem_X1", "Gashpon_Gem_X10", "HeroTransFragNum",
-                            "XinShouGiftTimeOut", "JinJieGiftTimeOut", "ChangeNameCostGem", "ShopRefreshCost_Travel",
-                            "ShopRefreshCost_Pvp", "Tower_Reset_Interval", "Tower_Reset_Cost"})
+    for (const char* key :
+         {"HeroMaxLevel", "EquipMaxLevel", "Restore_Story_Power", "Restore_Pvp_Power", "Restore_Tower_Power",
+          "PvpPowerCost", "PvpContinueTime", "MainSkillInitCd", "DailyOneGashRefreshTime", "Gashpon_Gem_X1",
+          "Gashpon_Gem_X10", "HeroTransFragNum", "XinShouGiftTimeOut", "JinJieGiftTimeOut", "ChangeNameCostGem",
+          "ShopRefreshCost_Travel", "ShopRefreshCost_Pvp", "Tower_Reset_Interval", "Tower_Reset_Cost"})
         EXPECT_GT(config->getInt32(key), 0) << key;
     EXPECT_GT(config->getFloat("EnergyRecover"), 0.0f);
     EXPECT_GT(config->getFloat("EnergyRecoverAdd"), 0.0f);
@@ -185,7 +197,9 @@ TEST_F(SampleData, GameConfigHasEveryKeyTheGameReads)
         EXPECT_GT(config->getStarUpFragCost(star), 0) << star;
         EXPECT_GT(config->getStarUpCoinCost(star), 0) << star;
     }
-    for (int rare = 1; rare <= 5; ++rare) { EXPECT_GT(config->getUnlockCost(rare), 0) << rare; }
+    for (int rare = 1; rare <= 5; ++rare) {
+        EXPECT_GT(config->getUnlockCost(rare), 0) << rare;
+    }
     EXPECT_FALSE(config->getShopTimePoints(1).empty());
     EXPECT_FALSE(config->getShopTimePoints(2).empty());
     EXPECT_GT(config->getPowerBuyInfo(1).second, 0);
@@ -193,13 +207,16 @@ TEST_F(SampleData, GameConfigHasEveryKeyTheGameReads)
     EXPECT_GT(config->getCoinBuyInfo().second, 0);
 }
 
-TEST_F(SampleData, GuideQuestsTowerAndTexts)
-{
-    for (int group : {1, 3, 5, 7, 9, 11, 13}) { EXPECT_NE(data->m_GuideInfo->getInfoByTypeAndStep(group, 1), nullptr); }
+TEST_F(SampleData, GuideQuestsTowerAndTexts) {
+    for (int group : {1, 3, 5, 7, 9, 11, 13}) {
+        EXPECT_NE(data->m_GuideInfo->getInfoByTypeAndStep(group, 1), nullptr);
+    }
     EXPECT_NE(data->m_GuideInfo->getInfoByTypeAndStep(1, 7), nullptr);
     EXPECT_NE(data->m_GuideInfo->getInfoByTypeAndStep(1, 9), nullptr);
     for (const auto& [id, quest] : data->m_QuestInfo->getAll()) {
-        if (quest->hasJump) { EXPECT_FALSE(quest->scene.empty()) << id; }
+        if (quest->hasJump) {
+            EXPECT_FALSE(quest->scene.empty()) << id;
+        }
         for (const auto& r : quest->rewards) expectReward(r, "quest " + std::to_string(id));
     }
     ASSERT_GT(data->m_TowerLayerInfo->size(), 0u);

@@ -11,16 +11,14 @@
 #include "engine/platform/UserDefault.h"
 
 namespace {
-std::string makeTempDir(const char* name)
-{
+std::string makeTempDir(const char* name) {
     std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
 }
 } // namespace
 
-TableFolder::TableFolder() : m_root(makeTempDir("qm-data")), m_writable(makeTempDir("qm-data-writable"))
-{
+TableFolder::TableFolder() : m_root(makeTempDir("qm-data")), m_writable(makeTempDir("qm-data-writable")) {
     QMDataManager::destroyInstance();
     engine::UserDefault::reset();
     engine::UserDefault::setInMemory(true);
@@ -30,8 +28,7 @@ TableFolder::TableFolder() : m_root(makeTempDir("qm-data")), m_writable(makeTemp
     files->setSearchPaths({m_root});
 }
 
-TableFolder::~TableFolder()
-{
+TableFolder::~TableFolder() {
     QMDataManager::destroyInstance();
     engine::UserDefault::reset();
     engine::FileUtils::reset();
@@ -40,15 +37,11 @@ TableFolder::~TableFolder()
     std::filesystem::remove_all(m_writable, ignored);
 }
 
-void TableFolder::write(const std::string& name, const std::string& text) const
-{
+void TableFolder::write(const std::string& name, const std::string& text) const {
     std::filesystem::path file = std::filesystem::path(m_root) / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
     engine::FileUtils::getInstance()->purgeCachedEntries();
 }
 
-void TableFolder::useSampleAssets()
-{
-    engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
-}
+void TableFolder::useSampleAssets() { engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR}); }

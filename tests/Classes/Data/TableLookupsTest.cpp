@@ -16,8 +16,7 @@ protected:
     QMDataManager* data = QMDataManager::getInstance();
 };
 
-TEST_F(TableLookups, HeroSkillsInTheirSlotOrder)
-{
+TEST_F(TableLookups, HeroSkillsInTheirSlotOrder) {
     folder.write("data/SD_Hero.json", R"([{"id":10001,"mainSkillId":90004,"subSkillId1":90005,"subSkillId2":90006},
                                           {"id":10002,"mainSkillId":90007}])");
     data->m_HeroInfo->load();
@@ -26,8 +25,7 @@ TEST_F(TableLookups, HeroSkillsInTheirSlotOrder)
     EXPECT_EQ(data->m_HeroInfo->getInfoById(10003), nullptr);
 }
 
-TEST_F(TableLookups, EnemySkillsAndOptionalKeys)
-{
+TEST_F(TableLookups, EnemySkillsAndOptionalKeys) {
     folder.write("data/SD_Enemy.json", R"([
         {"id":1},
         {"id":2,"bulletId":30001,"skillId":""},
@@ -48,13 +46,12 @@ TEST_F(TableLookups, EnemySkillsAndOptionalKeys)
     EXPECT_TRUE(skilled->skills[0].params.empty());
     const auto& params = skilled->skills[1].params;
     EXPECT_EQ(params.size(), 2u);
-    EXPECT_EQ(params.at(2), std::make_pair(5.0f, 1.0f));  // first of a repeated idx
+    EXPECT_EQ(params.at(2), std::make_pair(5.0f, 1.0f)); // first of a repeated idx
     EXPECT_EQ(params.at(1), std::make_pair(0.5f, 0.0f));
-    EXPECT_TRUE(broken->skills.empty());  // kept, without skills
+    EXPECT_TRUE(broken->skills.empty()); // kept, without skills
 }
 
-TEST_F(TableLookups, SkillAttributesScaleWithLevelAndStayInRange)
-{
+TEST_F(TableLookups, SkillAttributesScaleWithLevelAndStayInRange) {
     folder.write("data/SD_Skill.json",
                  R"([{"id":90004,"attribute":"[{\"baseVal\":10,\"stepVal\":2.5},{\"baseVal\":1,\"stepVal\":0}]"}])");
     data->m_SkillInfo->load();
@@ -67,8 +64,7 @@ TEST_F(TableLookups, SkillAttributesScaleWithLevelAndStayInRange)
     EXPECT_FLOAT_EQ(skill->valueAt(-1, 1), 0.0f);
 }
 
-TEST_F(TableLookups, StageEnemiesBelongToTheirGroupOnly)
-{
+TEST_F(TableLookups, StageEnemiesBelongToTheirGroupOnly) {
     folder.write("data/SD_StageEnemyConfig.json", R"([{"id":1,"groupId":7,"enemyId":20001,"enemyHp":300,"enemyAtk":40},
         {"id":2,"groupId":8,"enemyId":20002},{"id":3,"groupId":7,"enemyId":20001,"enemyHp":999}])");
     data->m_StageEnemyInfo->load();
@@ -80,8 +76,7 @@ TEST_F(TableLookups, StageEnemiesBelongToTheirGroupOnly)
     EXPECT_EQ(data->m_StageEnemyInfo->getEnemyValue(9, 20001), nullptr);
 }
 
-TEST_F(TableLookups, NextStageStaysInsideTheThousandBlock)
-{
+TEST_F(TableLookups, NextStageStaysInsideTheThousandBlock) {
     folder.write("data/SD_StageA.json", R"([
         {"id":1,"chapterId":110001,"stageId":1},{"id":2,"chapterId":110001,"stageId":2},
         {"id":3,"chapterId":110002,"stageId":1},{"id":4,"chapterId":111001,"stageId":1},
@@ -89,27 +84,28 @@ TEST_F(TableLookups, NextStageStaysInsideTheThousandBlock)
     folder.write("data/SD_StageB.json", R"([{"id":5,"chapterId":120001,"stageId":1}])");
     data->m_StageInfo->load();
     auto* stages = data->m_StageInfo.get();
-    struct Case { int type, chapter, stage, expectedId; };
+    struct Case {
+        int type, chapter, stage, expectedId;
+    };
     const Case cases[] = {
-        {1, 110001, 1, 2},   // next in the chapter
-        {1, 110001, 2, 3},   // first stage of the next chapter
-        {1, 110002, 1, 0},   // next chapter is in another thousand-block
-        {1, 111001, 1, 0},   // last chapter
-        {1, 110001, 7, 0},   // stage the chapter lacks
-        {1, 119999, 1, 0},   // chapter that is missing
+        {1, 110001, 1, 2}, // next in the chapter
+        {1, 110001, 2, 3}, // first stage of the next chapter
+        {1, 110002, 1, 0}, // next chapter is in another thousand-block
+        {1, 111001, 1, 0}, // last chapter
+        {1, 110001, 7, 0}, // stage the chapter lacks
+        {1, 119999, 1, 0}, // chapter that is missing
         {2, 120001, 1, 0},
     };
     for (const auto& c : cases) {
         const Stage_Info* next = stages->getNextStage(c.type, c.chapter, c.stage);
         EXPECT_EQ(next ? next->id : 0, c.expectedId) << c.chapter << "-" << c.stage;
     }
-    EXPECT_EQ(stages->getStageInfo(1, 110001, 2)->id, 2);  // first row of a (chapter, stage) wins
+    EXPECT_EQ(stages->getStageInfo(1, 110001, 2)->id, 2); // first row of a (chapter, stage) wins
     EXPECT_EQ(stages->getAllStageConfigs(1).size(), 3u);
-    EXPECT_EQ(stages->getAllStageConfigs(7).size(), 1u);  // anything but 1 is hard
+    EXPECT_EQ(stages->getAllStageConfigs(7).size(), 1u); // anything but 1 is hard
 }
 
-TEST_F(TableLookups, StageAndDungeonRows)
-{
+TEST_F(TableLookups, StageAndDungeonRows) {
     folder.write("data/SD_StageA.json", R"([{"id":1,"chapterId":110001,"stageId":1,"wave":"","reward":
         "[{\"rewardId\":3,\"firstProb\":100,\"secondProb\":20}]","sceneFile":"level_1","enemyConfigId":5}])");
     folder.write("data/SD_StageDungeon.json", R"([{"id":12,"type":1,"difficult":3,"wave":"[7,8]"},
@@ -130,21 +126,20 @@ TEST_F(TableLookups, StageAndDungeonRows)
     EXPECT_EQ(data->m_StageDungeonInfo->getDungeonInfo(2, 3), nullptr);
 }
 
-TEST_F(TableLookups, ChaptersByStoryType)
-{
-    folder.write("data/SD_ChapterA.json", R"([{"id":110001,"reward":"[{\"mainType\":5,\"subType\":2,\"count\":50}]"}])");
+TEST_F(TableLookups, ChaptersByStoryType) {
+    folder.write("data/SD_ChapterA.json",
+                 R"([{"id":110001,"reward":"[{\"mainType\":5,\"subType\":2,\"count\":50}]"}])");
     folder.write("data/SD_ChapterB.json", R"([{"id":120001,"reward":""}])");
     data->m_ChapterInfo->load();
     EXPECT_EQ(data->m_ChapterInfo->getAllChapter(2).count(120001), 1u);
-    EXPECT_EQ(data->m_ChapterInfo->getAllChapter(0).count(110001), 1u);  // anything but 2 is normal
+    EXPECT_EQ(data->m_ChapterInfo->getAllChapter(0).count(110001), 1u); // anything but 2 is normal
     ASSERT_NE(data->m_ChapterInfo->GetChapterInfo(1, 110001), nullptr);
     EXPECT_EQ(data->m_ChapterInfo->GetChapterInfo(1, 110001)->reward, (std::vector<Reward>{{5, 2, 50}}));
     EXPECT_TRUE(data->m_ChapterInfo->GetChapterInfo(2, 120001)->reward.empty());
     EXPECT_EQ(data->m_ChapterInfo->GetChapterInfo(2, 110001), nullptr);
 }
 
-TEST_F(TableLookups, WaveGroupsAndPlaces)
-{
+TEST_F(TableLookups, WaveGroupsAndPlaces) {
     folder.write("data/SD_StageWave.json", R"([{"id":1,"waveInterval":8.5,"tmxParam":
         "[{\"tmxName\":\"group_1\",\"tmxParam\":{\"07\":2001,\"7\":2002,\"2\":2003,\"x\":2004}},{\"tmxName\":\"group_2\"}]"}])");
     data->m_StageWaveInfo->load();
@@ -157,8 +152,7 @@ TEST_F(TableLookups, WaveGroupsAndPlaces)
     EXPECT_TRUE(wave->groups[1].places.empty());
 }
 
-TEST_F(TableLookups, EnhancementRowsByRarityAndPosition)
-{
+TEST_F(TableLookups, EnhancementRowsByRarityAndPosition) {
     folder.write("data/SD_EquipEnhance.json", R"([
         {"needExp1":10,"costCoin4":100},{"needExp1":20,"costCoin4":200},{"needExp1":30,"costCoin4":300,"expValue2":9}])");
     data->m_EnhanceConfig->load();
@@ -166,7 +160,9 @@ TEST_F(TableLookups, EnhancementRowsByRarityAndPosition)
     EXPECT_EQ(enhance->getCostCoin(2, 4), 300);
     EXPECT_EQ(enhance->getNeedExp(0, 1), 10);
     EXPECT_EQ(enhance->getExpValue(2, 2), 9);
-    for (int rare = 1; rare <= 5; ++rare) { EXPECT_EQ(enhance->getRowCount(rare), 3u); }
+    for (int rare = 1; rare <= 5; ++rare) {
+        EXPECT_EQ(enhance->getRowCount(rare), 3u);
+    }
     // Outside the rows, and rarities the table does not have.
     EXPECT_EQ(enhance->getNeedExp(3, 1), 0);
     EXPECT_EQ(enhance->getNeedExp(-1, 1), 0);
@@ -174,24 +170,26 @@ TEST_F(TableLookups, EnhancementRowsByRarityAndPosition)
     EXPECT_EQ(enhance->getCostCoin(0, 0), 0);
 }
 
-TEST_F(TableLookups, HeroLevelUpCost)
-{
+TEST_F(TableLookups, HeroLevelUpCost) {
     std::string rows = "[";
-    for (int lv = 1; lv <= 10; ++lv) rows += (lv > 1 ? "," : "") + std::string("{\"lv\":") + std::to_string(lv) +
-                                             ",\"costCoin3\":" + std::to_string(lv * 100) + "}";
+    for (int lv = 1; lv <= 10; ++lv)
+        rows += (lv > 1 ? "," : "") + std::string("{\"lv\":") + std::to_string(lv) +
+            ",\"costCoin3\":" + std::to_string(lv * 100) + "}";
     folder.write("data/SD_HeroLevelEnhance.json", rows + "]");
     data->m_HeroLevelEnhanceCfg->load();
     auto* cfg = data->m_HeroLevelEnhanceCfg.get();
-    for (int lv = 1; lv <= 9; ++lv) { EXPECT_EQ(cfg->getLevelUpCost(3, lv), lv * 100) << lv; }
+    for (int lv = 1; lv <= 9; ++lv) {
+        EXPECT_EQ(cfg->getLevelUpCost(3, lv), lv * 100) << lv;
+    }
     EXPECT_EQ(cfg->getLevelUpCost(3, 10), 0);
     EXPECT_EQ(cfg->getLevelUpCost(3, 0), 0);
     EXPECT_EQ(cfg->getLevelUpCost(3, -5), 0);
     EXPECT_EQ(cfg->getLevelUpCost(9, 1), 0);
 }
 
-TEST_F(TableLookups, PayCodesByShopSortedById)
-{
-    folder.write("data/SD_PayCode.json", R"([{"id":12,"shopId":1},{"id":3,"shopId":1},{"id":5,"shopId":2},{"id":7,"shopId":1}])");
+TEST_F(TableLookups, PayCodesByShopSortedById) {
+    folder.write("data/SD_PayCode.json",
+                 R"([{"id":12,"shopId":1},{"id":3,"shopId":1},{"id":5,"shopId":2},{"id":7,"shopId":1}])");
     data->m_PayCodeInfo->load();
     std::vector<int> ids;
     for (const auto* row : data->m_PayCodeInfo->getInfoByShopId(1)) ids.push_back(row->id);
@@ -199,8 +197,7 @@ TEST_F(TableLookups, PayCodesByShopSortedById)
     EXPECT_TRUE(data->m_PayCodeInfo->getInfoByShopId(9).empty());
 }
 
-TEST_F(TableLookups, VipLevelsArePositional)
-{
+TEST_F(TableLookups, VipLevelsArePositional) {
     folder.write("data/SD_VipConfig.json", R"([{"level":5,"pointLine":60,"desc":"{#FF0000|VIP}{hh}x"},
         {"level":6,"pointLine":240},{"level":7,"pointLine":540}])");
     data->m_VipConfig->load();
@@ -216,8 +213,7 @@ TEST_F(TableLookups, VipLevelsArePositional)
     EXPECT_EQ(vip->getCurVipLvNeed(3), 300);
 }
 
-TEST_F(TableLookups, WeightedDraws)
-{
+TEST_F(TableLookups, WeightedDraws) {
     folder.write("data/SD_ItemSelectSet.json", R"([
         {"groupId":1,"itemType":6,"itemSubType":10001,"num":1,"weight":1},
         {"groupId":1,"itemType":6,"itemSubType":10002,"num":1,"weight":3},
@@ -240,23 +236,24 @@ TEST_F(TableLookups, WeightedDraws)
     EXPECT_NEAR(double(seen[10002]) / seen[10001], 3.0, 0.4);
 
     // Weight 0 never comes; a group without weight, or without rows, gives nothing.
-    for (const auto& drawn : sets->getRandomItem(3, 50, true)) { EXPECT_EQ(drawn.item.subType, 10003); }
+    for (const auto& drawn : sets->getRandomItem(3, 50, true)) {
+        EXPECT_EQ(drawn.item.subType, 10003);
+    }
     EXPECT_TRUE(sets->getRandomItem(2, 3, true).empty());
     EXPECT_TRUE(sets->getRandomItem(42, 3, true).empty());
     EXPECT_EQ(sets->getRandomItem(3, 5, false).size(), 1u);
 }
 
-TEST_F(TableLookups, GachaTotalWeight)
-{
-    folder.write("data/SD_GashProb.json", R"([{"id":1,"itemSetGroupId":1,"weight":5},{"id":2,"itemSetGroupId":2,"weight":35}])");
+TEST_F(TableLookups, GachaTotalWeight) {
+    folder.write("data/SD_GashProb.json",
+                 R"([{"id":1,"itemSetGroupId":1,"weight":5},{"id":2,"itemSetGroupId":2,"weight":35}])");
     data->m_GashPropInfo->load();
     EXPECT_EQ(data->m_GashPropInfo->getTotalWeight(), 40);
     data->m_GashPropInfo->load();
     EXPECT_EQ(data->m_GashPropInfo->getTotalWeight(), 40);
 }
 
-TEST_F(TableLookups, GuideEndsAndResumePoints)
-{
+TEST_F(TableLookups, GuideEndsAndResumePoints) {
     folder.write("data/SD_Guide.json", R"([
         {"groupId":1,"step":1},{"groupId":1,"step":2,"isResumePoint":1},{"groupId":1,"step":3},
         {"groupId":1,"step":5,"isResumePoint":1,"posX":10,"posY":20,"sizeX":30,"sizeY":40,"tipTxt":"tap"},
@@ -278,8 +275,7 @@ TEST_F(TableLookups, GuideEndsAndResumePoints)
     EXPECT_EQ(guide->getInfoByTypeAndStep(1, 4), nullptr);
 }
 
-TEST_F(TableLookups, QuestTargetsAndJumps)
-{
+TEST_F(TableLookups, QuestTargetsAndJumps) {
     folder.write("data/SD_Quest.json", R"([
         {"id":1,"target":"{\"type\":1,\"args\":[30]}","jumpTarget":"{\"scene\":\"WorldMapScene\",\"args\":[1,110001,2]}"},
         {"id":2,"target":"{\"type\":2,\"args\":[30]}","jumpTarget":""},
@@ -299,8 +295,7 @@ TEST_F(TableLookups, QuestTargetsAndJumps)
     EXPECT_EQ(quests->getInfoById(4)->rewards, (std::vector<Reward>{{5, 1, 10}}));
 }
 
-TEST_F(TableLookups, TowerFloorsByPosition)
-{
+TEST_F(TableLookups, TowerFloorsByPosition) {
     folder.write("data/SD_TowerLayer.json", R"([{"id":50,"battleArray":"[3,4]","rewards":""},
         {"id":51,"battleArray":"oops"},{"id":52,"battleArray":"[]","rewards":"[{\"mainType\":5,\"subType\":3,\"count\":20}]"}])");
     folder.write("data/SD_TowerHero.json", R"([{"id":3,"heroId":10001,"crit":0.1}])");
@@ -309,7 +304,7 @@ TEST_F(TableLookups, TowerFloorsByPosition)
     auto* floors = data->m_TowerLayerInfo.get();
     EXPECT_EQ(floors->getInfo(1)->id, 50);
     EXPECT_EQ(floors->getInfo(1)->battleArray, (std::vector<int>{3, 4}));
-    EXPECT_EQ(floors->getInfo(2)->id, 51);  // kept in place, without defenders
+    EXPECT_EQ(floors->getInfo(2)->id, 51); // kept in place, without defenders
     EXPECT_TRUE(floors->getInfo(2)->battleArray.empty());
     EXPECT_EQ(floors->getInfo(3)->rewards.size(), 1u);
     EXPECT_EQ(floors->getInfo(0), nullptr);
@@ -317,9 +312,9 @@ TEST_F(TableLookups, TowerFloorsByPosition)
     EXPECT_FLOAT_EQ(data->m_TowerHeroInfo->getInfo(3)->crit, 0.1f);
 }
 
-TEST_F(TableLookups, PreloadGroups)
-{
-    folder.write("data/SD_PreLoad_Plist.json", R"([{"groupId":1,"plistFile":"ui/a.plist"},{"groupId":2,"plistFile":"ui/b.plist"},
+TEST_F(TableLookups, PreloadGroups) {
+    folder.write("data/SD_PreLoad_Plist.json",
+                 R"([{"groupId":1,"plistFile":"ui/a.plist"},{"groupId":2,"plistFile":"ui/b.plist"},
         {"groupId":1,"plistFile":"ui/c.plist"}])");
     folder.write("data/SD_PreLoad_Spine.json", R"([{"groupId":1,"jsonFile":"spine/role/hero_01.json"}])");
     folder.write("data/SD_PreLoad_Sound.json", R"([{"groupId":1,"type":2,"file":"sound/sound/hit.mp3"}])");
@@ -332,8 +327,7 @@ TEST_F(TableLookups, PreloadGroups)
     EXPECT_TRUE(data->m_PreloadConfig->getSoundLoadGroup(5).empty());
 }
 
-TEST_F(TableLookups, ForbiddenWordsMatchInsideNames)
-{
+TEST_F(TableLookups, ForbiddenWordsMatchInsideNames) {
     folder.write("data/SD_ForbiddenWord.json", R"([{"ForbiddenWord":"GM"},{"ForbiddenWord":"管理员"}])");
     data->m_ForbiddenWordInfo->load();
     auto* words = data->m_ForbiddenWordInfo.get();
@@ -347,8 +341,7 @@ TEST_F(TableLookups, ForbiddenWordsMatchInsideNames)
     EXPECT_TRUE(words->isCotainWord("anyone"));
 }
 
-TEST_F(TableLookups, TipsAreLinesWithoutBlanks)
-{
+TEST_F(TableLookups, TipsAreLinesWithoutBlanks) {
     folder.write("data/Tips.txt", "first\n\nsecond\r\nthird");
     data->m_TipsInfo->load();
     EXPECT_EQ(data->m_TipsInfo->getAll(), (std::vector<std::string>{"first", "second\r", "third"}));
@@ -357,8 +350,7 @@ TEST_F(TableLookups, TipsAreLinesWithoutBlanks)
     EXPECT_TRUE(tip == "first" || tip == "second\r" || tip == "third");
 }
 
-TEST_F(TableLookups, GameConfigGetters)
-{
+TEST_F(TableLookups, GameConfigGetters) {
     folder.write("data/SD_GameConfig.json", R"([
         {"key":"HeroMaxLevel","value":"60"},{"key":"HeroMaxLevel","value":"99"},
         {"key":"Trailing","value":"  60abc"},{"key":"Letters","value":"abc"},{"key":"Huge","value":"99999999999"},
@@ -370,10 +362,15 @@ TEST_F(TableLookups, GameConfigGetters)
         {"key":"BuyCoin_Config","value":"{\"cost\":10,\"coin\":10000}"}])");
     data->m_GameConfig->load();
     auto* config = data->m_GameConfig.get();
-    struct Case { const char* key; int expected; };
-    const Case ints[] = {{"HeroMaxLevel", 60}, {"Trailing", 60}, {"Letters", 0}, {"Missing", 0},
-                         {"Huge", 2147483647}, {"Negative", -12}};
-    for (const auto& c : ints) { EXPECT_EQ(config->getInt32(c.key), c.expected) << c.key; }
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case ints[] = {{"HeroMaxLevel", 60}, {"Trailing", 60},     {"Letters", 0},
+                         {"Missing", 0},       {"Huge", 2147483647}, {"Negative", -12}};
+    for (const auto& c : ints) {
+        EXPECT_EQ(config->getInt32(c.key), c.expected) << c.key;
+    }
     EXPECT_EQ(config->getInt64("Huge"), 99999999999LL);
     EXPECT_FLOAT_EQ(config->getFloat("EnergyRecover"), 0.25f);
     EXPECT_FLOAT_EQ(config->getFloat("Letters"), 0.0f);
@@ -384,7 +381,7 @@ TEST_F(TableLookups, GameConfigGetters)
     EXPECT_EQ(config->getShopTimePoints(1), (std::vector<int>{0, 43200}));
     EXPECT_TRUE(config->getShopTimePoints(2).empty());
     EXPECT_EQ(config->getPowerBuyInfo(1), std::make_pair(50, 120));
-    EXPECT_EQ(config->getPowerBuyInfo(2), std::make_pair(0, 0));  // key missing
+    EXPECT_EQ(config->getPowerBuyInfo(2), std::make_pair(0, 0)); // key missing
     EXPECT_EQ(config->getUnlockCost(3), 80);
     EXPECT_EQ(config->getUnlockCost(4), 0);
     EXPECT_EQ(config->getUnlockCost(0), 0);

@@ -21,21 +21,20 @@ using namespace VevovOveDede::HttpMessage;
 // The pairing rule: Req<op>Data answered by OnReq<op>Data, with the few names
 // the schema spells otherwise.
 std::string ruleName(const std::string& requestIdName, bool response) {
-    static const std::map<std::string, std::string> exceptions = {
-        {"ReqEnhanceEquip", "EnhanceEquiop"},   {"ReqUserStaticInfo", "UserStatic"},
-        {"ReqUserLoginServerInfo", "UserLoginServer"}, {"ReqAllServerListInfo", "AllServerList"},
-        {"ReqBigServerListInfo", "BigServerList"}};
+    static const std::map<std::string, std::string> exceptions = {{"ReqEnhanceEquip", "EnhanceEquiop"},
+                                                                  {"ReqUserStaticInfo", "UserStatic"},
+                                                                  {"ReqUserLoginServerInfo", "UserLoginServer"},
+                                                                  {"ReqAllServerListInfo", "AllServerList"},
+                                                                  {"ReqBigServerListInfo", "BigServerList"}};
     const auto it = exceptions.find(requestIdName);
     const std::string op = it != exceptions.end() ? it->second : requestIdName.substr(3);
     return std::string(response ? "OnReq" : "Req") + op + "Data";
 }
 
-std::string nameOf(const Message* m) {
-    return m ? m->GetDescriptor()->name() : "none";
-}
+std::string nameOf(const Message* m) { return m ? m->GetDescriptor()->name() : "none"; }
 
 TEST(MessageBodies, EveryIdFollowsThePairingRule) {
-    const std::set<int> requestsWithoutBody = {0, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+    const std::set<int> requestsWithoutBody = {0,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                                                19, 20, 21, 22, 30, 31, 44, 45, 50, 55, 56, 66, 70};
     const std::set<int> responsesWithoutBody = {0, 7, 23, 29, 32, 41, 48, 49, 50, 54, 59, 64};
     for (int id = 0; id <= 73; ++id) {
@@ -54,8 +53,14 @@ TEST(MessageBodies, PushesAndIdsOutsideTheEnums) {
         int id;
         const char* response;
     } const cases[] = {
-        {101, "OnReqPlayerLevelUpData"}, {102, "none"}, {103, "OnReqUserBaseInfoData"},
-        {-1, "none"}, {74, "none"}, {100, "none"}, {104, "none"}, {1 << 20, "none"},
+        {101, "OnReqPlayerLevelUpData"},
+        {102, "none"},
+        {103, "OnReqUserBaseInfoData"},
+        {-1, "none"},
+        {74, "none"},
+        {100, "none"},
+        {104, "none"},
+        {1 << 20, "none"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(nameOf(MessageBodies::responsePrototype(c.id)), c.response) << c.id;
@@ -140,7 +145,10 @@ TEST(Envelope, OperationWithoutBodyHasNoDataField) {
     envelope.set_serverid(3);
     envelope.set_cookie("c");
     const std::string wire = envelope.SerializeAsString();
-    EXPECT_EQ(wire, std::string("\x08\x0b\x12\x03g-1\x18\x03\x22\x01" "c", 12));
+    EXPECT_EQ(wire,
+              std::string("\x08\x0b\x12\x03g-1\x18\x03\x22\x01"
+                          "c",
+                          12));
 }
 
 TEST(Envelope, ReplyKeepsResponseOrderAndThePushHasNoBody) {

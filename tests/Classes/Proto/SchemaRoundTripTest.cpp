@@ -43,30 +43,27 @@ void setScalar(Message* msg, const FieldDescriptor* f, int salt) {
     const int n = f->number() + salt;
     const bool rep = f->is_repeated();
     switch (f->cpp_type()) {
-    case FieldDescriptor::CPPTYPE_INT32:
-        rep ? r->AddInt32(msg, f, -1000 - n) : r->SetInt32(msg, f, -1000 - n);
-        break;
-    case FieldDescriptor::CPPTYPE_INT64:
-        rep ? r->AddInt64(msg, f, (int64_t{1} << 40) + n) : r->SetInt64(msg, f, (int64_t{1} << 40) + n);
-        break;
-    case FieldDescriptor::CPPTYPE_FLOAT:
-        rep ? r->AddFloat(msg, f, 0.25f + n) : r->SetFloat(msg, f, 0.25f + n);
-        break;
-    case FieldDescriptor::CPPTYPE_BOOL:
-        rep ? r->AddBool(msg, f, true) : r->SetBool(msg, f, true);
-        break;
-    case FieldDescriptor::CPPTYPE_STRING: {
-        std::string text = "\xe6\xb5\x8b" + std::string(f->name()) + std::to_string(n);
-        rep ? r->AddString(msg, f, text) : r->SetString(msg, f, text);
-        break;
-    }
-    case FieldDescriptor::CPPTYPE_ENUM: {
-        const auto* last = f->enum_type()->value(f->enum_type()->value_count() - 1);
-        rep ? r->AddEnum(msg, f, last) : r->SetEnum(msg, f, last);
-        break;
-    }
-    default:
-        FAIL() << "field type not covered: " << f->full_name();
+        case FieldDescriptor::CPPTYPE_INT32:
+            rep ? r->AddInt32(msg, f, -1000 - n) : r->SetInt32(msg, f, -1000 - n);
+            break;
+        case FieldDescriptor::CPPTYPE_INT64:
+            rep ? r->AddInt64(msg, f, (int64_t{1} << 40) + n) : r->SetInt64(msg, f, (int64_t{1} << 40) + n);
+            break;
+        case FieldDescriptor::CPPTYPE_FLOAT:
+            rep ? r->AddFloat(msg, f, 0.25f + n) : r->SetFloat(msg, f, 0.25f + n);
+            break;
+        case FieldDescriptor::CPPTYPE_BOOL: rep ? r->AddBool(msg, f, true) : r->SetBool(msg, f, true); break;
+        case FieldDescriptor::CPPTYPE_STRING: {
+            std::string text = "\xe6\xb5\x8b" + std::string(f->name()) + std::to_string(n);
+            rep ? r->AddString(msg, f, text) : r->SetString(msg, f, text);
+            break;
+        }
+        case FieldDescriptor::CPPTYPE_ENUM: {
+            const auto* last = f->enum_type()->value(f->enum_type()->value_count() - 1);
+            rep ? r->AddEnum(msg, f, last) : r->SetEnum(msg, f, last);
+            break;
+        }
+        default: FAIL() << "field type not covered: " << f->full_name();
     }
 }
 
@@ -117,7 +114,8 @@ TEST_P(EveryMessage, SurvivesSerialiseAndParseWithEveryFieldSet) {
 
     expectEveryFieldSet(*received, GetParam()->name());
     EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(*sent, *received))
-        << sent->DebugString() << "\nversus\n" << received->DebugString();
+        << sent->DebugString() << "\nversus\n"
+        << received->DebugString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Schema, EveryMessage, testing::ValuesIn(allMessages()),

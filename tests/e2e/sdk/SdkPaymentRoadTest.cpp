@@ -70,8 +70,8 @@ protected:
         ASSERT_TRUE(http()->setServerAddr("127.0.0.1", server->port()));
         PlayerNetDataHelper::setDeviceClock({});
         director()->runWithScene(engine::Scene::create());
-        ASSERT_TRUE(QMDataManager::getInstance()->m_PayCodeInfo->ReadInfoFromJsonFile(QM_ASSETS_DIR
-                                                                                      "/data/SD_PayCode.json"));
+        ASSERT_TRUE(
+            QMDataManager::getInstance()->m_PayCodeInfo->ReadInfoFromJsonFile(QM_ASSETS_DIR "/data/SD_PayCode.json"));
         engine::DeviceInfo::reset();
         host.setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
         JniFunc::setHost(&host);

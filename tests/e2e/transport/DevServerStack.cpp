@@ -61,9 +61,7 @@ void DevServerStack::TearDown() {
     server->stop();
 }
 
-engine::Director* DevServerStack::director() {
-    return engine::Director::getInstance();
-}
+engine::Director* DevServerStack::director() { return engine::Director::getInstance(); }
 
 bool DevServerStack::runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

@@ -62,7 +62,7 @@ TEST_F(CompositeTest, AFrameLongerThanSeveralStepsFinishesEachInOrder) {
     Node* node = runningNode();
     node->runAction(Sequence::create(note("start"), MoveBy::create(0.05f, {10, 0}), note("moved"),
                                      DelayTime::create(0.05f), MoveBy::create(0.05f, {0, 10}), note("end")));
-    director->setTimeScale(20.0f);  // one frame is a third of a second
+    director->setTimeScale(20.0f); // one frame is a third of a second
     director->stepFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"start", "moved", "end"}));
     EXPECT_EQ(node->getPosition(), Vec2(10, 10));
@@ -75,7 +75,7 @@ TEST_F(CompositeTest, SpawnRunsTogetherShortOnesLandEarly) {
     node->runAction(Spawn::create(MoveBy::create(0.5f, {30, 0}), ScaleTo::create(1.0f, 2.0f), note("at once")));
     director->stepFrames(1);
     EXPECT_EQ(log.size(), 1u);
-    director->stepFrames(35);  // 0.6 s
+    director->stepFrames(35); // 0.6 s
     EXPECT_EQ(node->getPositionX(), 30.0f);
     EXPECT_GT(node->getScale(), 1.5f);
     EXPECT_LT(node->getScale(), 2.0f);
@@ -95,8 +95,8 @@ class RepeatTest : public CompositeTest, public ::testing::WithParamInterface<Re
 TEST_P(RepeatTest, RunsTheRoundsAskedForEachFromWhereTheLastEnded) {
     Node* node = runningNode();
     int rounds = 0;
-    node->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] { ++rounds; })), GetParam().times));
+    node->runAction(Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] { ++rounds; })),
+                                   GetParam().times));
     director->setTimeScale(GetParam().timeScale);
     director->stepFrames(200);
     EXPECT_EQ(rounds, static_cast<int>(GetParam().times));
@@ -218,29 +218,29 @@ CallFunc* noteInto(std::vector<std::string>& log, const char* what) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, RemovalTest,
-    ::testing::Values(
-        RemovalCase{"RemoveSelfInASequence",
-                    [](Node*, std::vector<std::string>& log) {
-                        return Sequence::create(noteInto(log, "before"), RemoveSelf::create(),
-                                                noteInto(log, "after"), MoveBy::create(0.1f, {1, 0}));
-                    }},
-        RemovalCase{"CallbackRemovesTheNode",
-                    [](Node*, std::vector<std::string>& log) {
-                        return Sequence::create(noteInto(log, "before"),
-                                                CallFunc::createWithTarget([](Node* n) { n->removeFromParent(); }),
-                                                noteInto(log, "after"));
-                    }},
-        RemovalCase{"RemoveSelfInsideASpawnInsideARepeat",
-                    [](Node*, std::vector<std::string>& log) {
-                        return Repeat::create(Spawn::create(noteInto(log, "before"), RemoveSelf::create(),
-                                                            MoveBy::create(0.2f, {1, 0})),
-                                              3);
-                    }},
-        RemovalCase{"RemovedWithoutCleanupThenDropped",
-                    [](Node*, std::vector<std::string>& log) {
-                        return Sequence::create(noteInto(log, "before"), RemoveSelf::create(false),
-                                                noteInto(log, "after"));
-                    }}),
+    ::testing::Values(RemovalCase{"RemoveSelfInASequence",
+                                  [](Node*, std::vector<std::string>& log) {
+                                      return Sequence::create(noteInto(log, "before"), RemoveSelf::create(),
+                                                              noteInto(log, "after"), MoveBy::create(0.1f, {1, 0}));
+                                  }},
+                      RemovalCase{"CallbackRemovesTheNode",
+                                  [](Node*, std::vector<std::string>& log) {
+                                      return Sequence::create(
+                                          noteInto(log, "before"),
+                                          CallFunc::createWithTarget([](Node* n) { n->removeFromParent(); }),
+                                          noteInto(log, "after"));
+                                  }},
+                      RemovalCase{"RemoveSelfInsideASpawnInsideARepeat",
+                                  [](Node*, std::vector<std::string>& log) {
+                                      return Repeat::create(Spawn::create(noteInto(log, "before"), RemoveSelf::create(),
+                                                                          MoveBy::create(0.2f, {1, 0})),
+                                                            3);
+                                  }},
+                      RemovalCase{"RemovedWithoutCleanupThenDropped",
+                                  [](Node*, std::vector<std::string>& log) {
+                                      return Sequence::create(noteInto(log, "before"), RemoveSelf::create(false),
+                                                              noteInto(log, "after"));
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -112,20 +112,32 @@ TEST_P(ReverseTest, ActionThenItsReverseBringsTheNodeBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ReverseTest,
-    ::testing::Values(
-        ReverseCase{"MoveBy", [] { return MoveBy::create(0.5f, {30, -20}); }},
-        ReverseCase{"JumpBy", [] { return JumpBy::create(0.5f, {30, 0}, 40, 3); }},
-        ReverseCase{"ScaleBy", [] { return ScaleBy::create(0.5f, 3.0f, 0.5f); }},
-        ReverseCase{"RotateBy", [] { return RotateBy::create(0.5f, 270); }},
-        ReverseCase{"TintBy", [] { return TintBy::create(0.5f, 50, -60, 0); }},
-        ReverseCase{"FadeOutThenIn", [] { return FadeOut::create(0.5f); }},
-        ReverseCase{"HideThenShow", [] { return Hide::create(); }},
-        ReverseCase{"SequenceBackwards",
-                    [] { return Sequence::create(MoveBy::create(0.2f, {10, 0}), RotateBy::create(0.2f, 45)); }},
-        ReverseCase{"SpawnTogether",
-                    [] { return Spawn::create(MoveBy::create(0.2f, {10, 0}), ScaleBy::create(0.4f, 2)); }},
-        ReverseCase{"RepeatedAndEased",
-                    [] { return Repeat::create(EaseSineIn::create(MoveBy::create(0.2f, {0, 15})), 3); }}),
+    ::testing::Values(ReverseCase{"MoveBy",
+                                  [] {
+                                      return MoveBy::create(0.5f, {30, -20});
+                                  }},
+                      ReverseCase{"JumpBy",
+                                  [] {
+                                      return JumpBy::create(0.5f, {30, 0}, 40, 3);
+                                  }},
+                      ReverseCase{"ScaleBy", [] { return ScaleBy::create(0.5f, 3.0f, 0.5f); }},
+                      ReverseCase{"RotateBy", [] { return RotateBy::create(0.5f, 270); }},
+                      ReverseCase{"TintBy", [] { return TintBy::create(0.5f, 50, -60, 0); }},
+                      ReverseCase{"FadeOutThenIn", [] { return FadeOut::create(0.5f); }},
+                      ReverseCase{"HideThenShow", [] { return Hide::create(); }},
+                      ReverseCase{
+                          "SequenceBackwards",
+                          [] {
+                              return Sequence::create(MoveBy::create(0.2f, {10, 0}), RotateBy::create(0.2f, 45));
+                          }},
+                      ReverseCase{"SpawnTogether",
+                                  [] {
+                                      return Spawn::create(MoveBy::create(0.2f, {10, 0}), ScaleBy::create(0.4f, 2));
+                                  }},
+                      ReverseCase{"RepeatedAndEased",
+                                  [] {
+                                      return Repeat::create(EaseSineIn::create(MoveBy::create(0.2f, {0, 15})), 3);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActionReverse, ActionsWithoutAReverseSayNull) {

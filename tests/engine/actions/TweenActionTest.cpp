@@ -30,11 +30,11 @@ using namespace engine;
 struct TweenCase {
     const char* name;
     std::function<void(Node&)> setup;
-    std::function<FiniteTimeAction*()> make;  // always one second long
+    std::function<FiniteTimeAction*()> make; // always one second long
     std::function<float(const Node&)> read;
     float half;
     float end;
-    float tolerance;  // for the half-way value
+    float tolerance; // for the half-way value
 };
 
 float x(const Node& n) { return n.getPositionX(); }
@@ -43,28 +43,47 @@ float opacity(const Node& n) { return n.getOpacity(); }
 void none(Node&) {}
 
 const TweenCase kTweens[] = {
-    {"MoveBy", none, [] { return MoveBy::create(1, {40, -20}); }, x, 120, 140, 1e-3f},
-    {"MoveTo", none, [] { return MoveTo::create(1, {300, 50}); }, x, 200, 300, 1e-3f},
-    {"JumpByTopOfTheHop", none, [] { return JumpBy::create(1, {40, 0}, 30, 1); }, y, 80, 50, 1e-3f},
-    {"JumpToBetweenTwoHops", none, [] { return JumpTo::create(1, {200, 90}, 10, 2); }, y, 70, 90, 1e-2f},
-    {"JumpWithoutHopsIsAMove", none, [] { return JumpBy::create(1, {0, 40}, 30, 0); }, y, 70, 90, 1e-3f},
+    {"MoveBy", none,
+     [] {
+         return MoveBy::create(1, {40, -20});
+     },
+     x, 120, 140, 1e-3f},
+    {"MoveTo", none,
+     [] {
+         return MoveTo::create(1, {300, 50});
+     },
+     x, 200, 300, 1e-3f},
+    {"JumpByTopOfTheHop", none,
+     [] {
+         return JumpBy::create(1, {40, 0}, 30, 1);
+     },
+     y, 80, 50, 1e-3f},
+    {"JumpToBetweenTwoHops", none,
+     [] {
+         return JumpTo::create(1, {200, 90}, 10, 2);
+     },
+     y, 70, 90, 1e-2f},
+    {"JumpWithoutHopsIsAMove", none,
+     [] {
+         return JumpBy::create(1, {0, 40}, 30, 0);
+     },
+     y, 70, 90, 1e-3f},
     {"ScaleBy", none, [] { return ScaleBy::create(1, 3); }, [](const Node& n) { return n.getScaleX(); }, 2, 3, 1e-4f},
     {"ScaleTo", none, [] { return ScaleTo::create(1, 0.5f, 2); }, [](const Node& n) { return n.getScaleY(); }, 1.5f, 2,
      1e-4f},
-    {"RotateBy", none, [] { return RotateBy::create(1, 360); }, [](const Node& n) { return n.getRotation(); }, 180,
-     360, 1e-3f},
+    {"RotateBy", none, [] { return RotateBy::create(1, 360); }, [](const Node& n) { return n.getRotation(); }, 180, 360,
+     1e-3f},
     {"RotateToTurnsTheShortWay", [](Node& n) { n.setRotation(350); }, [] { return RotateTo::create(1, 10); },
      [](const Node& n) { return n.getRotation(); }, 360, 10, 1e-3f},
     {"FadeOut", none, [] { return FadeOut::create(1); }, opacity, 128, 0, 1},
-    {"FadeInFromTransparent", [](Node& n) { n.setOpacity(0); }, [] { return FadeIn::create(1); }, opacity, 128, 255,
-     1},
+    {"FadeInFromTransparent", [](Node& n) { n.setOpacity(0); }, [] { return FadeIn::create(1); }, opacity, 128, 255, 1},
     {"FadeTo", none, [] { return FadeTo::create(1, 100); }, opacity, 178, 100, 1},
     {"TintTo", none, [] { return TintTo::create(1, Color3B(0, 128, 255)); },
      [](const Node& n) { return float(n.getColor().r); }, 128, 0, 1},
     {"TintByDown", none, [] { return TintBy::create(1, -100, 0, 0); },
      [](const Node& n) { return float(n.getColor().r); }, 205, 155, 1},
-    {"TintByStopsAtTheTop", [](Node& n) { n.setColor(Color3B(255, 230, 0)); }, [] { return TintBy::create(1, 0, 50, 0); },
-     [](const Node& n) { return float(n.getColor().g); }, 243, 255, 1},
+    {"TintByStopsAtTheTop", [](Node& n) { n.setColor(Color3B(255, 230, 0)); },
+     [] { return TintBy::create(1, 0, 50, 0); }, [](const Node& n) { return float(n.getColor().g); }, 243, 255, 1},
 };
 
 class TweenTest : public enginetest::ActionFixture, public ::testing::WithParamInterface<TweenCase> {};
@@ -114,7 +133,8 @@ using SetterTest = enginetest::ActionFixture;
 TEST_F(SetterTest, ActionsSetEveryStepThroughTheNodesVirtualSetters) {
     CountingNode* node = CountingNode::create();
     scene->addChild(node);
-    node->runAction(Spawn::create(JumpBy::create(0.1f, {10, 0}, 5, 1), RotateBy::create(0.1f, 90), FadeOut::create(0.1f)));
+    node->runAction(
+        Spawn::create(JumpBy::create(0.1f, {10, 0}, 5, 1), RotateBy::create(0.1f, 90), FadeOut::create(0.1f)));
     director->stepFrames(10);
     EXPECT_EQ(node->positions, 6);
     EXPECT_EQ(node->rotations, 6);

@@ -88,9 +88,8 @@ TEST_P(ActionTimingTest, FinishesOnTheLastDueFrameWithExactlyOne) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ActionTimingTest,
                          ::testing::Values(TimingCase{"zero", 0.0f, 1}, TimingCase{"one_step", kStep, 1},
-                                           TimingCase{"three_steps", 3 * kStep, 3},
-                                           TimingCase{"one_second", 1.0f, 60}, TimingCase{"half_second", 0.5f, 30},
-                                           TimingCase{"between_frames", 0.1f, 6}),
+                                           TimingCase{"three_steps", 3 * kStep, 3}, TimingCase{"one_second", 1.0f, 60},
+                                           TimingCase{"half_second", 0.5f, 30}, TimingCase{"between_frames", 0.1f, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionManagerTest, InstantActionsRunOnceOnTheirFirstStep) {
@@ -148,7 +147,7 @@ TEST_F(ActionManagerTest, AnActionMayRemoveAndReleaseItsOwnNodeMidStep) {
     node->release();
     bool aliveInsideStep = false;
     node->runAction(Probe::create(1.0f, &seen, [&] {
-        node->removeFromParent();  // the parent held the last reference
+        node->removeFromParent(); // the parent held the last reference
         aliveInsideStep = !nodeGone && node->getParent() == nullptr;
     }));
     director->stepFrames(3);

@@ -91,8 +91,7 @@ TEST_F(DirectorTest, TwoReplacesBeforeAFrameShowOnlyTheLast) {
     director->replaceScene(JournalScene::create("b", &journal));
     director->replaceScene(JournalScene::create("c", &journal));
     director->mainLoop();
-    EXPECT_EQ(take(), (Lines{"a exit", "a cleanup", "a destroyed", "c enter", "c entered", "c update",
-                             "b destroyed"}));
+    EXPECT_EQ(take(), (Lines{"a exit", "a cleanup", "a destroyed", "c enter", "c entered", "c update", "b destroyed"}));
 }
 
 TEST_F(DirectorTest, PushKeepsTheSceneBelowWithoutCleanupAndPopBringsItBack) {

@@ -52,7 +52,7 @@ TEST(GLView, ScreenPointsMapThroughTheBarsIntoDesignSpace) {
     EXPECT_TRUE(view->screenToDesign({240, 1080}).fuzzyEquals({0, 0}, 1e-4f));
     EXPECT_TRUE(view->screenToDesign({1200, 540}).fuzzyEquals({640, 360}, 1e-4f));
     EXPECT_TRUE(view->screenToDesign({2160, 0}).fuzzyEquals({1280, 720}, 1e-4f));
-    EXPECT_TRUE(view->screenToDesign({0, 0}).fuzzyEquals({-160, 720}, 1e-4f));  // in the left bar
+    EXPECT_TRUE(view->screenToDesign({0, 0}).fuzzyEquals({-160, 720}, 1e-4f)); // in the left bar
     Vec2 p(333, 444);
     EXPECT_TRUE(view->screenToDesign(view->designToScreen(p)).fuzzyEquals(p, 1e-3f));
 }

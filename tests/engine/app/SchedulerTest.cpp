@@ -18,7 +18,7 @@ int targetA, targetB, targetC;
 
 struct OrderCase {
     const char* name;
-    std::vector<std::pair<const void*, int>> schedules;  // target, priority, in scheduling order
+    std::vector<std::pair<const void*, int>> schedules; // target, priority, in scheduling order
     std::string expected;
 };
 
@@ -37,10 +37,10 @@ TEST_P(SchedulerOrderTest, UpdatesRunByPriorityThenOrderOfScheduling) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchedulerOrderTest,
-    ::testing::Values(OrderCase{"equal_priorities_keep_scheduling_order",
-                                {{&targetC, 0}, {&targetA, 0}, {&targetB, 0}}, "cab"},
-                      OrderCase{"lower_priority_first", {{&targetA, 5}, {&targetB, -1}, {&targetC, 0}}, "bca"},
-                      OrderCase{"mixed", {{&targetA, 1}, {&targetB, 0}, {&targetC, 1}}, "bac"}),
+    ::testing::Values(
+        OrderCase{"equal_priorities_keep_scheduling_order", {{&targetC, 0}, {&targetA, 0}, {&targetB, 0}}, "cab"},
+        OrderCase{"lower_priority_first", {{&targetA, 5}, {&targetB, -1}, {&targetC, 0}}, "bca"},
+        OrderCase{"mixed", {{&targetA, 1}, {&targetB, 0}, {&targetC, 1}}, "bac"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scheduler, UpdatesRunBeforeTimers) {
@@ -93,7 +93,7 @@ TEST(Scheduler, ACallbackMayUnscheduleItselfAndItsCapturesSurviveTheCall) {
     s.schedule(
         [&, payload](float) {
             s.unscheduleAllForTarget(&targetA);
-            seen = *payload;  // the lambda's copy must still be alive here
+            seen = *payload; // the lambda's copy must still be alive here
         },
         &targetA, 0.0f, false, "self");
     payload.reset();
@@ -109,7 +109,7 @@ struct TimerCase {
     unsigned repeat;
     float delay;
     int frames;
-    std::vector<int> expectedFrames;  // 1-based frames on which the timer ran
+    std::vector<int> expectedFrames; // 1-based frames on which the timer ran
 };
 
 class SchedulerTimerTest : public ::testing::TestWithParam<TimerCase> {};
@@ -126,15 +126,14 @@ TEST_P(SchedulerTimerTest, RunsOnTheExpectedFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchedulerTimerTest,
-    ::testing::Values(
-        TimerCase{"every_frame", 0.0f, Scheduler::kRepeatForever, 0.0f, 3, {1, 2, 3}},
-        TimerCase{"one_step_interval", kStep, Scheduler::kRepeatForever, 0.0f, 3, {1, 2, 3}},
-        TimerCase{"ten_frames", 10 * kStep, Scheduler::kRepeatForever, 0.0f, 31, {10, 20, 30}},
-        TimerCase{"one_second", 1.0f, Scheduler::kRepeatForever, 0.0f, 120, {60, 120}},
-        TimerCase{"repeat_two_means_three_runs", 0.0f, 2, 0.0f, 6, {1, 2, 3}},
-        TimerCase{"once_with_delay", 0.0f, 0, 0.5f, 40, {30}},
-        TimerCase{"delay_then_interval", 5 * kStep, 1, 3 * kStep, 20, {3, 8}},
-        TimerCase{"once_without_delay_runs_next_frame", 0.0f, 0, 0.0f, 3, {1}}),
+    ::testing::Values(TimerCase{"every_frame", 0.0f, Scheduler::kRepeatForever, 0.0f, 3, {1, 2, 3}},
+                      TimerCase{"one_step_interval", kStep, Scheduler::kRepeatForever, 0.0f, 3, {1, 2, 3}},
+                      TimerCase{"ten_frames", 10 * kStep, Scheduler::kRepeatForever, 0.0f, 31, {10, 20, 30}},
+                      TimerCase{"one_second", 1.0f, Scheduler::kRepeatForever, 0.0f, 120, {60, 120}},
+                      TimerCase{"repeat_two_means_three_runs", 0.0f, 2, 0.0f, 6, {1, 2, 3}},
+                      TimerCase{"once_with_delay", 0.0f, 0, 0.5f, 40, {30}},
+                      TimerCase{"delay_then_interval", 5 * kStep, 1, 3 * kStep, 20, {3, 8}},
+                      TimerCase{"once_without_delay_runs_next_frame", 0.0f, 0, 0.0f, 3, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scheduler, AFrameLongerThanTheIntervalRunsTheTimerOnceWithAllTheTime) {
@@ -142,10 +141,10 @@ TEST(Scheduler, AFrameLongerThanTheIntervalRunsTheTimerOnceWithAllTheTime) {
     std::vector<float> dts;
     s.schedule([&](float dt) { dts.push_back(dt); }, &targetA, 1.0f, false, "t");
     s.update(0.5f);
-    s.update(3.25f);  // a stall worth three intervals and more
+    s.update(3.25f); // a stall worth three intervals and more
     EXPECT_EQ(dts.size(), 1u);
     EXPECT_FLOAT_EQ(dts[0], 3.75f);
-    s.update(0.75f);  // the overrun is not carried: a full interval is due again
+    s.update(0.75f); // the overrun is not carried: a full interval is due again
     EXPECT_EQ(dts.size(), 1u);
     s.update(0.25f);
     ASSERT_EQ(dts.size(), 2u);
@@ -157,7 +156,7 @@ TEST(Scheduler, SchedulingAKeyAgainUpdatesItsIntervalAndKeepsOneTimer) {
     std::string calls;
     s.schedule([&](float) { calls += '1'; }, &targetA, 10 * kStep, false, "k");
     s.schedule([&](float) { calls += '2'; }, &targetA, 2 * kStep, false, "k");
-    s.schedule([&](float) { calls += 'b'; }, &targetB, 2 * kStep, false, "k");  // same key, other target
+    s.schedule([&](float) { calls += 'b'; }, &targetB, 2 * kStep, false, "k"); // same key, other target
     for (int i = 0; i < 4; ++i) s.update(kStep);
     EXPECT_EQ(calls, "1b1b");
 }
@@ -198,7 +197,7 @@ TEST(Scheduler, ScheduledPausedStaysPausedUntilResumed) {
     int runs = 0;
     s.scheduleOnce([&](float) { ++runs; }, &targetA, 0.0f, "once");
     s.pauseTarget(&targetA);
-    s.scheduleUpdate([&](float) { ++runs; }, &targetA, 0, false);  // false keeps the pause
+    s.scheduleUpdate([&](float) { ++runs; }, &targetA, 0, false); // false keeps the pause
     s.update(kStep);
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(s.isTargetPaused(&targetA));
@@ -215,7 +214,7 @@ TEST(Scheduler, TimeScaleMultipliesEveryDt) {
     for (frame = 1; frame <= 4; ++frame) s.update(kStep);
     EXPECT_FLOAT_EQ(updateDt, 3 * kStep);
     EXPECT_EQ(timerFrames, (std::vector<int>{2, 4}));
-    s.setTimeScale(-2.0f);  // time never runs back
+    s.setTimeScale(-2.0f); // time never runs back
     s.update(kStep);
     EXPECT_EQ(updateDt, 0.0f);
 }

@@ -83,7 +83,7 @@ TEST_F(AutoreleasePoolTest, RefPtrHoldsExactlyOneReference) {
         RefPtr<Tracked> c = std::move(b);
         EXPECT_EQ(object->getReferenceCount(), 2u);
         EXPECT_FALSE(b);
-        c = c;  // self-assignment must not drop the object
+        c = c; // self-assignment must not drop the object
         EXPECT_EQ(object->getReferenceCount(), 2u);
         c = nullptr;
         EXPECT_EQ(object->getReferenceCount(), 1u);

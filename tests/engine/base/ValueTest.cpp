@@ -28,22 +28,22 @@ TEST_P(ValueReadTest, ReadsAsEveryScalarKind) {
     EXPECT_EQ(c.value.asString(), c.asString);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conversions, ValueReadTest,
-    ::testing::Values(ReadCase{"none", Value(), 0, 0.0f, false, ""},
-                      ReadCase{"byte", Value(uint8_t{200}), 200, 200.0f, true, "200"},
-                      ReadCase{"negative_int", Value(-7), -7, -7.0f, true, "-7"},
-                      ReadCase{"unsigned", Value(4000000000u), -294967296, 4e9f, true, "4000000000"},
-                      ReadCase{"float_truncates", Value(2.75f), 2, 2.75f, true, "2.75"},
-                      ReadCase{"double", Value(0.1), 0, 0.1f, true, "0.1"},
-                      ReadCase{"true", Value(true), 1, 1.0f, true, "true"},
-                      ReadCase{"numeric_text", Value("42"), 42, 42.0f, true, "42"},
-                      ReadCase{"decimal_text", Value("1.5"), 1, 1.5f, true, "1.5"},
-                      ReadCase{"false_text", Value("false"), 0, 0.0f, false, "false"},
-                      ReadCase{"zero_text", Value("0"), 0, 0.0f, false, "0"},
-                      ReadCase{"junk_text", Value("abc"), 0, 0.0f, true, "abc"},
-                      ReadCase{"vector", Value(ValueVector{Value(1)}), 0, 0.0f, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conversions, ValueReadTest,
+                         ::testing::Values(ReadCase{"none", Value(), 0, 0.0f, false, ""},
+                                           ReadCase{"byte", Value(uint8_t{200}), 200, 200.0f, true, "200"},
+                                           ReadCase{"negative_int", Value(-7), -7, -7.0f, true, "-7"},
+                                           ReadCase{"unsigned", Value(4000000000u), -294967296, 4e9f, true,
+                                                    "4000000000"},
+                                           ReadCase{"float_truncates", Value(2.75f), 2, 2.75f, true, "2.75"},
+                                           ReadCase{"double", Value(0.1), 0, 0.1f, true, "0.1"},
+                                           ReadCase{"true", Value(true), 1, 1.0f, true, "true"},
+                                           ReadCase{"numeric_text", Value("42"), 42, 42.0f, true, "42"},
+                                           ReadCase{"decimal_text", Value("1.5"), 1, 1.5f, true, "1.5"},
+                                           ReadCase{"false_text", Value("false"), 0, 0.0f, false, "false"},
+                                           ReadCase{"zero_text", Value("0"), 0, 0.0f, false, "0"},
+                                           ReadCase{"junk_text", Value("abc"), 0, 0.0f, true, "abc"},
+                                           ReadCase{"vector", Value(ValueVector{Value(1)}), 0, 0.0f, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Value, CopiesAreDeep) {
     ValueMap inner{{"hp", Value(10)}};
@@ -60,7 +60,7 @@ TEST(Value, CopiesAreDeep) {
 TEST(Value, MovedFromValueIsNone) {
     Value a(ValueMapIntKey{{3, Value("three")}});
     Value b = std::move(a);
-    EXPECT_TRUE(a.isNull());  // NOLINT(bugprone-use-after-move): the state is specified
+    EXPECT_TRUE(a.isNull()); // NOLINT(bugprone-use-after-move): the state is specified
     EXPECT_EQ(b.asIntKeyMap().at(3).asString(), "three");
 }
 

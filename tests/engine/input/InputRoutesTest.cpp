@@ -48,16 +48,15 @@ struct ScreenCase {
 TEST_F(InputRoutesTest, ScreenPointsAreConvertedThroughShowAll) {
     useTallScreen();
     const ScreenCase cases[] = {
-        {{960, 600}, {640, 360}},    // centre
-        {{0, 1140}, {0, 0}},         // bottom-left of the design area
-        {{1920, 60}, {1280, 720}},   // top-right
-        {{30, 90}, {20, 700}},
-        {{300, 0}, {200, 760}},      // in the top bar: outside the design area
+        {{960, 600}, {640, 360}}, // centre
+        {{0, 1140}, {0, 0}}, // bottom-left of the design area
+        {{1920, 60}, {1280, 720}}, // top-right
+        {{30, 90}, {20, 700}},     {{300, 0}, {200, 760}}, // in the top bar: outside the design area
     };
     for (const ScreenCase& c : cases) {
         Vec2 got = beganAt(c.screen);
-        EXPECT_TRUE(got.fuzzyEquals(c.design, 1e-3f)) << c.screen.x << "," << c.screen.y << " -> " << got.x << ","
-                                                      << got.y;
+        EXPECT_TRUE(got.fuzzyEquals(c.design, 1e-3f))
+            << c.screen.x << "," << c.screen.y << " -> " << got.x << "," << got.y;
     }
 }
 
@@ -157,7 +156,7 @@ TEST_F(InputRoutesTest, CustomListenerRemovingItselfAndAddingAnotherDuringDispat
         calls.push_back("once");
         dispatcher->removeEventListener(once);
         dispatcher->addCustomEventListener("tick", [&](EventCustom*) { calls.push_back("added"); });
-        dispatcher->dispatchCustomEvent("tick");  // nested: the new one waits for the outer dispatch
+        dispatcher->dispatchCustomEvent("tick"); // nested: the new one waits for the outer dispatch
     });
     dispatcher->dispatchCustomEvent("tick");
     EXPECT_EQ(calls, (Calls{"once"}));

@@ -19,7 +19,7 @@ class TouchDispatchTest : public enginetest::InputFixture {};
 
 TEST_F(TouchDispatchTest, BeganGoesNegativeFixedThenTopmostNodeFirstThenPositiveFixed) {
     Node* a = child(scene, "A");
-    Node* c = child(a, "C", -1);  // drawn before its parent
+    Node* c = child(a, "C", -1); // drawn before its parent
     Node* b = child(scene, "B", 1);
     nodeLogger(a, false);
     nodeLogger(c, false);
@@ -32,8 +32,9 @@ TEST_F(TouchDispatchTest, BeganGoesNegativeFixedThenTopmostNodeFirstThenPositive
     fixedLogger("-5", -5, false);
     fixedLogger("-1 later", -1, false);
     touch->tap({10, 10});
-    EXPECT_EQ(calls, (Calls{"-5 began", "-1 began", "-1 later began", "B began", "B2 began", "A began", "C began",
-                            "+1 began", "+3 began"}));
+    EXPECT_EQ(calls,
+              (Calls{"-5 began", "-1 began", "-1 later began", "B began", "B2 began", "A began", "C began", "+1 began",
+                     "+3 began"}));
 }
 
 struct ClaimCase {
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {false, true, false},
                   {false, false, false},
                   {"a began", "b began", "c began", "b moved", "b ended"}},
-        ClaimCase{"ClaimAndSwallow", {false, true, true}, {false, true, false}, {"a began", "b began", "b moved", "b ended"}},
+        ClaimCase{
+            "ClaimAndSwallow", {false, true, true}, {false, true, false}, {"a began", "b began", "b moved", "b ended"}},
         ClaimCase{"RefusingSwallowerLetsItThrough",
                   {false, false, true},
                   {true, true, true},
@@ -76,8 +78,8 @@ TEST_F(TouchDispatchTest, CancelReachesClaimersAndANewBeganForADownFingerCancels
     fixedLogger("a", 1, true);
     touch->began(0, {1, 1});
     touch->cancelled(0, {1, 1});
-    touch->ended(0, {1, 1});  // no longer down: ignored
-    touch->moved(7, {1, 1});  // never down: ignored
+    touch->ended(0, {1, 1}); // no longer down: ignored
+    touch->moved(7, {1, 1}); // never down: ignored
     EXPECT_EQ(calls, (Calls{"a began", "a cancelled"}));
 
     calls.clear();
@@ -136,17 +138,18 @@ TEST_P(SkipTest, ListenerThatCannotHearIsPassedOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Touch, SkipTest,
-    ::testing::Values(SkipCase{"Disabled", [](Node*, EventListener* l, EventDispatcher*) { l->setEnabled(false); }},
-                      SkipCase{"NodeHidden", [](Node* n, EventListener*, EventDispatcher*) { n->setVisible(false); }},
-                      SkipCase{"ParentHidden", [](Node* n, EventListener*, EventDispatcher*) { n->getParent()->setVisible(false); }},
-                      SkipCase{"NodePaused", [](Node* n, EventListener*, EventDispatcher*) { n->pause(); }},
-                      SkipCase{"NodeOffStage",
-                               [](Node* n, EventListener*, EventDispatcher*) {
-                                   n->retain();
-                                   n->removeFromParentAndCleanup(false);
-                                   n->autorelease();
-                               }},
-                      SkipCase{"Removed", [](Node*, EventListener* l, EventDispatcher* d) { d->removeEventListener(l); }}),
+    ::testing::Values(
+        SkipCase{"Disabled", [](Node*, EventListener* l, EventDispatcher*) { l->setEnabled(false); }},
+        SkipCase{"NodeHidden", [](Node* n, EventListener*, EventDispatcher*) { n->setVisible(false); }},
+        SkipCase{"ParentHidden", [](Node* n, EventListener*, EventDispatcher*) { n->getParent()->setVisible(false); }},
+        SkipCase{"NodePaused", [](Node* n, EventListener*, EventDispatcher*) { n->pause(); }},
+        SkipCase{"NodeOffStage",
+                 [](Node* n, EventListener*, EventDispatcher*) {
+                     n->retain();
+                     n->removeFromParentAndCleanup(false);
+                     n->autorelease();
+                 }},
+        SkipCase{"Removed", [](Node*, EventListener* l, EventDispatcher* d) { d->removeEventListener(l); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TouchDispatchTest, ADisabledClaimerHearsNothingUntilEnabledAgain) {
@@ -240,8 +243,7 @@ using enginetest::Calls;
 // A listener whose callback holds the last reference to a node that has a
 // listener of its own: dropping the first destroys the node, whose destructor
 // removes the second from the same dispatcher.
-class LastReferenceTest : public enginetest::InputFixture,
-                          public ::testing::WithParamInterface<bool> {};
+class LastReferenceTest : public enginetest::InputFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LastReferenceTest, ListenerHoldingTheLastReferenceToAListenedNodeCanBeRemoved) {
     const bool fromItsOwnCallback = GetParam();
@@ -262,7 +264,7 @@ TEST_P(LastReferenceTest, ListenerHoldingTheLastReferenceToAListenedNodeCanBeRem
     node = nullptr;
     dispatcher->addEventListenerWithFixedPriority(holder, 1);
     fixedLogger("after", 2, false);
-    AutoreleasePool::instance().drain();  // the dispatcher holds the listeners alone
+    AutoreleasePool::instance().drain(); // the dispatcher holds the listeners alone
     EXPECT_FALSE(gone);
     if (fromItsOwnCallback) {
         touch->tap({1, 1});

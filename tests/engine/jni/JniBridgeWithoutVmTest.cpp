@@ -71,8 +71,12 @@ TEST(JniBridgeWithoutVm, InvalidUtf8BecomesReplacementCharacters) {
 TEST(JniBridgeWithoutVm, LoneSurrogatesBecomeReplacementCharacters) {
     const std::pair<std::u16string, std::string> cases[] = {
         {std::u16string(1, u'\xD83D'), "\xEF\xBF\xBD"},
-        {std::u16string(1, u'\xDE00') + u"a", "\xEF\xBF\xBD" "a"},
-        {u"a" + std::u16string(1, u'\xD83D') + u"b", "a\xEF\xBF\xBD" "b"},
+        {std::u16string(1, u'\xDE00') + u"a",
+         "\xEF\xBF\xBD"
+         "a"},
+        {u"a" + std::u16string(1, u'\xD83D') + u"b",
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const auto& [utf16, utf8] : cases) EXPECT_EQ(JniBridge::utf16ToUtf8(utf16), utf8);
 }

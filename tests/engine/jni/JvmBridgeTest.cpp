@@ -47,15 +47,15 @@ protected:
     // the bridge's own conversions are checked against Java's view.
     void setString(const char* name, const std::u16string& units) {
         JniBridge::LocalRef cls(env_, env_->FindClass(kHost));
-        JniBridge::LocalRef s(env_, env_->NewString(reinterpret_cast<const jchar*>(units.data()),
-                                                    static_cast<jsize>(units.size())));
+        JniBridge::LocalRef s(
+            env_, env_->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size())));
         env_->SetStaticObjectField(static_cast<jclass>(cls.get()), field(name, "Ljava/lang/String;"), s.get());
     }
 
     std::u16string getString(const char* name) {
         JniBridge::LocalRef cls(env_, env_->FindClass(kHost));
-        JniBridge::LocalRef s(env_,
-                              env_->GetStaticObjectField(static_cast<jclass>(cls.get()), field(name, "Ljava/lang/String;")));
+        JniBridge::LocalRef s(
+            env_, env_->GetStaticObjectField(static_cast<jclass>(cls.get()), field(name, "Ljava/lang/String;")));
         if (s.get() == nullptr) return u"<null>";
         auto js = static_cast<jstring>(s.get());
         std::u16string units(static_cast<size_t>(env_->GetStringLength(js)), u'\0');

@@ -49,7 +49,8 @@ TEST_F(NodeTypes, EveryRegisteredTypeBuildsItsClass) {
          [](engine::Node* n) { return dynamic_cast<engine::LayerColor*>(n) != nullptr; }},
         {"Sprite", R"({"file": "pic/small.png"})",
          [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n) && n->getContentSize().width == 12; }},
-        {"Scale9Sprite", R"({"file": "pic/small.png", "capInsetsX": 2, "capInsetsY": 2, "capInsetsWidth": 4, "capInsetsHeight": 4})",
+        {"Scale9Sprite",
+         R"({"file": "pic/small.png", "capInsetsX": 2, "capInsetsY": 2, "capInsetsWidth": 4, "capInsetsHeight": 4})",
          [](engine::Node* n) {
              auto* s = dynamic_cast<engine::Scale9Sprite*>(n);
              return s && s->getCapInsets() == engine::Rect(2, 2, 4, 4);
@@ -74,7 +75,8 @@ TEST_F(NodeTypes, EveryRegisteredTypeBuildsItsClass) {
          [](engine::Node* n) { return dynamic_cast<engine::ui::Text*>(n) != nullptr; }},
         {"TextBMFont", R"({"fntFile": "fonts/digits.fnt", "text": "10"})",
          [](engine::Node* n) { return dynamic_cast<engine::ui::TextBMFont*>(n) != nullptr; }},
-        {"TextAtlas", R"({"text": "12", "charMap": "pic/small.png", "itemWidth": 6, "itemHeight": 8, "startChar": "0"})",
+        {"TextAtlas",
+         R"({"text": "12", "charMap": "pic/small.png", "itemWidth": 6, "itemHeight": 8, "startChar": "0"})",
          [](engine::Node* n) { return dynamic_cast<engine::ui::TextAtlas*>(n) != nullptr; }},
         {"LoadingBar", R"({"file": "pic/small.png", "percent": 40})",
          [](engine::Node* n) { return dynamic_cast<engine::ui::LoadingBar*>(n) != nullptr; }},
@@ -83,9 +85,10 @@ TEST_F(NodeTypes, EveryRegisteredTypeBuildsItsClass) {
         {"ListView", "{}", [](engine::Node* n) { return dynamic_cast<engine::ui::ListView*>(n) != nullptr; }},
     };
     for (const Case& c : cases) {
-        const std::string json = std::string(R"({"format": "quillmere-layout", "root": {"type": "Node", "children": [)") +
-                                 R"({"type": "Node", "name": "holder", "children": [{"type": ")" + c.type +
-                                 R"(", "name": "it", "position": [5, 6], "props": )" + c.props + "}]}]}}";
+        const std::string json =
+            std::string(R"({"format": "quillmere-layout", "root": {"type": "Node", "children": [)") +
+            R"({"type": "Node", "name": "holder", "children": [{"type": ")" + c.type +
+            R"(", "name": "it", "position": [5, 6], "props": )" + c.props + "}]}]}}";
         auto doc = engine::LayoutReader::parse(json, c.type);
         ASSERT_TRUE(doc) << c.type;
         engine::Node* root = engine::LayoutReader::build(*doc);

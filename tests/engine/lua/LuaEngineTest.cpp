@@ -139,8 +139,8 @@ TEST_F(LuaEngineTest, FilesInTheWritableDirectoryAreNeverRun) {
     // packaged one nor adds a module.
     fs::create_directories(writable_ + "/lua/util");
     std::string error;
-    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("return { shout = function() return 'injected' end }",
-                                                                    "lua/util/strings.lua"));
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
+        "return { shout = function() return 'injected' end }", "lua/util/strings.lua"));
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("injected = true", "lua/util/extra.lua"));
     engine::FileUtils::getInstance()->addSearchPath(writable_, true);
 
@@ -157,8 +157,8 @@ TEST_F(LuaEngineTest, OnlyTheSafeLibrariesAreThere) {
     std::string error;
     EXPECT_FALSE(lua_->executeString("require 'ffi'", &error));
     EXPECT_FALSE(lua_->executeString("require 'io'", &error));
-    const char* present[] = {"string.format", "table.insert", "math.floor", "bit.band", "coroutine.wrap",
-                             "debug.traceback", "jit.version", "pcall", "setmetatable"};
+    const char* present[] = {"string.format",   "table.insert", "math.floor", "bit.band",    "coroutine.wrap",
+                             "debug.traceback", "jit.version",  "pcall",      "setmetatable"};
     for (const char* name : present) EXPECT_TRUE(eval("type(" + std::string(name) + ") ~= 'nil'").asBool()) << name;
 }
 
@@ -201,8 +201,9 @@ TEST_F(LuaEngineTest, FunctionsAreCalledByDottedNameWithValues) {
         const char* text;
     };
     const Failure failures[] = {
-        {"fail", "broken handler"}, {"EC.missing", "'EC.missing' is not a function"},
-        {"EC", "'EC' is not a function"}, {"nope.deeper.still", "is not a function"}, {"", "is not a function"},
+        {"fail", "broken handler"},       {"EC.missing", "'EC.missing' is not a function"},
+        {"EC", "'EC' is not a function"}, {"nope.deeper.still", "is not a function"},
+        {"", "is not a function"},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.name);
@@ -286,10 +287,8 @@ int add(lua_State* L) {
 TEST_F(LuaEngineTest, GameModulesAndUserdataTypesAreRegistered) {
     static const luaL_Reg module[] = {{"add", add}, {nullptr, nullptr}};
     // Fields through __index and __newindex, as the attack value does it.
-    static const luaL_Reg recordMeta[] = {{"__index", recordIndex},
-                                          {"__newindex", recordNewIndex},
-                                          {"__gc", recordGc<kRecord>},
-                                          {nullptr, nullptr}};
+    static const luaL_Reg recordMeta[] = {
+        {"__index", recordIndex}, {"__newindex", recordNewIndex}, {"__gc", recordGc<kRecord>}, {nullptr, nullptr}};
     static const luaL_Reg recordModule[] = {{"create", recordCreate<kRecord>}, {nullptr, nullptr}};
     // Methods in the metatable, reached with colon syntax, as the buff configuration does it.
     static const luaL_Reg boxMeta[] = {{"__gc", recordGc<kBox>}, {nullptr, nullptr}};

@@ -49,8 +49,7 @@ TEST_F(Labels, FixedAdvanceLayoutWithoutAFontFile) {
         {"empty", "", 0, {}, 0, 0},
     };
     for (const Case& c : cases) {
-        engine::Label* l =
-            engine::Label::createWithTTF(c.text, "fonts/missing.ttf", 20, engine::Size(c.width, 0));
+        engine::Label* l = engine::Label::createWithTTF(c.text, "fonts/missing.ttf", 20, engine::Size(c.width, 0));
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->getLines(), c.lines) << c.name;
         EXPECT_FLOAT_EQ(l->getContentSize().width, c.contentWidth) << c.name;
@@ -59,8 +58,8 @@ TEST_F(Labels, FixedAdvanceLayoutWithoutAFontFile) {
 }
 
 TEST_F(Labels, FixedDimensionsAndEffectsKeepTheirSettings) {
-    engine::Label* l = engine::Label::createWithSystemFont("x", "Arial", 24, engine::Size(200, 50),
-                                                           engine::TextHAlignment::CENTER);
+    engine::Label* l =
+        engine::Label::createWithSystemFont("x", "Arial", 24, engine::Size(200, 50), engine::TextHAlignment::CENTER);
     EXPECT_EQ(l->getContentSize(), engine::Size(200, 50));
     EXPECT_EQ(l->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
     l->enableOutline(engine::Color4B(0, 0, 0, 255), 2);

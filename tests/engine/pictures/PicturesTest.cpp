@@ -116,7 +116,8 @@ TEST_F(Pictures, SpritesDrawTheirWorldQuadWithColourAndProgram) {
     front->setPosition(10, 20);
     front->setScale(2.0f);
     front->setOpacity(128);
-    front->setProgram(engine::ProgramCache::getInstance()->getProgram(engine::ProgramCache::kPositionTextureColorNoMVP));
+    front->setProgram(
+        engine::ProgramCache::getInstance()->getProgram(engine::ProgramCache::kPositionTextureColorNoMVP));
     scene->addChild(front, 1);
     scene->addChild(back, 0);
 

@@ -31,10 +31,14 @@ void playTheGuideAndAStage(Analytics& a) {
 }
 
 const std::vector<AnalyticsEvent> kExpected = {
-    {Kind::LevelStart, "1_2", ""},        {Kind::LevelFail, "1_2", ""},
-    {Kind::LevelStart, "1_2", ""},        {Kind::LevelFinish, "1_2", ""},
-    {Kind::PageBegin, "player_guide_time", ""}, {Kind::Event, "player_guide", "award"},
-    {Kind::PageEnd, "player_guide_time", ""},   {Kind::Event, "say \"hi\"\n\xe4\xbd\xa0", ""},
+    {Kind::LevelStart, "1_2", ""},
+    {Kind::LevelFail, "1_2", ""},
+    {Kind::LevelStart, "1_2", ""},
+    {Kind::LevelFinish, "1_2", ""},
+    {Kind::PageBegin, "player_guide_time", ""},
+    {Kind::Event, "player_guide", "award"},
+    {Kind::PageEnd, "player_guide_time", ""},
+    {Kind::Event, "say \"hi\"\n\xe4\xbd\xa0", ""},
 };
 
 TEST_F(AnalyticsTest, TheDefaultBackendRecordsEveryCallInOrder) {
@@ -75,8 +79,8 @@ TEST_F(AnalyticsTest, TheFileBackendWritesOneJsonLinePerEventAndAppends) {
         ASSERT_TRUE(doc["time_ms"].IsInt64());
         const std::string kind = doc["kind"].GetString();
         AnalyticsEvent e;
-        for (Kind k : {Kind::LevelStart, Kind::LevelFinish, Kind::LevelFail, Kind::Event, Kind::PageBegin,
-                       Kind::PageEnd}) {
+        for (Kind k :
+             {Kind::LevelStart, Kind::LevelFinish, Kind::LevelFail, Kind::Event, Kind::PageBegin, Kind::PageEnd}) {
             if (kind == engine::analyticsKindName(k)) e.kind = k;
         }
         e.name = doc["name"].GetString();

@@ -28,19 +28,19 @@ TEST_F(DeviceInfoTest, DefaultsUseTheGamesOwnChannel) {
 }
 
 TEST_F(DeviceInfoTest, ReadsKeyValueAndJsonSettings) {
-    const std::string lines =
-        "# desktop device\n"
-        "deviceId = 860000000000001\r\n"
-        "\n"
-        "subscriberId=460001234567890\n"
-        "simId=89860000000000000001\n"
-        "version= 2.3.1 \n"
-        "channel=41040663\n"
-        "screen=1280x720\n";
+    const std::string lines = "# desktop device\n"
+                              "deviceId = 860000000000001\r\n"
+                              "\n"
+                              "subscriberId=460001234567890\n"
+                              "simId=89860000000000000001\n"
+                              "version= 2.3.1 \n"
+                              "channel=41040663\n"
+                              "screen=1280x720\n";
     engine::LogCapture log;
     ASSERT_TRUE(info().loadSettingsText(lines));
-    EXPECT_EQ(all(), (std::vector<std::string>{"860000000000001", "460001234567890", "89860000000000000001",
-                                               "2.3.1", "41040663"}));
+    EXPECT_EQ(
+        all(),
+        (std::vector<std::string>{"860000000000001", "460001234567890", "89860000000000000001", "2.3.1", "41040663"}));
     EXPECT_TRUE(log.contains("unknown key \"screen\" ignored"));
 
     DeviceInfo::reset();

@@ -81,7 +81,7 @@ TEST_F(FileUtilsTest, MissingFilesAreEmptyLoggedReturnsAndEmptyFilesAreNot) {
     EXPECT_TRUE(files().getDataFromFile("data/none.json").empty());
     EXPECT_EQ(files().getStringFromFile("data/none.json"), "");
     EXPECT_FALSE(files().isFileExist("data/none.json"));
-    EXPECT_FALSE(files().isFileExist("data"));  // a directory is not a file
+    EXPECT_FALSE(files().isFileExist("data")); // a directory is not a file
     EXPECT_FALSE(files().isFileExist(""));
     EXPECT_EQ(log.count("file not found: \"data/none.json\""), 3u);
 
@@ -168,7 +168,7 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedOnFirstUse) {
 TEST_F(FileUtilsTest, DirectoriesAreCreatedRecursivelyAndRemovedWhole) {
     ASSERT_TRUE(files().createDirectory("data/a/b"));
     EXPECT_TRUE(files().isDirectoryExist("data/a/b"));
-    EXPECT_TRUE(files().createDirectory(writable_ + "data/a"));  // already there
+    EXPECT_TRUE(files().createDirectory(writable_ + "data/a")); // already there
     ASSERT_TRUE(files().writeStringToFile("x", "data/a/b/file.txt"));
     EXPECT_FALSE(files().removeFile("data/a"));
 

@@ -152,8 +152,10 @@ TEST_F(UserDefaultFileTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
          [](const std::string& p) {
              sqlite3* db = nullptr;
              sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "PRAGMA page_size=4096; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value);"
-                              "INSERT INTO kv VALUES('music', 1);", nullptr, nullptr, nullptr);
+             sqlite3_exec(db,
+                          "PRAGMA page_size=4096; CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value);"
+                          "INSERT INTO kv VALUES('music', 1);",
+                          nullptr, nullptr, nullptr);
              sqlite3_close(db);
              damageSecondPage(p);
          }},

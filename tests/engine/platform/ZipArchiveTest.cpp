@@ -105,8 +105,9 @@ class ZipArchiveTest : public platform_test::PlatformTest {};
 TEST_F(ZipArchiveTest, ListsEntriesInArchiveOrder) {
     auto archive = ZipArchive::openMemory(sampleArchive());
     ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(archive->entryNames(), (std::vector<std::string>{"data/", "data/SD_Hero.json", "readme.txt",
-                                                              "data/SD_Skill.json", "secret.txt", "big.txt"}));
+    EXPECT_EQ(archive->entryNames(),
+              (std::vector<std::string>{"data/", "data/SD_Hero.json", "readme.txt", "data/SD_Skill.json", "secret.txt",
+                                        "big.txt"}));
     EXPECT_TRUE(archive->hasEntry("readme.txt"));
     EXPECT_FALSE(archive->hasEntry("data"));
 }
@@ -135,7 +136,7 @@ struct ReadCase {
     std::string entry;
     std::string password;
     bool ok;
-    std::string expected;  // contents when ok, else a fragment of the logged reason
+    std::string expected; // contents when ok, else a fragment of the logged reason
 };
 
 TEST_F(ZipArchiveTest, ReadsEntriesWithAndWithoutPasswordFromMemoryAndFile) {
@@ -185,8 +186,8 @@ void flipByteOf(std::vector<std::uint8_t>& bytes, const std::string& needle) {
 // Rewrites the uncompressed size that both headers give the first entry, as a zip bomb would.
 void shrinkDeclaredSize(std::vector<std::uint8_t>& bytes, std::uint32_t size) {
     const std::pair<std::array<std::uint8_t, 4>, std::ptrdiff_t> fields[] = {
-        {{0x50, 0x4b, 0x03, 0x04}, 22},  // local header
-        {{0x50, 0x4b, 0x01, 0x02}, 24},  // central directory
+        {{0x50, 0x4b, 0x03, 0x04}, 22}, // local header
+        {{0x50, 0x4b, 0x01, 0x02}, 24}, // central directory
     };
     for (const auto& [signature, offset] : fields) {
         auto it = std::search(bytes.begin(), bytes.end(), signature.begin(), signature.end());
@@ -217,7 +218,7 @@ TEST_F(ZipArchiveTest, DamagedArchivesAndEntriesAreLoggedFailures) {
     std::vector<std::uint8_t> damagedStored = good;
     flipByteOf(damagedStored, kStored);
     std::vector<std::uint8_t> damagedDeflate = ZipBuilder().add("a.txt", std::string(20000, 'a') + big()).build();
-    damagedDeflate[30 + 5 + 40] ^= 0xff;  // inside the compressed data, after the local header and name
+    damagedDeflate[30 + 5 + 40] ^= 0xff; // inside the compressed data, after the local header and name
     std::vector<std::uint8_t> lyingSize = ZipBuilder().add("bomb.txt", std::string(100000, 'b')).build();
     shrinkDeclaredSize(lyingSize, 10);
 
@@ -276,8 +277,9 @@ TEST_F(ZipArchiveTest, ExtractionWritesOnlyInsideTheDirectory) {
     ZipArchive::ExtractReport report = archive->extractTo(dataDir, kPassword);
     EXPECT_EQ(report.files, 3u);
     EXPECT_EQ(report.directories, 1u);
-    EXPECT_EQ(report.refused, (std::vector<std::string>{"../evil.txt", root_ / "absolute.txt",
-                                                        "sub\\..\\..\\win.txt", "sub/../../evil2.txt"}));
+    EXPECT_EQ(report.refused,
+              (std::vector<std::string>{"../evil.txt", root_ / "absolute.txt", "sub\\..\\..\\win.txt",
+                                        "sub/../../evil2.txt"}));
     EXPECT_TRUE(report.failed.empty());
     EXPECT_FALSE(report.ok());
     EXPECT_TRUE(log.contains("contains \"..\""));

@@ -132,7 +132,7 @@ TEST_F(NodeTreeTest, ChildrenOrderByZThenInsertion) {
     // A new z is a fresh arrival among its new equals.
     parent->getChildByName("a")->setLocalZOrder(5);
     EXPECT_EQ(childNames(*parent), "becfda");
-    parent->reorderChild(parent->getChildByName("d"), 5);  // unchanged z keeps its place
+    parent->reorderChild(parent->getChildByName("d"), 5); // unchanged z keeps its place
     EXPECT_EQ(childNames(*parent), "becfda");
 }
 
@@ -156,12 +156,12 @@ TEST_F(NodeTreeTest, LookupsByTagAndNameDirectAndThroughNestedTrees) {
     root->addChild(a, 0, 1);
     a->addChild(named("inner"), 0, 2);
     a->getChildByTag(2)->addChild(deep, 0, 3);
-    root->addChild(named("deep"), 0, 4);  // a second "deep", shallower but later
+    root->addChild(named("deep"), 0, 4); // a second "deep", shallower but later
     EXPECT_EQ(root->getChildByTag(1), a);
     EXPECT_EQ(root->getChildByTag(3), nullptr);
     EXPECT_EQ(root->findDescendantByTag(3), deep);
     EXPECT_EQ(root->getChildByName("deep")->getTag(), 4);
-    EXPECT_EQ(root->findDescendantByName("deep"), deep);  // depth first, in child order
+    EXPECT_EQ(root->findDescendantByName("deep"), deep); // depth first, in child order
     EXPECT_EQ(root->findDescendantByName("missing"), nullptr);
     root->removeChildByTag(1);
     EXPECT_EQ(root->findDescendantByTag(3), nullptr);
@@ -172,11 +172,11 @@ TEST_F(NodeTreeTest, AddChildRefusesNodesThatWouldBreakTheTree) {
     RefPtr<Node> other(Node::create());
     Node* child = Node::create();
     root->addChild(child, 0, 7);
-    other->addChild(child, 0, 8);  // already has a parent
-    child->addChild(root.get());  // its own ancestor
+    other->addChild(child, 0, 8); // already has a parent
+    child->addChild(root.get()); // its own ancestor
     root->addChild(nullptr);
     EXPECT_EQ(child->getParent(), root.get());
-    EXPECT_EQ(child->getTag(), 7);  // a refused add changes nothing
+    EXPECT_EQ(child->getTag(), 7); // a refused add changes nothing
     EXPECT_EQ(other->getChildrenCount(), 0u);
     EXPECT_EQ(child->getChildrenCount(), 0u);
 }
@@ -190,7 +190,7 @@ TEST_F(NodeTreeTest, CascadedColourAndOpacityMultiplyDownTheTree) {
     root->setCascadeOpacityEnabled(true);
     root->setOpacity(128);
     EXPECT_EQ(mid->getDisplayedOpacity(), 128);
-    EXPECT_EQ(leaf->getDisplayedOpacity(), 255);  // mid does not cascade
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 255); // mid does not cascade
     mid->setCascadeOpacityEnabled(true);
     mid->setOpacity(128);
     EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
@@ -205,7 +205,7 @@ TEST_F(NodeTreeTest, CascadedColourAndOpacityMultiplyDownTheTree) {
     Node* moved = Node::create();
     mid->addChild(moved);
     moved->setOpacity(255);
-    EXPECT_EQ(moved->getDisplayedOpacity(), 128);  // joins under mid's cascade
+    EXPECT_EQ(moved->getDisplayedOpacity(), 128); // joins under mid's cascade
     moved->removeFromParent();
 }
 

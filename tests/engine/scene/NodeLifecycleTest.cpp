@@ -66,12 +66,14 @@ TEST_F(NodeLifecycleTest, EnterGoesParentFirstAndExitChildrenFirst) {
     engine::Scene* scene = startScene();
     JournalNode* tree = makeTree();
     scene->addChild(tree);
-    EXPECT_EQ(take(), (Lines{"enter p", "enter a", "enter a1", "enter b", "entered p", "entered a", "entered a1",
-                             "entered b"}));
+    EXPECT_EQ(
+        take(),
+        (Lines{"enter p", "enter a", "enter a1", "enter b", "entered p", "entered a", "entered a1", "entered b"}));
     EXPECT_TRUE(tree->getChildByName("a")->getChildByName("a1")->isRunning());
     tree->removeFromParent();
-    EXPECT_EQ(take(), (Lines{"exiting a1", "exiting a", "exiting b", "exiting p", "exit a1", "exit a", "exit b",
-                             "exit p", "cleanup a1", "cleanup a", "cleanup b", "cleanup p"}));
+    EXPECT_EQ(take(),
+              (Lines{"exiting a1", "exiting a", "exiting b", "exiting p", "exit a1", "exit a", "exit b", "exit p",
+                     "cleanup a1", "cleanup a", "cleanup b", "cleanup p"}));
 }
 
 TEST_F(NodeLifecycleTest, AddingToAParentThatIsNotRunningEntersNothing) {
@@ -88,12 +90,12 @@ TEST_F(NodeLifecycleTest, HooksCalledByHandOnAnAttachedNodeChangeNothing) {
     JournalNode* tree = makeTree();
     scene->addChild(tree);
     take();
-    tree->onEnter();  // a subclass calling its hook again by hand
+    tree->onEnter(); // a subclass calling its hook again by hand
     tree->onEnterTransitionDidFinish();
-    EXPECT_EQ(take(), (Lines{"enter p", "entered p"}));  // only the override itself ran
+    EXPECT_EQ(take(), (Lines{"enter p", "entered p"})); // only the override itself ran
     tree->removeFromParentAndCleanup(false);
     take();
-    tree->onExit();  // already out
+    tree->onExit(); // already out
     EXPECT_EQ(take(), (Lines{"exit p"}));
     EXPECT_FALSE(tree->getChildByName("a")->isRunning());
 }
@@ -182,8 +184,8 @@ TEST_F(NodeLifecycleTest, ANodeReleasedInsideItsOwnUpdateLivesUntilTheUpdateRetu
         bool* sawAlive = nullptr;
         ~SelfRemover() override { *gone = true; }
         void update(float) override {
-            removeFromParent();  // drops the last reference
-            setPosition(1, 2);   // still a valid object
+            removeFromParent(); // drops the last reference
+            setPosition(1, 2); // still a valid object
             *sawAlive = !*gone && getPositionX() == 1;
         }
     };

@@ -53,14 +53,18 @@ TEST(AnimationState, EventsFireOncePerLoopAcrossFrameBoundaries) {
         Lines expected;
     };
     const Case cases[] = {
-        {"frame steps, one loop and a bit", kFrame, 40,
+        {"frame steps, one loop and a bit",
+         kFrame,
+         40,
          {"start loop", "e_start@0", "e_end@0", "complete loop", "e_start@0"}},
-        {"one step spans two loops", 1.1f, 1,
-         {"start loop", "e_start@0", "e_end@0", "complete loop", "e_start@0", "e_end@0", "complete loop",
-          "e_start@0"}},
-        {"exact loop ends", 0.25f, 4,
-         {"start loop", "e_start@0", "e_end@0", "complete loop", "e_start@0", "e_end@0", "complete loop",
-          "e_start@0"}},
+        {"one step spans two loops",
+         1.1f,
+         1,
+         {"start loop", "e_start@0", "e_end@0", "complete loop", "e_start@0", "e_end@0", "complete loop", "e_start@0"}},
+        {"exact loop ends",
+         0.25f,
+         4,
+         {"start loop", "e_start@0", "e_end@0", "complete loop", "e_start@0", "e_end@0", "complete loop", "e_start@0"}},
     };
     for (const Case& c : cases) {
         engine::AnimationState state(makeData());

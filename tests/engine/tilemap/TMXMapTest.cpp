@@ -72,7 +72,8 @@ std::string mapWithData(const std::string& dataElement) {
   <tile id="2"><properties><property name="enemyId" type="int" value="2003"/></properties></tile>
  </tileset>
  <layer id="1" name="layer" width="3" height="2">
-  )" + dataElement + R"(
+  )" + dataElement +
+        R"(
  </layer>
  <objectgroup id="2" name="objects">
   <object id="1" x="100" y="30" width="0" height="0">
@@ -110,21 +111,27 @@ TEST_P(TMXEncodings, EveryEncodingGivesTheSameTiles) {
 INSTANTIATE_TEST_SUITE_P(
     All, TMXEncodings,
     ::testing::Values(
-        EncodingCase{"csv", [] { return std::string(R"(<data encoding="csv">1,0,2,
-0,3,0</data>)"); }},
-        EncodingCase{"xml", [] {
+        EncodingCase{"csv",
+                     [] {
+                         return std::string(R"(<data encoding="csv">1,0,2,
+0,3,0</data>)");
+                     }},
+        EncodingCase{"xml",
+                     [] {
                          std::string s = "<data>";
                          for (uint32_t g : kTiles) s += "<tile gid=\"" + std::to_string(g) + "\"/>";
                          return s + "</data>";
                      }},
         EncodingCase{"base64", [] { return "<data encoding=\"base64\">" + base64(littleEndian(kTiles)) + "</data>"; }},
-        EncodingCase{"zlib", [] {
+        EncodingCase{"zlib",
+                     [] {
                          return "<data encoding=\"base64\" compression=\"zlib\">\n   " +
-                                base64(deflate(littleEndian(kTiles), false)) + "\n  </data>";
+                             base64(deflate(littleEndian(kTiles), false)) + "\n  </data>";
                      }},
-        EncodingCase{"gzip", [] {
+        EncodingCase{"gzip",
+                     [] {
                          return "<data encoding=\"base64\" compression=\"gzip\">" +
-                                base64(deflate(littleEndian(kTiles), true)) + "</data>";
+                             base64(deflate(littleEndian(kTiles), true)) + "</data>";
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 

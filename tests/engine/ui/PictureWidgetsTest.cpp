@@ -23,8 +23,8 @@ using engine::ui::TextureResType;
 using PictureWidgets = UiFixture;
 
 TEST_F(PictureWidgets, AButtonShowsThePictureOfItsState) {
-    Button* b = put(Button::create("btn_normal.png", "btn_down.png", "btn_off.png", TextureResType::PLIST),
-                    {200, 200}, "b");
+    Button* b =
+        put(Button::create("btn_normal.png", "btn_down.png", "btn_off.png", TextureResType::PLIST), {200, 200}, "b");
     EXPECT_EQ(b->getShownPicture(), 0);
     touch->began(0, {200, 200});
     EXPECT_EQ(b->getShownPicture(), 1) << "pressed";

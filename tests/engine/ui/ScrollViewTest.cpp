@@ -111,8 +111,7 @@ TEST_F(Scrolling, ADragMovesTheContainerAndIsNotATap) {
     touch->ended(0, {250, 260});
     EXPECT_EQ(log, (Log{"b began", "b moved", "b canceled"})) << "the drag took the touch from the button";
     EXPECT_EQ(y(), -540) << "the container followed the finger all the way";
-    EXPECT_EQ(static_cast<Button*>(view->getInnerContainer()->getChildByName("b"))->getWorldPosition(),
-              Vec2(250, 260));
+    EXPECT_EQ(static_cast<Button*>(view->getInnerContainer()->getChildByName("b"))->getWorldPosition(), Vec2(250, 260));
 }
 
 TEST_F(Scrolling, DraggingPastTheEndStopsOrBouncesBack) {

@@ -88,16 +88,23 @@ TEST_F(Table, OffsetsAndCellPlacesFollowTheFillOrder) {
         Dir direction;
         Size cell;
         Size first;
-        Vec2 offset;         // right after creation
-        Vec2 cell0, cell1;   // in the content
+        Vec2 offset; // right after creation
+        Vec2 cell0, cell1; // in the content
         std::set<int> shown; // in view
     };
     const Case cases[] = {
         {"top-down", Order::TOP_DOWN, Dir::VERTICAL, {300, 100}, {}, {0, -750}, {0, 900}, {0, 800}, {0, 1, 2}},
         {"bottom-up", Order::BOTTOM_UP, Dir::VERTICAL, {300, 100}, {}, {0, 0}, {0, 0}, {0, 100}, {0, 1, 2}},
         {"horizontal", Order::TOP_DOWN, Dir::HORIZONTAL, {100, 250}, {}, {0, 0}, {0, 0}, {100, 0}, {0, 1, 2}},
-        {"top-down with a spacer", Order::TOP_DOWN, Dir::VERTICAL, {300, 100}, {300, 20}, {0, -670}, {0, 900},
-         {0, 800}, {0, 1, 2, 3}},
+        {"top-down with a spacer",
+         Order::TOP_DOWN,
+         Dir::VERTICAL,
+         {300, 100},
+         {300, 20},
+         {0, -670},
+         {0, 900},
+         {0, 800},
+         {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         rows.cellSize = c.cell;
@@ -147,8 +154,8 @@ TEST_F(Table, ATapTouchesItsCellAndADragOnlyScrolls) {
     TableView* t = makeTable();
     touch->tap({200, 300});
     touch->tap({200, 200});
-    EXPECT_EQ(rows.log, (Log{"highlight 0", "unhighlight 0", "touched 0", "highlight 1", "unhighlight 1",
-                             "touched 1"}));
+    EXPECT_EQ(rows.log,
+              (Log{"highlight 0", "unhighlight 0", "touched 0", "highlight 1", "unhighlight 1", "touched 1"}));
 
     rows.log.clear();
     touch->drag({200, 200}, {200, 260});

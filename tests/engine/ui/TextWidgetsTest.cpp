@@ -138,9 +138,10 @@ TEST_F(TextWidgets, EntriesShowPlaceholderColoursAndReportTyping) {
     field->deleteBackward();
     EXPECT_EQ(field->getLabel()->getTextColor(), Color4B(27, 27, 27, 255));
     EXPECT_EQ(field->getContentSize(), Size(10, 20));
-    EXPECT_EQ(events, (std::vector<TextEntry::EventType>{TextEntry::EventType::ATTACH_WITH_IME,
-                                                         TextEntry::EventType::INSERT_TEXT,
-                                                         TextEntry::EventType::DELETE_BACKWARD}));
+    EXPECT_EQ(
+        events,
+        (std::vector<TextEntry::EventType>{TextEntry::EventType::ATTACH_WITH_IME, TextEntry::EventType::INSERT_TEXT,
+                                           TextEntry::EventType::DELETE_BACKWARD}));
 
     EditBox* box = EditBox::create(Size(460, 100), "pic/button.png");
     box->setFontSize(40);
@@ -160,8 +161,10 @@ protected:
         for (const auto& line : rich->getLines()) {
             std::string s;
             for (engine::Node* n : line) {
-                if (auto* l = dynamic_cast<engine::Label*>(n)) s += l->getString();
-                else s += "[img]";
+                if (auto* l = dynamic_cast<engine::Label*>(n))
+                    s += l->getString();
+                else
+                    s += "[img]";
             }
             lines.push_back(s);
         }

@@ -24,10 +24,10 @@ using Log = std::vector<std::string>;
 
 inline const char* phaseName(engine::ui::TouchEventType type) {
     switch (type) {
-    case engine::ui::TouchEventType::BEGAN: return "began";
-    case engine::ui::TouchEventType::MOVED: return "moved";
-    case engine::ui::TouchEventType::ENDED: return "ended";
-    case engine::ui::TouchEventType::CANCELED: return "canceled";
+        case engine::ui::TouchEventType::BEGAN: return "began";
+        case engine::ui::TouchEventType::MOVED: return "moved";
+        case engine::ui::TouchEventType::ENDED: return "ended";
+        case engine::ui::TouchEventType::CANCELED: return "canceled";
     }
     return "?";
 }

@@ -42,7 +42,11 @@ TEST_F(WidgetTouch, AButtonClicksOnlyWhenTheTouchEndsOverIt) {
         Log expected;
     };
     const Case cases[] = {
-        {"tap", [](auto& t) { t.tap({200, 200}); }, {"b began", "b ended", "b click"}},
+        {"tap",
+         [](auto& t) {
+             t.tap({200, 200});
+         },
+         {"b began", "b ended", "b click"}},
         {"slide off and lift",
          [](auto& t) {
              t.began(0, {200, 200});

@@ -14,15 +14,12 @@
 #include "Classes/Battle/Entity/QMEnity.h"
 #include "engine/base/Ref.h"
 
-namespace
-{
+namespace {
 // An entity without a skeleton that logs the overlaps it is told of and can run a step
 // from inside its listener.
-class Probe : public QMEnity
-{
+class Probe : public QMEnity {
 public:
-    static Probe* create(std::string name, std::vector<std::string>* log)
-    {
+    static Probe* create(std::string name, std::vector<std::string>* log) {
         return engine::makeAutoreleased<Probe>([&](Probe* p) {
             p->m_name = std::move(name);
             p->m_log = log;
@@ -30,12 +27,10 @@ public:
         });
     }
 
-    void onCollider(QMCollider*, QMCollider* other) override
-    {
+    void onCollider(QMCollider*, QMCollider* other) override {
         auto* owner = dynamic_cast<Probe*>(other->getParent());
         m_log->push_back(m_name + ">" + (owner ? owner->m_name : "?"));
-        if (onHit)
-            onHit(other);
+        if (onHit) onHit(other);
     }
 
     std::function<void(QMCollider* other)> onHit;
@@ -45,22 +40,17 @@ private:
     std::vector<std::string>* m_log = nullptr;
 };
 
-class ColliderTest : public ::testing::Test
-{
+class ColliderTest : public ::testing::Test {
 protected:
     void SetUp() override { QMColliderManager::resetInstance(); }
-    void TearDown() override
-    {
-        for (Probe* p : m_probes)
-            p->release();
+    void TearDown() override {
+        for (Probe* p : m_probes) p->release();
         QMColliderManager::resetInstance();
         engine::AutoreleasePool::instance().drain();
     }
 
     // A probe at (x, y) with one centred box of its group and camp.
-    Probe* probe(const std::string& name, ColliderGroup group, int camp, float x, float y, float w = 20,
-                 float h = 20)
-    {
+    Probe* probe(const std::string& name, ColliderGroup group, int camp, float x, float y, float w = 20, float h = 20) {
         Probe* p = Probe::create(name, &log);
         p->retain();
         m_probes.push_back(p);
@@ -73,8 +63,7 @@ protected:
     void forget(Probe* p) { m_probes.erase(std::find(m_probes.begin(), m_probes.end(), p)); }
 
     QMColliderManager* manager() { return QMColliderManager::getInstance(); }
-    size_t layerSize(ColliderGroup g)
-    {
+    size_t layerSize(ColliderGroup g) {
         auto it = manager()->getLayers().find(g);
         return it == manager()->getLayers().end() ? 0 : it->second.size();
     }
@@ -86,10 +75,8 @@ private:
 };
 } // namespace
 
-TEST_F(ColliderTest, OverlapTestOnAxisAlignedAndOrientedBoxes)
-{
-    struct Case
-    {
+TEST_F(ColliderTest, OverlapTestOnAxisAlignedAndOrientedBoxes) {
+    struct Case {
         const char* name;
         float bx, by, rotationA, rotationB;
         bool rotated;
@@ -106,8 +93,7 @@ TEST_F(ColliderTest, OverlapTestOnAxisAlignedAndOrientedBoxes)
         {"diamonds corner to corner", 125, 125, 45, 45, true, false},
         {"diamond into a square", 124, 100, 45, 0, true, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Probe* a = probe("a", ColliderGroup::Bullet, 1, 0, 0);
         Probe* b = probe("b", ColliderGroup::EnemyBody, 2, 0, 0);
         box(a)->setRotated(c.rotated);
@@ -121,8 +107,7 @@ TEST_F(ColliderTest, OverlapTestOnAxisAlignedAndOrientedBoxes)
     }
 }
 
-TEST_F(ColliderTest, PassTellsBothSidesBulletFirstAndKeepsCampsApart)
-{
+TEST_F(ColliderTest, PassTellsBothSidesBulletFirstAndKeepsCampsApart) {
     Probe* bullet = probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
     Probe* hero = probe("hero", ColliderGroup::HeroBody, 1, 100, 100);
     probe("enemy", ColliderGroup::EnemyBody, 2, 105, 100);
@@ -140,8 +125,7 @@ TEST_F(ColliderTest, PassTellsBothSidesBulletFirstAndKeepsCampsApart)
     EXPECT_EQ(log, (std::vector<std::string>{"bullet>hero", "hero>bullet"}));
 }
 
-TEST_F(ColliderTest, ColliderRemovedDuringAPassIsSkippedAndSweptAfterIt)
-{
+TEST_F(ColliderTest, ColliderRemovedDuringAPassIsSkippedAndSweptAfterIt) {
     Probe* first = probe("b1", ColliderGroup::Bullet, 1, 100, 100);
     probe("b2", ColliderGroup::Bullet, 1, 100, 100);
     Probe* enemy = probe("enemy", ColliderGroup::EnemyBody, 2, 100, 100);
@@ -156,16 +140,14 @@ TEST_F(ColliderTest, ColliderRemovedDuringAPassIsSkippedAndSweptAfterIt)
     EXPECT_EQ(layerSize(ColliderGroup::Bullet), 2u);
 }
 
-TEST_F(ColliderTest, FreeingAnEntityInsideAPassLeavesNoDanglingBox)
-{
+TEST_F(ColliderTest, FreeingAnEntityInsideAPassLeavesNoDanglingBox) {
     Probe* bullet = probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
     Probe* doomed = probe("doomed", ColliderGroup::EnemyBody, 2, 100, 100);
     probe("enemy", ColliderGroup::EnemyBody, 2, 100, 100);
     forget(doomed);
     engine::AutoreleasePool::instance().drain();
     bullet->onHit = [&](QMCollider* other) {
-        if (other->getParent() == doomed)
-            doomed->release();
+        if (other->getParent() == doomed) doomed->release();
     };
     manager()->RunColliderSystem(0.016f);
     // The freed enemy's listener is not called with a dead box; the pass goes on.
@@ -180,17 +162,14 @@ TEST_F(ColliderTest, FreeingAnEntityInsideAPassLeavesNoDanglingBox)
     EXPECT_EQ(layerSize(ColliderGroup::EnemyBody), 1u);
 }
 
-TEST_F(ColliderTest, BoxRegisteredDuringAPassJoinsAtOnceAndIsTestedInTheNextPass)
-{
+TEST_F(ColliderTest, BoxRegisteredDuringAPassJoinsAtOnceAndIsTestedInTheNextPass) {
     Probe* bullet = probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
     probe("enemy", ColliderGroup::EnemyBody, 2, 100, 100);
     bool spawned = false;
     bullet->onHit = [&](QMCollider*) {
-        if (!spawned)
-        {
+        if (!spawned) {
             spawned = true;
-            for (int i = 0; i < 40; ++i)
-                probe("new", ColliderGroup::EnemyBody, 2, 100, 100);
+            for (int i = 0; i < 40; ++i) probe("new", ColliderGroup::EnemyBody, 2, 100, 100);
         }
     };
     manager()->RunColliderSystem(0.016f);
@@ -201,8 +180,7 @@ TEST_F(ColliderTest, BoxRegisteredDuringAPassJoinsAtOnceAndIsTestedInTheNextPass
     EXPECT_EQ(log.size(), 82u);
 }
 
-TEST_F(ColliderTest, MissingLayersDoNothingAndClearingAllStartsAfresh)
-{
+TEST_F(ColliderTest, MissingLayersDoNothingAndClearingAllStartsAfresh) {
     probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
     manager()->RunColliderSystem(0.016f);
     EXPECT_TRUE(log.empty());
@@ -214,8 +192,7 @@ TEST_F(ColliderTest, MissingLayersDoNothingAndClearingAllStartsAfresh)
     EXPECT_EQ(layerSize(ColliderGroup::EnemyBody), 1u);
 }
 
-TEST_F(ColliderTest, OnDemandChecksFindOpposingUnits)
-{
+TEST_F(ColliderTest, OnDemandChecksFindOpposingUnits) {
     Probe* aoe = probe("aoe", ColliderGroup::Aoe, 1, 100, 100, 60, 60);
     probe("hero", ColliderGroup::HeroBody, 1, 100, 100);
     Probe* enemy = probe("enemy", ColliderGroup::EnemyBody, 2, 120, 100);
@@ -234,8 +211,7 @@ TEST_F(ColliderTest, OnDemandChecksFindOpposingUnits)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(ColliderTest, BoxesFollowTheirEntity)
-{
+TEST_F(ColliderTest, BoxesFollowTheirEntity) {
     Probe* p = probe("p", ColliderGroup::HeroBody, 1, 100, 100, 20, 10);
     QMCollider* c = p->addCollider(ColliderGroup::HeroBody, engine::Size(10, 10), engine::Vec2(0.0f, 0.0f));
     p->setPosition(200, 50);

@@ -17,20 +17,18 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/SceneFixture.h"
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 
 // One bone, one slot, one two-second "idle"; the flash burst plays "flashEffect" for half
 // a second.
-std::string skeletonJson(const std::string& animation, float seconds)
-{
+std::string skeletonJson(const std::string& animation, float seconds) {
     return R"({"skeleton":{"spine":"3.8.99","width":40,"height":80},"bones":[{"name":"root"}],
       "slots":[{"name":"body","bone":"root","attachment":"body"}],
       "skins":[{"name":"default","attachments":{"body":{"body":{"width":40,"height":80}}}}],
       "animations":{")" +
-           animation + R"(":{"bones":{"root":{"rotate":[{"time":0,"angle":0},{"time":)" +
-           std::to_string(seconds) + R"(,"angle":30}]}}}}})";
+        animation + R"(":{"bones":{"root":{"rotate":[{"time":0,"angle":0},{"time":)" + std::to_string(seconds) +
+        R"(,"angle":30}]}}}}})";
 }
 
 const char* kAtlas = R"(
@@ -48,8 +46,7 @@ body
   index: -1
 )";
 
-std::string makeFolder()
-{
+std::string makeFolder() {
     char pattern[] = "/tmp/qm_entity_XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     fs::create_directories(dir / "spine/role");
@@ -62,26 +59,22 @@ std::string makeFolder()
 }
 
 // A base of its own so the folder exists before the scene fixture is built with it.
-struct AssetFolder
-{
+struct AssetFolder {
     std::string folder = makeFolder();
 };
 
-class EntityTest : protected AssetFolder, public enginetest::SceneFixture
-{
+class EntityTest : protected AssetFolder, public enginetest::SceneFixture {
 protected:
     EntityTest() : SceneFixture({folder}) {}
     ~EntityTest() override { fs::remove_all(folder); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         SkeletonManager::resetInstance();
         VornShaderManager::resetInstance();
         QMColliderManager::resetInstance();
         SceneFixture::SetUp();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SceneFixture::TearDown();
         SkeletonManager::resetInstance();
         VornShaderManager::resetInstance();
@@ -89,34 +82,28 @@ protected:
     }
 
     // An entity on the scene, with the unit skeleton unless told otherwise.
-    QMEnity* entity(const std::string& json = "spine/role/unit.json", bool flip = false)
-    {
-        auto* e = engine::makeAutoreleased<QMEnity>(
-            [&](QMEnity* n) { return n->init(json, "spine/role/unit.atlas", flip); });
+    QMEnity* entity(const std::string& json = "spine/role/unit.json", bool flip = false) {
+        auto* e =
+            engine::makeAutoreleased<QMEnity>([&](QMEnity* n) { return n->init(json, "spine/role/unit.atlas", flip); });
         scene->addChild(e);
         return e;
     }
-    static engine::Program* shader(VornShaderManager::Shader s)
-    {
+    static engine::Program* shader(VornShaderManager::Shader s) {
         return VornShaderManager::getInstance()->getProgram(s);
     }
-    static engine::Program* programOf(engine::Node* n)
-    {
+    static engine::Program* programOf(engine::Node* n) {
         return n->getProgramState() ? n->getProgramState()->getProgram() : nullptr;
     }
 };
 } // namespace
 
-TEST_F(EntityTest, DrawingOrderFollowsTheHeightAndTheOffset)
-{
+TEST_F(EntityTest, DrawingOrderFollowsTheHeightAndTheOffset) {
     QMEnity* e = entity("");
-    struct Case
-    {
+    struct Case {
         float y, offset;
         int z;
     };
-    for (const Case& c : {Case{100, 0, 620}, Case{100.7f, 0, 619}, Case{100, 2.5f, 622}, Case{800, 0, -80}})
-    {
+    for (const Case& c : {Case{100, 0, 620}, Case{100.7f, 0, 619}, Case{100, 2.5f, 622}, Case{800, 0, -80}}) {
         e->setZOrderOffset(0);
         e->setPosition(engine::Vec2(10, c.y));
         e->setZOrderOffset(c.offset);
@@ -128,8 +115,7 @@ TEST_F(EntityTest, DrawingOrderFollowsTheHeightAndTheOffset)
     EXPECT_EQ(e->getLocalZOrder(), 420);
 }
 
-TEST_F(EntityTest, WithoutASkeletonTheLooksStillWorkOnTheNode)
-{
+TEST_F(EntityTest, WithoutASkeletonTheLooksStillWorkOnTheNode) {
     QMEnity* e = entity("");
     EXPECT_EQ(e->getSkeleton(), nullptr);
     e->setFlipX(true);
@@ -149,8 +135,7 @@ TEST_F(EntityTest, WithoutASkeletonTheLooksStillWorkOnTheNode)
     EXPECT_EQ(broken->getSkeleton(), nullptr);
 }
 
-TEST_F(EntityTest, FreezeAndUnfreezeEachActOnce)
-{
+TEST_F(EntityTest, FreezeAndUnfreezeEachActOnce) {
     QMEnity* e = entity();
     engine::SkeletonAnimation* skeleton = e->getSkeleton();
     ASSERT_NE(skeleton, nullptr);
@@ -175,8 +160,7 @@ TEST_F(EntityTest, FreezeAndUnfreezeEachActOnce)
     EXPECT_GT(idle->getTrackTime(), before);
 }
 
-TEST_F(EntityTest, MirrorFlagsCombine)
-{
+TEST_F(EntityTest, MirrorFlagsCombine) {
     QMEnity* e = entity("spine/role/unit.json", true);
     engine::SkeletonAnimation* skeleton = e->getSkeleton();
     EXPECT_TRUE(skeleton->getFlipX());
@@ -193,8 +177,7 @@ TEST_F(EntityTest, MirrorFlagsCombine)
     EXPECT_TRUE(skeleton->getFlipX());
 }
 
-TEST_F(EntityTest, DestroyMarksTheEntityAndItsBoxes)
-{
+TEST_F(EntityTest, DestroyMarksTheEntityAndItsBoxes) {
     QMEnity* e = entity("");
     QMCollider* body = e->addCollider(ColliderGroup::HeroBody, engine::Size(10, 10), engine::Vec2(0.5f, 0.5f));
     QMCollider* feet = e->addCollider(ColliderGroup::HeroBody, engine::Size(10, 4), engine::Vec2(0.5f, 0.0f));
@@ -207,16 +190,14 @@ TEST_F(EntityTest, DestroyMarksTheEntityAndItsBoxes)
     EXPECT_TRUE(QMColliderManager::getInstance()->getLayers().at(ColliderGroup::HeroBody).empty());
 }
 
-TEST_F(EntityTest, HitFlashNeedsAPlayingSkeleton)
-{
+TEST_F(EntityTest, HitFlashNeedsAPlayingSkeleton) {
     QMEnity* e = entity();
     e->playFleshEffect();
     EXPECT_FALSE(e->isFlashing());
     EXPECT_EQ(e->getChildrenCount(), 1u);
 }
 
-TEST_F(EntityTest, HitFlashRunsItsCourseAndCleansUp)
-{
+TEST_F(EntityTest, HitFlashRunsItsCourseAndCleansUp) {
     QMEnity* e = entity();
     engine::SkeletonAnimation* skeleton = e->getSkeleton();
     skeleton->setAnimation(0, "idle", true);
@@ -229,8 +210,7 @@ TEST_F(EntityTest, HitFlashRunsItsCourseAndCleansUp)
 
     engine::RenderTexture* flash = nullptr;
     for (engine::Node* child : e->getChildren())
-        if (auto* rt = dynamic_cast<engine::RenderTexture*>(child))
-            flash = rt;
+        if (auto* rt = dynamic_cast<engine::RenderTexture*>(child)) flash = rt;
     ASSERT_NE(flash, nullptr);
     EXPECT_FLOAT_EQ(flash->getSprite()->getScale(), 3.0f);
     EXPECT_EQ(flash->getSprite()->getPosition(), engine::Vec2(0, 120));

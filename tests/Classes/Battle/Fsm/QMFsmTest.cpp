@@ -8,13 +8,11 @@
 
 #include "Classes/Battle/Fsm/SimpleFsm.h"
 
-namespace
-{
+namespace {
 using Log = std::vector<std::string>;
 
 // Records every hook call; each hook's answer or side effect can be set per test.
-class RecordingFsm : public QMFsm
-{
+class RecordingFsm : public QMFsm {
 public:
     Log log;
     std::function<bool(int)> onNext = [](int) { return false; };
@@ -22,23 +20,19 @@ public:
     std::function<void(int)> onEnter = [](int) {};
     std::function<void(int)> onLeave = [](int) {};
 
-    bool Fsm_getNextState(int id) override
-    {
+    bool Fsm_getNextState(int id) override {
         log.push_back("next" + std::to_string(id));
         return onNext(id);
     }
-    void Fsm_leaveCurState(int id) override
-    {
+    void Fsm_leaveCurState(int id) override {
         log.push_back("leave" + std::to_string(id));
         onLeave(id);
     }
-    void Fsm_enterNextState(int id) override
-    {
+    void Fsm_enterNextState(int id) override {
         log.push_back("enter" + std::to_string(id));
         onEnter(id);
     }
-    bool Fsm_runCurState(int id, float) override
-    {
+    bool Fsm_runCurState(int id, float) override {
         log.push_back("run" + std::to_string(id));
         return onRun(id);
     }
@@ -46,8 +40,7 @@ public:
 };
 
 // 0 and 1 top-level; 4 and 5 children of 1; 6 a child of 4.
-void addTree(QMFsm& fsm)
-{
+void addTree(QMFsm& fsm) {
     fsm.addState(0, -1);
     fsm.addState(1, -1);
     fsm.addState(4, 1);
@@ -55,20 +48,16 @@ void addTree(QMFsm& fsm)
     fsm.addState(6, 4);
 }
 
-struct ChangeCase
-{
+struct ChangeCase {
     int from;
     int to;
     Log hooks;
     int current; // -1: no current state afterwards
 };
 
-class FsmChangeTest : public ::testing::TestWithParam<ChangeCase>
-{
-};
+class FsmChangeTest : public ::testing::TestWithParam<ChangeCase> {};
 
-TEST_P(FsmChangeTest, LeavesBelowTheHighestSharedStateAndEntersDownToTheTarget)
-{
+TEST_P(FsmChangeTest, LeavesBelowTheHighestSharedStateAndEntersDownToTheTarget) {
     const ChangeCase& c = GetParam();
     RecordingFsm fsm;
     addTree(fsm);
@@ -85,20 +74,15 @@ TEST_P(FsmChangeTest, LeavesBelowTheHighestSharedStateAndEntersDownToTheTarget)
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, FsmChangeTest,
-    ::testing::Values(ChangeCase{4, 5, {"leave4", "enter5"}, 5},
-                      ChangeCase{0, 4, {"leave0", "enter1", "enter4"}, 4},
+    ::testing::Values(ChangeCase{4, 5, {"leave4", "enter5"}, 5}, ChangeCase{0, 4, {"leave0", "enter1", "enter4"}, 4},
                       ChangeCase{4, 0, {"leave4", "leave1", "enter0"}, 0},
                       ChangeCase{6, 5, {"leave6", "leave4", "enter5"}, 5},
-                      ChangeCase{5, 6, {"leave5", "enter4", "enter6"}, 6},
-                      ChangeCase{6, 1, {"leave6", "leave4"}, 1},
-                      ChangeCase{1, 6, {"enter4", "enter6"}, 6},
-                      ChangeCase{4, 4, {"leave4", "enter4"}, 4},
-                      ChangeCase{1, 1, {}, 1},
-                      ChangeCase{0, 0, {}, 0},
+                      ChangeCase{5, 6, {"leave5", "enter4", "enter6"}, 6}, ChangeCase{6, 1, {"leave6", "leave4"}, 1},
+                      ChangeCase{1, 6, {"enter4", "enter6"}, 6}, ChangeCase{4, 4, {"leave4", "enter4"}, 4},
+                      ChangeCase{1, 1, {}, 1}, ChangeCase{0, 0, {}, 0},
                       ChangeCase{6, 99, {"leave6", "leave4", "leave1"}, -1}));
 
-TEST(QMFsm, StartEntersTheWholeChainTopDown)
-{
+TEST(QMFsm, StartEntersTheWholeChainTopDown) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(6);
@@ -109,8 +93,7 @@ TEST(QMFsm, StartEntersTheWholeChainTopDown)
     EXPECT_FALSE(fsm.isInState(5));
 }
 
-TEST(QMFsm, AStateWithAnUnknownParentIsTopLevelAndTheFirstOfTwoEqualIdsCounts)
-{
+TEST(QMFsm, AStateWithAnUnknownParentIsTopLevelAndTheFirstOfTwoEqualIdsCounts) {
     RecordingFsm fsm;
     fsm.addState(2, 7); // 7 is not there yet
     fsm.addState(7, -1);
@@ -124,8 +107,7 @@ TEST(QMFsm, AStateWithAnUnknownParentIsTopLevelAndTheFirstOfTwoEqualIdsCounts)
     EXPECT_EQ(fsm.getCurState()->parent->parent, nullptr);
 }
 
-TEST(QMFsm, UpdateAsksAndRunsTopDownAndStopsAtTheFirstTrue)
-{
+TEST(QMFsm, UpdateAsksAndRunsTopDownAndStopsAtTheFirstTrue) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(6);
@@ -141,14 +123,12 @@ TEST(QMFsm, UpdateAsksAndRunsTopDownAndStopsAtTheFirstTrue)
     EXPECT_EQ(fsm.log, (Log{"next1", "next4", "run1"}));
 }
 
-TEST(QMFsm, AChangeFromTheNextStatePassTakesEffectAndTheSameUpdateRunsTheNewChain)
-{
+TEST(QMFsm, AChangeFromTheNextStatePassTakesEffectAndTheSameUpdateRunsTheNewChain) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(0);
     fsm.onNext = [&fsm](int id) {
-        if (id != 0)
-            return false;
+        if (id != 0) return false;
         fsm.changeState(5);
         return true;
     };
@@ -158,10 +138,8 @@ TEST(QMFsm, AChangeFromTheNextStatePassTakesEffectAndTheSameUpdateRunsTheNewChai
     EXPECT_EQ(fsm.getCurStateId(), 5);
 }
 
-TEST(QMFsm, AChangeAskedForInsideALeaveOrEnterHookIsDropped)
-{
-    for (const bool fromEnter : {true, false})
-    {
+TEST(QMFsm, AChangeAskedForInsideALeaveOrEnterHookIsDropped) {
+    for (const bool fromEnter : {true, false}) {
         SCOPED_TRACE(fromEnter ? "enter hook" : "leave hook");
         RecordingFsm fsm;
         addTree(fsm);
@@ -184,8 +162,7 @@ TEST(QMFsm, AChangeAskedForInsideALeaveOrEnterHookIsDropped)
     }
 }
 
-TEST(QMFsm, HooksSeeTheStatesOfTheChangeInProgress)
-{
+TEST(QMFsm, HooksSeeTheStatesOfTheChangeInProgress) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(4);
@@ -200,20 +177,17 @@ TEST(QMFsm, HooksSeeTheStatesOfTheChangeInProgress)
     EXPECT_EQ(currentSeen, 4);
 }
 
-TEST(QMFsm, AnEventIsSeenByExactlyOneNextStatePass)
-{
+TEST(QMFsm, AnEventIsSeenByExactlyOneNextStatePass) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(4);
     std::vector<bool> seen;
     fsm.onNext = [&](int id) {
-        if (id == 4)
-            seen.push_back(fsm.hasEvent(7));
+        if (id == 4) seen.push_back(fsm.hasEvent(7));
         return false;
     };
     fsm.onRun = [&](int id) {
-        if (id == 4 && seen.size() == 2)
-            fsm.pushEvent(7); // during the second frame's run pass
+        if (id == 4 && seen.size() == 2) fsm.pushEvent(7); // during the second frame's run pass
         return false;
     };
 
@@ -226,21 +200,17 @@ TEST(QMFsm, AnEventIsSeenByExactlyOneNextStatePass)
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST(QMFsm, AnEventPushedByAChangeDuringTheNextStatePassWaitsForTheNextUpdate)
-{
+TEST(QMFsm, AnEventPushedByAChangeDuringTheNextStatePassWaitsForTheNextUpdate) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(0);
     std::vector<int> seenIn;
     fsm.onEnter = [&](int id) {
-        if (id == 5)
-            fsm.pushEvent(3);
+        if (id == 5) fsm.pushEvent(3);
     };
     fsm.onNext = [&](int id) {
-        if (fsm.hasEvent(3))
-            seenIn.push_back(id);
-        if (id == 0)
-        {
+        if (fsm.hasEvent(3)) seenIn.push_back(id);
+        if (id == 0) {
             fsm.changeState(5);
             return true;
         }
@@ -254,8 +224,7 @@ TEST(QMFsm, AnEventPushedByAChangeDuringTheNextStatePassWaitsForTheNextUpdate)
     EXPECT_EQ(seenIn, (std::vector<int>{1, 5}));
 }
 
-TEST(QMFsm, AMachineThatIsNotRunningOrHasNoStateCallsNoHook)
-{
+TEST(QMFsm, AMachineThatIsNotRunningOrHasNoStateCallsNoHook) {
     {
         SCOPED_TRACE("never started");
         RecordingFsm fsm;
@@ -292,8 +261,7 @@ TEST(QMFsm, AMachineThatIsNotRunningOrHasNoStateCallsNoHook)
     }
 }
 
-TEST(QMFsm, StoppingFromTheNextStatePassSkipsTheRunPass)
-{
+TEST(QMFsm, StoppingFromTheNextStatePassSkipsTheRunPass) {
     RecordingFsm fsm;
     addTree(fsm);
     fsm.startFsm(4);
@@ -306,8 +274,7 @@ TEST(QMFsm, StoppingFromTheNextStatePassSkipsTheRunPass)
     EXPECT_EQ(fsm.log, (Log{"next1"}));
 }
 
-class RecordingSimpleFsm : public fsm::SimpleFsm
-{
+class RecordingSimpleFsm : public fsm::SimpleFsm {
 public:
     Log log;
     void updateState(float) override { log.push_back("update"); }
@@ -315,8 +282,7 @@ public:
     void enterState(int id) override { log.push_back("enter" + std::to_string(id)); }
 };
 
-TEST(SimpleFsm, InitEntersAndAChangeLeavesTheCurrentStateFirst)
-{
+TEST(SimpleFsm, InitEntersAndAChangeLeavesTheCurrentStateFirst) {
     RecordingSimpleFsm fsm;
     fsm.initState(3);
     EXPECT_EQ(fsm.getCurState(), 3);

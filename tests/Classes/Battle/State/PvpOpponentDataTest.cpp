@@ -10,19 +10,16 @@
 #include "struct.pb.h"
 #include "tests/Classes/Battle/Value/ValueTables.h"
 
-namespace
-{
+namespace {
 using VevovOveDede::HttpMessage::PBEquip;
 using VevovOveDede::HttpMessage::PBHero;
 using VevovOveDede::HttpMessage::PBHeroValue;
 
-class PvpOpponentDataTest : public ::testing::Test
-{
+class PvpOpponentDataTest : public ::testing::Test {
 protected:
     void SetUp() override { valuetest::standardTables(m_tables).load(); }
 
-    PBHeroValue* floorHero(int heroId, int level, int hp)
-    {
+    PBHeroValue* floorHero(int heroId, int level, int hp) {
         auto record = std::make_unique<PBHeroValue>();
         record->set_heroid(heroId);
         record->set_level(level);
@@ -45,16 +42,13 @@ protected:
     std::vector<std::unique_ptr<PBHeroValue>> m_floor;
 };
 
-TEST_F(PvpOpponentDataTest, ATowerFloorBuildsItsSlotsWithTheRecordsAsBonusesAndSumsThePower)
-{
+TEST_F(PvpOpponentDataTest, ATowerFloorBuildsItsSlotsWithTheRecordsAsBonusesAndSumsThePower) {
     PvpOpponentData floor;
     floor.calHeroValue({{1, floorHero(1, 15, 300)}, {3, floorHero(2, 5, 100)}, {6, floorHero(1, 25, 0)}});
 
-    for (int slot : {2, 4, 5})
-        EXPECT_EQ(floor.getHeroValue(slot), nullptr) << "slot " << slot;
+    for (int slot : {2, 4, 5}) EXPECT_EQ(floor.getHeroValue(slot), nullptr) << "slot " << slot;
     int sum = 0;
-    for (int slot : {1, 3, 6})
-    {
+    for (int slot : {1, 3, 6}) {
         const QMHeroValue* value = floor.getHeroValue(slot);
         ASSERT_NE(value, nullptr) << "slot " << slot;
         sum += value->power;
@@ -81,8 +75,7 @@ TEST_F(PvpOpponentDataTest, ATowerFloorBuildsItsSlotsWithTheRecordsAsBonusesAndS
     EXPECT_GT(first->power, bare.power);
 }
 
-TEST_F(PvpOpponentDataTest, ANewTowerTeamReplacesTheOldOneWithoutCountingItsPower)
-{
+TEST_F(PvpOpponentDataTest, ANewTowerTeamReplacesTheOldOneWithoutCountingItsPower) {
     PvpOpponentData floor;
     floor.calHeroValue({{1, floorHero(1, 15, 300)}, {2, floorHero(2, 5, 100)}});
     floor.calHeroValue({{4, floorHero(2, 5, 100)}, {5, nullptr}});
@@ -94,8 +87,7 @@ TEST_F(PvpOpponentDataTest, ANewTowerTeamReplacesTheOldOneWithoutCountingItsPowe
     EXPECT_EQ(floor.power, floor.getHeroValue(4)->power);
 }
 
-TEST_F(PvpOpponentDataTest, AnArenaTeamWearsTheListedEquipmentAndSkipsAMissingPiece)
-{
+TEST_F(PvpOpponentDataTest, AnArenaTeamWearsTheListedEquipmentAndSkipsAMissingPiece) {
     PBEquip weapon;
     weapon.set_uid("w-1");
     weapon.set_equipid(101);
@@ -111,7 +103,7 @@ TEST_F(PvpOpponentDataTest, AnArenaTeamWearsTheListedEquipmentAndSkipsAMissingPi
     blade.set_star(2);
     (*blade.mutable_skilllevels())[1] = 3;
     (*blade.mutable_equips())[EQUIP_WEAPON] = "w-1";
-    (*blade.mutable_equips())[EQUIP_ARMOR] = "";          // an empty slot
+    (*blade.mutable_equips())[EQUIP_ARMOR] = ""; // an empty slot
     (*blade.mutable_equips())[EQUIP_TRINKET] = "missing"; // not in the reply
     PBHero sage;
     sage.set_heroid(2);
@@ -121,8 +113,7 @@ TEST_F(PvpOpponentDataTest, AnArenaTeamWearsTheListedEquipmentAndSkipsAMissingPi
 
     PvpOpponentData opponent;
     opponent.power = 4321; // the lobby's figure, set by the scene
-    opponent.calHeroValue({{2, &blade}, {5, &sage}, {6, nullptr}},
-                          {{"w-1", &weapon}, {"b-1", &boots}});
+    opponent.calHeroValue({{2, &blade}, {5, &sage}, {6, nullptr}}, {{"w-1", &weapon}, {"b-1", &boots}});
 
     EXPECT_EQ(opponent.power, 4321);
     EXPECT_EQ(opponent.getHeroValue(1), nullptr);

@@ -4,29 +4,24 @@
 
 #include <vector>
 
-namespace
-{
-class QMGameStateTest : public ::testing::Test
-{
+namespace {
+class QMGameStateTest : public ::testing::Test {
 protected:
     void SetUp() override { QMGameState::destroyInstance(); }
     void TearDown() override { QMGameState::destroyInstance(); }
 };
 
-TEST_F(QMGameStateTest, AwardsMergeByKindAndKeepTheOrderOfFirstAppearance)
-{
+TEST_F(QMGameStateTest, AwardsMergeByKindAndKeepTheOrderOfFirstAppearance) {
     QMGameState* state = QMGameState::getInstance();
     state->addAwards(REWARD_CURRENCY, 1, 100);
     state->addAwards(REWARD_CURRENCY, 2, 30);
     state->addAwards(REWARD_CURRENCY, 1, 50);
     state->addAwards(REWARD_FRAG, 1, 5); // same subType, other kind: its own award
-    EXPECT_EQ(state->awards, (std::vector<Reward>{{REWARD_CURRENCY, 1, 150},
-                                                  {REWARD_CURRENCY, 2, 30},
-                                                  {REWARD_FRAG, 1, 5}}));
+    EXPECT_EQ(state->awards,
+              (std::vector<Reward>{{REWARD_CURRENCY, 1, 150}, {REWARD_CURRENCY, 2, 30}, {REWARD_FRAG, 1, 5}}));
 }
 
-TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates)
-{
+TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates) {
     QMGameState* state = QMGameState::getInstance();
     // Stand-ins for scene nodes: reset only forgets the pointers, it never follows them.
     int node = 0;
@@ -93,8 +88,7 @@ TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates)
     EXPECT_EQ(state->opponentEnergyRecover, 0.6f);
 }
 
-TEST_F(QMGameStateTest, TheInstanceIsSharedAndStartsFromTheBattleDefaults)
-{
+TEST_F(QMGameStateTest, TheInstanceIsSharedAndStartsFromTheBattleDefaults) {
     QMGameState* state = QMGameState::getInstance();
     EXPECT_EQ(state, QMGameState::getInstance());
     state->dungeonType = 3;
@@ -111,20 +105,16 @@ TEST_F(QMGameStateTest, TheInstanceIsSharedAndStartsFromTheBattleDefaults)
     EXPECT_EQ(state->opponent, nullptr);
 }
 
-struct EnergyCase
-{
+struct EnergyCase {
     float pool;
     float rate;
     float dt;
     float expected;
 };
 
-class EnergyRecoveryTest : public ::testing::TestWithParam<EnergyCase>
-{
-};
+class EnergyRecoveryTest : public ::testing::TestWithParam<EnergyCase> {};
 
-TEST_P(EnergyRecoveryTest, GrowsByRateTimesFrameAndStopsAtExactlyTen)
-{
+TEST_P(EnergyRecoveryTest, GrowsByRateTimesFrameAndStopsAtExactlyTen) {
     const EnergyCase& c = GetParam();
     EXPECT_EQ(QMGameState::recoverEnergy(c.pool, c.rate, c.dt), c.expected);
 }
@@ -132,8 +122,7 @@ TEST_P(EnergyRecoveryTest, GrowsByRateTimesFrameAndStopsAtExactlyTen)
 INSTANTIATE_TEST_SUITE_P(Pools, EnergyRecoveryTest,
                          ::testing::Values(EnergyCase{9.95f, 1.0f, 0.1f, 10.0f}, // crosses the cap
                                            EnergyCase{10.0f, 1.0f, 0.1f, 10.0f}, // stays there
-                                           EnergyCase{0.0f, 0.5f, 0.0f, 0.0f},
-                                           EnergyCase{4.0f, 0.5f, 2.0f, 5.0f},
+                                           EnergyCase{0.0f, 0.5f, 0.0f, 0.0f}, EnergyCase{4.0f, 0.5f, 2.0f, 5.0f},
                                            EnergyCase{9.5f, 1.0f, 0.5f, 10.0f})); // lands on the cap
 
 } // namespace

@@ -11,19 +11,15 @@
 #include "engine/base/Ref.h"
 #include "struct.pb.h"
 
-namespace
-{
+namespace {
 // Owns one stat block for a test; released at the end.
-class UnitStateTest : public ::testing::Test
-{
+class UnitStateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         state = QMUnitState::create();
         state->retain();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         state->release();
         engine::AutoreleasePool::instance().drain();
         QMDataManager::destroyInstance();
@@ -31,8 +27,7 @@ protected:
     }
 
     // A block with the given base values and full health.
-    void fill(int attack, int hp, int armor, int magicResist, int moveSpeed, float interval)
-    {
+    void fill(int attack, int hp, int armor, int magicResist, int moveSpeed, float interval) {
         state->SetBaseValue(StateType::Attack, static_cast<float>(attack));
         state->SetBaseValue(StateType::Hp, static_cast<float>(hp));
         state->SetBaseValue(StateType::Armor, static_cast<float>(armor));
@@ -45,8 +40,7 @@ protected:
     QMUnitState* state = nullptr;
 };
 
-QMHeroValue heroValue(int rangeClass)
-{
+QMHeroValue heroValue(int rangeClass) {
     QMHeroValue v;
     v.attack = 100;
     v.equipAttack = 20;
@@ -68,8 +62,7 @@ QMHeroValue heroValue(int rangeClass)
 }
 } // namespace
 
-TEST_F(UnitStateTest, HeroFillSumsHeroAndEquipmentAndTruncatesTheInterval)
-{
+TEST_F(UnitStateTest, HeroFillSumsHeroAndEquipmentAndTruncatesTheInterval) {
     QMDataManager::getInstance()->m_DebugEnemyLineOne = 520;
     QMDataManager::getInstance()->m_DebugEnemyLineTwo = 700;
     state->initWithCardValue(heroValue(1));
@@ -87,22 +80,20 @@ TEST_F(UnitStateTest, HeroFillSumsHeroAndEquipmentAndTruncatesTheInterval)
     EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackRangeMin), 0.0f);
     EXPECT_FLOAT_EQ(state->GetBaseValue(StateType::Attack), 120.0f);
 
-    struct Case
-    {
+    struct Case {
         int rangeClass;
         float range;
     };
-    for (const Case& c : {Case{0, 520.0f}, Case{1, 520.0f}, Case{2, 700.0f}, Case{3, 870.0f}, Case{9, 520.0f}})
-    {
+    for (const Case& c : {Case{0, 520.0f}, Case{1, 520.0f}, Case{2, 700.0f}, Case{3, 870.0f}, Case{9, 520.0f}}) {
         state->initWithCardValue(heroValue(c.rangeClass));
         EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackRange), c.range) << "range class " << c.rangeClass;
     }
 }
 
-TEST_F(UnitStateTest, EnemyFillReadsItsRowAndAMissingRowLeavesTheBlockAlone)
-{
+TEST_F(UnitStateTest, EnemyFillReadsItsRowAndAMissingRowLeavesTheBlockAlone) {
     valuetest::TableFiles files;
-    files.table("Enemy", R"([{"id":7,"name":"Crab","roleAniId":1,"atkPriority":1,"actionType":1,"bulletId":0,
+    files
+        .table("Enemy", R"([{"id":7,"name":"Crab","roleAniId":1,"atkPriority":1,"actionType":1,"bulletId":0,
         "atkType":1,"moveSpeed":45.8,"atkInterval":1.25,"critRate":0.2,"critValue":1.8,"magicArmor":12.9,
         "physicsArmor":33.5,"dodge":0.1,"atkRange":150,"desc":"","skillId":""}])")
         .load();
@@ -128,10 +119,10 @@ TEST_F(UnitStateTest, EnemyFillReadsItsRowAndAMissingRowLeavesTheBlockAlone)
     EXPECT_EQ(state->getCurHp(), 900);
 }
 
-TEST_F(UnitStateTest, ShipTakesItsHitPointsFromThePlayerLevel)
-{
+TEST_F(UnitStateTest, ShipTakesItsHitPointsFromThePlayerLevel) {
     valuetest::TableFiles files;
-    files.table("PlayerLevelConfig", R"([{"level":1,"hp":500,"storyPowerMax":1,"pvpPowerMax":1},
+    files
+        .table("PlayerLevelConfig", R"([{"level":1,"hp":500,"storyPowerMax":1,"pvpPowerMax":1},
         {"level":2,"hp":800,"storyPowerMax":1,"pvpPowerMax":1}])")
         .load();
     auto info = std::make_unique<VevovOveDede::HttpMessage::PBUserBaseInfo>();
@@ -145,8 +136,7 @@ TEST_F(UnitStateTest, ShipTakesItsHitPointsFromThePlayerLevel)
     EXPECT_FLOAT_EQ(state->GetValue(StateType::Attack), 0.0f);
 }
 
-TEST_F(UnitStateTest, GetValueAppliesTheCaps)
-{
+TEST_F(UnitStateTest, GetValueAppliesTheCaps) {
     fill(10, 100, 0, 0, 100, 1.0f);
     state->SetBaseValue(StateType::CritRate, 0.7f);
     state->SetBaseValue(StateType::CritDamage, 3.5f);
@@ -172,8 +162,7 @@ TEST_F(UnitStateTest, GetValueAppliesTheCaps)
     EXPECT_FLOAT_EQ(state->GetBaseValue(static_cast<StateType>(0)), 0.0f);
 }
 
-TEST_F(UnitStateTest, SetBaseValueSetsBothValuesButNotTheHitPointsOrRanges)
-{
+TEST_F(UnitStateTest, SetBaseValueSetsBothValuesButNotTheHitPointsOrRanges) {
     fill(10, 100, 0, 0, 0, 1.0f);
     state->setCurHp(60.0f);
     state->SetBaseValue(StateType::Hp, 200.9f);
@@ -187,24 +176,20 @@ TEST_F(UnitStateTest, SetBaseValueSetsBothValuesButNotTheHitPointsOrRanges)
     EXPECT_FLOAT_EQ(state->GetValue(StateType::Attack), 10.0f);
 }
 
-TEST_F(UnitStateTest, AddCurHpStaysBetweenZeroAndTheCurrentMaximum)
-{
+TEST_F(UnitStateTest, AddCurHpStaysBetweenZeroAndTheCurrentMaximum) {
     fill(0, 100, 0, 0, 0, 1.0f);
-    struct Case
-    {
+    struct Case {
         float start, amount;
         int expected;
     };
-    for (const Case& c : {Case{50, 30.7f, 80}, Case{50, 80, 100}, Case{50, -80, 0}, Case{50, -0.5f, 49}})
-    {
+    for (const Case& c : {Case{50, 30.7f, 80}, Case{50, 80, 100}, Case{50, -80, 0}, Case{50, -0.5f, 49}}) {
         state->setCurHp(c.start);
         state->addCurHp(c.amount);
         EXPECT_EQ(state->getCurHp(), c.expected) << c.start << " + " << c.amount;
     }
 }
 
-TEST_F(UnitStateTest, IntegerAndRateBuffsMoveFromTheBaseAndComeBack)
-{
+TEST_F(UnitStateTest, IntegerAndRateBuffsMoveFromTheBaseAndComeBack) {
     fill(100, 100, 50, 40, 100, 1.0f);
     state->SetBaseValue(StateType::CritRate, 0.2f);
     state->AddBuffSkills(StateBuffType::Attack, 0.5f);
@@ -232,8 +217,7 @@ TEST_F(UnitStateTest, IntegerAndRateBuffsMoveFromTheBaseAndComeBack)
     EXPECT_EQ(state->getCurHp(), 100);
 }
 
-TEST_F(UnitStateTest, SpeedBuffsSetTheIntervalFromTheBase)
-{
+TEST_F(UnitStateTest, SpeedBuffsSetTheIntervalFromTheBase) {
     fill(0, 100, 0, 0, 0, 3.0f);
     state->AddBuffSkills(StateBuffType::AttackSpeed, 0.5f);
     state->AddBuffSkills(StateBuffType::AttackSpeed, 1.0f);
@@ -244,11 +228,9 @@ TEST_F(UnitStateTest, SpeedBuffsSetTheIntervalFromTheBase)
     EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 4.5f);
 }
 
-TEST_F(UnitStateTest, LocksComeAndGoWithTheirBuffsAndLeaveTheValues)
-{
+TEST_F(UnitStateTest, LocksComeAndGoWithTheirBuffsAndLeaveTheValues) {
     // Rates below -1 lock too, so their end restores what their start took.
-    for (float rate : {-1.0f, -1.5f})
-    {
+    for (float rate : {-1.0f, -1.5f}) {
         fill(0, 100, 0, 0, 100, 2.0f);
         state->AddBuffSkills(StateBuffType::MoveSpeed, rate);
         state->AddBuffSkills(StateBuffType::AttackSpeed, rate);
@@ -263,8 +245,7 @@ TEST_F(UnitStateTest, LocksComeAndGoWithTheirBuffsAndLeaveTheValues)
     }
 }
 
-TEST_F(UnitStateTest, HealthBuffMovesBothAndItsEndNeverKillsNorRaises)
-{
+TEST_F(UnitStateTest, HealthBuffMovesBothAndItsEndNeverKillsNorRaises) {
     fill(0, 100, 0, 0, 0, 1.0f);
     state->setCurHp(30.0f);
     state->AddBuffSkills(StateBuffType::Hp, 0.5f);
@@ -284,8 +265,7 @@ TEST_F(UnitStateTest, HealthBuffMovesBothAndItsEndNeverKillsNorRaises)
     EXPECT_EQ(state->getCurHp(), 0);
 }
 
-TEST_F(UnitStateTest, ResetReturnsToTheBaseValues)
-{
+TEST_F(UnitStateTest, ResetReturnsToTheBaseValues) {
     fill(10, 100, 5, 5, 100, 2.0f);
     state->AddBuffSkills(StateBuffType::Attack, 1.0f);
     state->AddBuffSkills(StateBuffType::Hp, 1.0f);
@@ -300,8 +280,7 @@ TEST_F(UnitStateTest, ResetReturnsToTheBaseValues)
     EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 2.0f);
 }
 
-TEST(QMAtkValueTest, FreshRecordIsAPlainPhysicalHitOfOne)
-{
+TEST(QMAtkValueTest, FreshRecordIsAPlainPhysicalHitOfOne) {
     QMAtkValue atk;
     EXPECT_EQ(atk.attackType, ATTACK_PHYSICAL);
     EXPECT_EQ(atk.attackValue, 1);
@@ -310,10 +289,8 @@ TEST(QMAtkValueTest, FreshRecordIsAPlainPhysicalHitOfOne)
     EXPECT_TRUE(atk.hitAniName.empty());
 }
 
-TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges)
-{
-    struct Case
-    {
+TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges) {
+    struct Case {
         const char* name;
         int type;
         int armor, magicResist;
@@ -329,11 +306,9 @@ TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges)
         {"magic is never dodged", ATTACK_MAGIC, 0, 100, 0.8f, 0.0f, 1.0f, QMUnitState::kHitNormal, 500},
         {"dodge 0.9 counts as 0.8", ATTACK_PHYSICAL, 0, 0, 0.9f, 1.0f, 2.0f, -1, -1},
         {"type 3 crits without damage", 3, 0, 0, 0.0f, 1.0f, 2.0f, QMUnitState::kHitCritical, 0},
-        {"negative armour resists nothing", ATTACK_PHYSICAL, -100, 0, 0.0f, 0.0f, 1.0f, QMUnitState::kHitNormal,
-         1000},
+        {"negative armour resists nothing", ATTACK_PHYSICAL, -100, 0, 0.0f, 0.0f, 1.0f, QMUnitState::kHitNormal, 1000},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         fill(0, 100, c.armor, c.magicResist, 0, 1.0f);
         state->SetBaseValue(StateType::DodgeRate, c.dodge);
         QMAtkValue atk;
@@ -341,8 +316,7 @@ TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges)
         atk.attackValue = 1000;
         atk.critRate = c.critRate;
         atk.critDamage = c.critDamage;
-        if (c.kind >= 0)
-        {
+        if (c.kind >= 0) {
             QMRandom::seed(42);
             const auto [kind, damage] = state->getDamgeByAtkValue(atk);
             EXPECT_EQ(kind, c.kind) << c.name;
@@ -354,16 +328,12 @@ TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges)
         QMRandom::seed(7);
         int dodged = 0;
         constexpr int kRolls = 4000;
-        for (int i = 0; i < kRolls; ++i)
-        {
+        for (int i = 0; i < kRolls; ++i) {
             const auto [kind, damage] = state->getDamgeByAtkValue(atk);
-            if (kind == QMUnitState::kHitDodged)
-            {
+            if (kind == QMUnitState::kHitDodged) {
                 EXPECT_EQ(damage, 0);
                 ++dodged;
-            }
-            else
-            {
+            } else {
                 EXPECT_EQ(kind, QMUnitState::kHitCritical);
                 EXPECT_EQ(damage, 2000);
             }
@@ -373,8 +343,7 @@ TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges)
     }
 }
 
-TEST_F(UnitStateTest, AttackRollDrawsTwiceEvenWhenItCannotBeDodged)
-{
+TEST_F(UnitStateTest, AttackRollDrawsTwiceEvenWhenItCannotBeDodged) {
     fill(0, 100, 0, 0, 0, 1.0f);
     QMAtkValue atk;
     atk.attackType = ATTACK_MAGIC;

@@ -10,17 +10,14 @@
 
 #include "Classes/Battle/Value/QMUpgradeFunc.h"
 
-namespace
-{
-struct IntCase
-{
+namespace {
+struct IntCase {
     const char* name;
     std::function<int()> call;
     int expected;
 };
 
-TEST(QMUpgradeFunc, IntegerFormulasAtTheirPinnedValues)
-{
+TEST(QMUpgradeFunc, IntegerFormulasAtTheirPinnedValues) {
     const std::vector<IntCase> cases = {
         // Player level: experience to leave a level, and the walk over it.
         {"needExp L1", [] { return QMUpgradeFunc::calPlayerLevelUpNeedExp(1); }, 1800},
@@ -78,19 +75,16 @@ TEST(QMUpgradeFunc, IntegerFormulasAtTheirPinnedValues)
         {"exp dungeon 2", [] { return QMUpgradeFunc::calExpDungeonReward(2); }, 6400},
         {"spirit dungeon 3", [] { return QMUpgradeFunc::calSpiritDungeonReward(3); }, 230},
     };
-    for (const IntCase& c : cases)
-        EXPECT_EQ(c.call(), c.expected) << c.name;
+    for (const IntCase& c : cases) EXPECT_EQ(c.call(), c.expected) << c.name;
 }
 
-struct FloatCase
-{
+struct FloatCase {
     const char* name;
     std::function<float()> call;
     float expected;
 };
 
-TEST(QMUpgradeFunc, RatioFormulasAndTheirCaps)
-{
+TEST(QMUpgradeFunc, RatioFormulasAndTheirCaps) {
     const std::vector<FloatCase> cases = {
         {"crit rate star 5 adds 0.032", [] { return QMUpgradeFunc::calHeroCritRate(1, 5, 0.1f); }, 0.132f},
         {"crit damage star 5 adds 0.032", [] { return QMUpgradeFunc::calHeroCritDamage(1, 5, 1.5f); }, 1.532f},
@@ -102,23 +96,21 @@ TEST(QMUpgradeFunc, RatioFormulasAndTheirCaps)
         {"resist of 100", [] { return QMUpgradeFunc::calDamageResist(100); }, 0.5f},
         {"resist of 0", [] { return QMUpgradeFunc::calDamageResist(0); }, 0.0f},
         {"equip hp level 5", [] { return QMUpgradeFunc::calEquipmentValue(5, EquipPropType::Hp, 10.0f); }, 15.0f},
-        {"equip dodge level 10",
-         [] { return QMUpgradeFunc::calEquipmentValue(10, EquipPropType::DodgeRate, 0.05f); }, 0.3f},
+        {"equip dodge level 10", [] { return QMUpgradeFunc::calEquipmentValue(10, EquipPropType::DodgeRate, 0.05f); },
+         0.3f},
         {"equip armor k = 0.1", [] { return QMUpgradeFunc::calEquipmentValue(3, EquipPropType::Armor, 20.0f); }, 26.0f},
         {"equip magic resist k = 0.5",
          [] { return QMUpgradeFunc::calEquipmentValue(3, EquipPropType::MagicResist, 20.0f); }, 50.0f},
         {"equip at level 0 is the base",
          [] { return QMUpgradeFunc::calEquipmentValue(0, EquipPropType::CritDamage, 0.25f); }, 0.25f},
     };
-    for (const FloatCase& c : cases)
-        EXPECT_FLOAT_EQ(c.call(), c.expected) << c.name;
+    for (const FloatCase& c : cases) EXPECT_FLOAT_EQ(c.call(), c.expected) << c.name;
 }
 
 // The star tables, walked through every star: the value at each star is what the ratio of
 // that star gives, and stars outside 1..6 (bad server data) read as the nearest valid one
 // instead of reading past the table.
-TEST(QMUpgradeFunc, StarTablesCoverStarsOneToSixAndClampOutside)
-{
+TEST(QMUpgradeFunc, StarTablesCoverStarsOneToSixAndClampOutside) {
     EXPECT_EQ(QMUpgradeFunc::calHeroHitPoint(10, 1, 1000), 2350);
     EXPECT_EQ(QMUpgradeFunc::calHeroHitPoint(10, 2, 1000), 2485);
     EXPECT_EQ(QMUpgradeFunc::calHeroHitPoint(10, 6, 1000), 3025);
@@ -129,8 +121,7 @@ TEST(QMUpgradeFunc, StarTablesCoverStarsOneToSixAndClampOutside)
 }
 
 // Absurd levels from bad data saturate instead of wrapping or being undefined.
-TEST(QMUpgradeFunc, HugeLevelsSaturate)
-{
+TEST(QMUpgradeFunc, HugeLevelsSaturate) {
     EXPECT_EQ(QMUpgradeFunc::calPlayerLevelUpNeedExp(100000), INT_MAX);
     EXPECT_EQ(QMUpgradeFunc::calLevelRewardCoin(100000), INT_MAX);
     EXPECT_GT(QMUpgradeFunc::getPlayerLevelByExp(INT_MAX), 1);

@@ -16,10 +16,8 @@ using VevovOveDede::HttpMessage::PBEquip;
 using VevovOveDede::HttpMessage::PBHero;
 using VevovOveDede::HttpMessage::PBStageRecord;
 
-namespace
-{
-PBEquip makeEquip(const std::string& uid, int equipId, int level, int exp = 0)
-{
+namespace {
+PBEquip makeEquip(const std::string& uid, int equipId, int level, int exp = 0) {
     PBEquip e;
     e.set_uid(uid);
     e.set_equipid(equipId);
@@ -31,24 +29,20 @@ PBEquip makeEquip(const std::string& uid, int equipId, int level, int exp = 0)
     return e;
 }
 
-QMEquipmentValue valueOf(const PBEquip& e)
-{
+QMEquipmentValue valueOf(const PBEquip& e) {
     QMEquipmentValue v;
     v.setInfo(&e);
     return v;
 }
 
-class ValueTest : public ::testing::Test
-{
+class ValueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlayerNetData::resetInstance();
         QMDataManager::destroyInstance();
         valuetest::standardTables(m_files);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         PlayerNetData::resetInstance();
         QMDataManager::destroyInstance();
     }
@@ -56,8 +50,7 @@ protected:
     valuetest::TableFiles m_files;
 };
 
-TEST_F(ValueTest, EquipmentValueCopiesTheRecordAndScalesPropertiesByLevel)
-{
+TEST_F(ValueTest, EquipmentValueCopiesTheRecordAndScalesPropertiesByLevel) {
     m_files.load();
     const PBEquip e = makeEquip("u1", 101, 5, 321);
     const QMEquipmentValue v = valueOf(e);
@@ -83,8 +76,7 @@ TEST_F(ValueTest, EquipmentValueCopiesTheRecordAndScalesPropertiesByLevel)
     EXPECT_EQ(copy.row, v.row);
 }
 
-TEST_F(ValueTest, EquipmentEnhanceFiguresFollowLevelAndRarity)
-{
+TEST_F(ValueTest, EquipmentEnhanceFiguresFollowLevelAndRarity) {
     m_files.load();
     EXPECT_EQ(valueOf(makeEquip("a", 101, 0)).getNeedExp(), 100);
     EXPECT_EQ(valueOf(makeEquip("a", 101, 2)).getNeedExp(), 300);
@@ -98,8 +90,7 @@ TEST_F(ValueTest, EquipmentEnhanceFiguresFollowLevelAndRarity)
     EXPECT_EQ(orphan.getCostCoin(), 0);
 }
 
-TEST_F(ValueTest, EmptyValuesAreEmpty)
-{
+TEST_F(ValueTest, EmptyValuesAreEmpty) {
     const QMEquipmentValue e;
     EXPECT_TRUE(e.uid.empty());
     EXPECT_EQ(e.level, 0);
@@ -117,22 +108,20 @@ TEST_F(ValueTest, EmptyValuesAreEmpty)
 }
 
 // The level walk over the enhance rows (levels 0..3 need 100, 200, 300, 400).
-TEST_F(ValueTest, EquipLevelWalkStopsAtTheTablesLastLevel)
-{
+TEST_F(ValueTest, EquipLevelWalkStopsAtTheTablesLastLevel) {
     m_files.load();
-    struct Case
-    {
+    struct Case {
         int exp;
         int level;
         int leftover;
     };
     const Case cases[] = {
-        {0, 0, 0},       {99, 0, 99},     {100, 1, 0},    {299, 1, 199}, {600, 3, 0},
-        {999, 3, 399},   // the last row (400) is never paid: level 3 is the table's last level
+        {0, 0, 0},          {99, 0, 99},
+        {100, 1, 0},        {299, 1, 199},
+        {600, 3, 0},        {999, 3, 399}, // the last row (400) is never paid: level 3 is the table's last level
         {100000, 3, 99400}, {INT_MAX, 3, INT_MAX - 600},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int leftover = -1;
         EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(1, c.exp, leftover), c.level) << c.exp;
         EXPECT_EQ(leftover, c.leftover) << c.exp;
@@ -144,26 +133,22 @@ TEST_F(ValueTest, EquipLevelWalkStopsAtTheTablesLastLevel)
     EXPECT_EQ(QMUpgradeFunc::getCurEquipLevelExp(9, 5000), 5000);
 }
 
-TEST_F(ValueTest, EnergyRecoveryReadsTheGameConfig)
-{
+TEST_F(ValueTest, EnergyRecoveryReadsTheGameConfig) {
     EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(3), 0.0f) << "no config yet: both keys read 0";
     m_files.config({{"EnergyRecover", "0.25"}, {"EnergyRecoverAdd", "0.05"}}).load();
     EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(0), 0.25f);
     EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(3), 0.4f);
 }
 
-TEST_F(ValueTest, SkillSlotsUnlockAtLevelsTenAndTwenty)
-{
+TEST_F(ValueTest, SkillSlotsUnlockAtLevelsTenAndTwenty) {
     m_files.load();
-    struct Case
-    {
+    struct Case {
         int level;
         int slot2;
         int slot3;
     };
-    for (const Case c : {Case{1, 0, 0}, Case{9, 0, 0}, Case{10, 1, 0}, Case{15, 1, 0}, Case{19, 1, 0},
-                         Case{20, 1, 1}, Case{60, 1, 1}})
-    {
+    for (const Case c : {Case{1, 0, 0}, Case{9, 0, 0}, Case{10, 1, 0}, Case{15, 1, 0}, Case{19, 1, 0}, Case{20, 1, 1},
+                         Case{60, 1, 1}}) {
         QMHeroValue v;
         v.setInfo(1, c.level, 2);
         const std::map<int, int> expected = {{1, 1}, {2, c.slot2}, {3, c.slot3}};
@@ -177,8 +162,7 @@ TEST_F(ValueTest, SkillSlotsUnlockAtLevelsTenAndTwenty)
     EXPECT_EQ(preview.skillLevels.at(3), 4);
 }
 
-TEST_F(ValueTest, OwnValuesFollowTheFormulasAndTheRow)
-{
+TEST_F(ValueTest, OwnValuesFollowTheFormulasAndTheRow) {
     m_files.load();
     QMHeroValue v;
     v.setInfo(1, 10, 3);
@@ -192,9 +176,9 @@ TEST_F(ValueTest, OwnValuesFollowTheFormulasAndTheRow)
     EXPECT_FLOAT_EQ(v.atkInterval, 1.5f);
     EXPECT_EQ(v.rangeClass, 2);
     EXPECT_EQ(v.starUpFragCost, 0); // "StarUpCost_3" is not in the config
-    EXPECT_EQ(v.levelUpCost, 0);    // level 10 lies past the three level rows
-    EXPECT_EQ(v.power, QMUpgradeFunc::calHeroPower(v.hp, v.attack, 40.0f, float(v.armor), v.dodge, v.critRate,
-                                                   v.critDamage));
+    EXPECT_EQ(v.levelUpCost, 0); // level 10 lies past the three level rows
+    EXPECT_EQ(v.power,
+              QMUpgradeFunc::calHeroPower(v.hp, v.attack, 40.0f, float(v.armor), v.dodge, v.critRate, v.critDamage));
 
     QMHeroValue low;
     low.setInfo(1, 2, 1);
@@ -212,8 +196,7 @@ TEST_F(ValueTest, OwnValuesFollowTheFormulasAndTheRow)
 
 // Equipment sums: attack counts only the property that matches the hero's attack type, and
 // every integer property is truncated piece by piece.
-TEST_F(ValueTest, EquipmentSumsFilterAttackTypeAndTruncatePerPiece)
-{
+TEST_F(ValueTest, EquipmentSumsFilterAttackTypeAndTruncatePerPiece) {
     m_files.load();
     const PBEquip weapon = makeEquip("w", 101, 0);
     const PBEquip mail = makeEquip("m", 102, 0);
@@ -221,13 +204,11 @@ TEST_F(ValueTest, EquipmentSumsFilterAttackTypeAndTruncatePerPiece)
     QMHeroValue::EquipMap worn = {
         {EQUIP_WEAPON, valueOf(weapon)}, {EQUIP_ARMOR, valueOf(mail)}, {EQUIP_BOOTS, valueOf(boots)}};
 
-    struct Case
-    {
+    struct Case {
         int heroId;
         int equipAttack;
     };
-    for (const Case c : {Case{1, 50}, Case{2, 30}})
-    {
+    for (const Case c : {Case{1, 50}, Case{2, 30}}) {
         PBHero hero;
         hero.set_heroid(c.heroId);
         hero.set_level(10);
@@ -241,9 +222,10 @@ TEST_F(ValueTest, EquipmentSumsFilterAttackTypeAndTruncatePerPiece)
         EXPECT_FLOAT_EQ(v.equipDodge, 0.01f);
         EXPECT_FLOAT_EQ(v.equipCritRate, 0.02f);
         EXPECT_FLOAT_EQ(v.equipCritDamage, 0.1f);
-        EXPECT_EQ(v.power, QMUpgradeFunc::calHeroPower(v.hp + 20, v.attack + c.equipAttack,
-                                                       float(v.magicResist + 4), float(v.armor + 5),
-                                                       v.dodge + 0.01f, v.critRate + 0.02f, v.critDamage + 0.1f));
+        EXPECT_EQ(v.power,
+                  QMUpgradeFunc::calHeroPower(v.hp + 20, v.attack + c.equipAttack, float(v.magicResist + 4),
+                                              float(v.armor + 5), v.dodge + 0.01f, v.critRate + 0.02f,
+                                              v.critDamage + 0.1f));
         EXPECT_EQ(v.equips(EQUIP_WEAPON), "w");
         EXPECT_EQ(v.equips(EQUIP_TRINKET), "");
     }
@@ -251,8 +233,7 @@ TEST_F(ValueTest, EquipmentSumsFilterAttackTypeAndTruncatePerPiece)
 
 // Setting from a record writes its skill slots over the current ones and keeps the rest;
 // a tower hero takes the floor's bonus values in place of equipment.
-TEST_F(ValueTest, RecordSkillsMergeAndBonusValuesCountInPower)
-{
+TEST_F(ValueTest, RecordSkillsMergeAndBonusValuesCountInPower) {
     m_files.load();
     QMHeroValue v;
     v.setInfo(1, 25, 1); // slots 1, 2, 3 all at 1
@@ -269,21 +250,21 @@ TEST_F(ValueTest, RecordSkillsMergeAndBonusValuesCountInPower)
     v.equipHp = 100;
     v.equipAttack = 10;
     v.refreshPower();
-    EXPECT_EQ(v.power, QMUpgradeFunc::calHeroPower(v.hp + 100, v.attack + 10, float(v.magicResist),
-                                                   float(v.armor), v.dodge, v.critRate, v.critDamage));
+    EXPECT_EQ(v.power,
+              QMUpgradeFunc::calHeroPower(v.hp + 100, v.attack + 10, float(v.magicResist), float(v.armor), v.dodge,
+                                          v.critRate, v.critDamage));
     EXPECT_GT(v.power, before);
 }
 
 // Where a piece for a slot drops: an open stage beats a closed one, a later open stage beats
 // an earlier one (hard after normal), the first closed stage is the fallback.
-class EquipSourceTest : public ValueTest
-{
+class EquipSourceTest : public ValueTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ValueTest::SetUp();
         // Reward 1: weapon 101 (physical), 2: wand 103 (magic), 3: mail 102, 4: gold.
-        m_files.table("StageReward", R"([
+        m_files
+            .table("StageReward", R"([
               {"id":1,"itemType":8,"itemSubType":101,"min":1,"max":1},
               {"id":2,"itemType":8,"itemSubType":103,"min":1,"max":1},
               {"id":3,"itemType":8,"itemSubType":102,"min":1,"max":1},
@@ -301,8 +282,7 @@ protected:
         m_files.load();
     }
 
-    static void open(StoryType story, int chapter, int stage, int state)
-    {
+    static void open(StoryType story, int chapter, int stage, int state) {
         PBStageRecord r;
         r.set_storytype(story);
         r.set_chapterid(chapter);
@@ -311,16 +291,14 @@ protected:
         PlayerNetData::getInstance()->addStageRecord(r);
     }
 
-    struct Answer
-    {
+    struct Answer {
         bool open;
         int equipId;
         int story;
         int chapter;
         int stage;
     };
-    static Answer ask(int heroId, EquipType slot)
-    {
+    static Answer ask(int heroId, EquipType slot) {
         QMHeroValue v;
         v.setInfo(heroId, 1, 1);
         Answer a{false, -1, 0, 0, 0};
@@ -331,15 +309,13 @@ protected:
     }
 };
 
-TEST_F(EquipSourceTest, NoStageDropsTheSlot)
-{
+TEST_F(EquipSourceTest, NoStageDropsTheSlot) {
     const Answer a = ask(1, EQUIP_BOOTS);
     EXPECT_FALSE(a.open);
     EXPECT_EQ(a.equipId, 0);
 }
 
-TEST_F(EquipSourceTest, FirstClosedStageIsTheFallback)
-{
+TEST_F(EquipSourceTest, FirstClosedStageIsTheFallback) {
     // Stage 1's weapon drop is first-clear only (second probability 0), so stage 2 is first.
     const Answer a = ask(1, EQUIP_WEAPON);
     EXPECT_FALSE(a.open);
@@ -349,8 +325,7 @@ TEST_F(EquipSourceTest, FirstClosedStageIsTheFallback)
     EXPECT_EQ(a.stage, 2);
 }
 
-TEST_F(EquipSourceTest, LaterOpenStageWinsAndLockedRecordsCountAsClosed)
-{
+TEST_F(EquipSourceTest, LaterOpenStageWinsAndLockedRecordsCountAsClosed) {
     open(STORY_NORMAL, 110001, 2, STAGE_PASSED);
     open(STORY_NORMAL, 110001, 3, STAGE_LOCKED);
     Answer a = ask(1, EQUIP_WEAPON);
@@ -365,8 +340,7 @@ TEST_F(EquipSourceTest, LaterOpenStageWinsAndLockedRecordsCountAsClosed)
     EXPECT_EQ(a.stage, 1);
 }
 
-TEST_F(EquipSourceTest, AttackTypeOfTheHeroSelectsThePiece)
-{
+TEST_F(EquipSourceTest, AttackTypeOfTheHeroSelectsThePiece) {
     const Answer a = ask(2, EQUIP_WEAPON);
     EXPECT_EQ(a.equipId, 103);
     EXPECT_EQ(a.stage, 3);

@@ -14,21 +14,17 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-namespace valuetest
-{
-class TableFiles
-{
+namespace valuetest {
+class TableFiles {
 public:
-    TableFiles()
-    {
+    TableFiles() {
         char pattern[] = "/tmp/qm_value_tables_XXXXXX";
         m_dir = mkdtemp(pattern);
         std::filesystem::create_directories(m_dir / "data");
         engine::FileUtils::reset();
         engine::FileUtils::getInstance()->setSearchPaths({m_dir.string() + "/"});
     }
-    ~TableFiles()
-    {
+    ~TableFiles() {
         engine::FileUtils::reset();
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
@@ -37,29 +33,23 @@ public:
     TableFiles& operator=(const TableFiles&) = delete;
 
     // name is the table's name: "Hero" writes "data/SD_Hero.json".
-    TableFiles& table(const std::string& name, const std::string& json)
-    {
+    TableFiles& table(const std::string& name, const std::string& json) {
         m_tables[name] = json;
         return *this;
     }
 
     // Game-config rows, key -> value text.
-    TableFiles& config(const std::map<std::string, std::string>& values)
-    {
+    TableFiles& config(const std::map<std::string, std::string>& values) {
         std::string json = "[";
-        for (const auto& [key, value] : values)
-        {
-            if (json.size() > 1)
-                json += ",";
+        for (const auto& [key, value] : values) {
+            if (json.size() > 1) json += ",";
             json += "{\"key\":\"" + key + "\",\"value\":\"" + value + "\"}";
         }
         return table("GameConfig", json + "]");
     }
 
-    void load()
-    {
-        for (const auto& [name, json] : m_tables)
-            std::ofstream(m_dir / "data" / ("SD_" + name + ".json")) << json;
+    void load() {
+        for (const auto& [name, json] : m_tables) std::ofstream(m_dir / "data" / ("SD_" + name + ".json")) << json;
         // The tables a test does not write are missing on purpose; keep their warnings quiet.
         const engine::LogLevel threshold = engine::logThreshold();
         engine::setLogThreshold(engine::LogLevel::Error);
@@ -111,8 +101,7 @@ inline const char* const kHeroLevels = R"([
   {"lv":3,"needExp2":0,"costCoin2":300}
 ])";
 
-inline TableFiles& standardTables(TableFiles& files)
-{
+inline TableFiles& standardTables(TableFiles& files) {
     return files.table("Hero", kHeroes)
         .table("Equip", kEquips)
         .table("EquipEnhance", kEnhance)

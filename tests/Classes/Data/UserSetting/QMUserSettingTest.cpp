@@ -20,11 +20,10 @@ using engine::UserDefault;
 // starts as a fresh install.
 class UserSettingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         keyFile = std::filesystem::temp_directory_path() /
-                  ("qm_usersetting_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".key");
+            ("qm_usersetting_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".key");
         std::filesystem::remove(keyFile);
         UserDefault::setInMemory(true);
         UserDefault::reset();
@@ -32,8 +31,7 @@ protected:
         ProtectedStore::reset();
         QMUserSetting::resetInstance();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         QMUserSetting::resetInstance();
         ProtectedStore::reset();
         UserDefault::reset();
@@ -41,8 +39,7 @@ protected:
     }
 
     // What a new process would see after a restart with the same store.
-    QMUserSetting* reloaded()
-    {
+    QMUserSetting* reloaded() {
         QMUserSetting::resetInstance();
         QMUserSetting* setting = QMUserSetting::getInstance();
         setting->load();
@@ -54,8 +51,7 @@ protected:
     std::filesystem::path keyFile;
 };
 
-TEST_F(UserSettingTest, FreshInstallLoadsTheDefaults)
-{
+TEST_F(UserSettingTest, FreshInstallLoadsTheDefaults) {
     QMUserSetting* setting = QMUserSetting::getInstance();
     setting->load();
     EXPECT_EQ(setting->account, "");
@@ -69,8 +65,7 @@ TEST_F(UserSettingTest, FreshInstallLoadsTheDefaults)
     EXPECT_FALSE(UserDefault::getInstance()->hasKey("loginAccount")) << "load alone writes nothing";
 }
 
-TEST_F(UserSettingTest, EachAccountGetsItsOwnTogglesBackAfterASwitch)
-{
+TEST_F(UserSettingTest, EachAccountGetsItsOwnTogglesBackAfterASwitch) {
     QMUserSetting* setting = QMUserSetting::getInstance();
     setting->setAccount("alice");
     setting->load();
@@ -99,8 +94,7 @@ TEST_F(UserSettingTest, EachAccountGetsItsOwnTogglesBackAfterASwitch)
     EXPECT_FALSE(restarted->musicOn);
 }
 
-TEST_F(UserSettingTest, SetAccountKeepsTheOldKeysUntilLoadOrSave)
-{
+TEST_F(UserSettingTest, SetAccountKeepsTheOldKeysUntilLoadOrSave) {
     QMUserSetting* setting = QMUserSetting::getInstance();
     setting->load();
     setting->setAccount("bob");
@@ -109,8 +103,7 @@ TEST_F(UserSettingTest, SetAccountKeepsTheOldKeysUntilLoadOrSave)
     EXPECT_FALSE(UserDefault::getInstance()->hasKey("soundbob"));
 }
 
-TEST_F(UserSettingTest, SaveCarriesTheGuestTogglesOverToTheBoundAccount)
-{
+TEST_F(UserSettingTest, SaveCarriesTheGuestTogglesOverToTheBoundAccount) {
     QMUserSetting* setting = QMUserSetting::getInstance();
     setting->load();
     setting->setAutoBattle(true);
@@ -133,8 +126,7 @@ TEST_F(UserSettingTest, SaveCarriesTheGuestTogglesOverToTheBoundAccount)
     EXPECT_FALSE(restarted->soundOn);
 }
 
-TEST_F(UserSettingTest, ThePasswordIsStoredSealedAndNeverLogged)
-{
+TEST_F(UserSettingTest, ThePasswordIsStoredSealedAndNeverLogged) {
     const std::string secret = "hunter2-secret";
     engine::LogCapture capture;
     for (bool viaSave : {false, true}) {
@@ -155,8 +147,7 @@ TEST_F(UserSettingTest, ThePasswordIsStoredSealedAndNeverLogged)
     for (const std::string& line : capture.lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
-TEST_F(UserSettingTest, ALegacyPlainPasswordIsUsedAndSealedAtOnce)
-{
+TEST_F(UserSettingTest, ALegacyPlainPasswordIsUsedAndSealedAtOnce) {
     const std::string legacy = "old-plain-pw";
     UserDefault::getInstance()->setStringForKey("loginAccount", "erin");
     UserDefault::getInstance()->setStringForKey("loginPassword", legacy);
@@ -171,8 +162,7 @@ TEST_F(UserSettingTest, ALegacyPlainPasswordIsUsedAndSealedAtOnce)
     for (const std::string& line : capture.lines()) EXPECT_EQ(line.find(legacy), std::string::npos) << line;
 }
 
-TEST_F(UserSettingTest, ASealedPasswordThatNoLongerOpensGivesAnEmptyOne)
-{
+TEST_F(UserSettingTest, ASealedPasswordThatNoLongerOpensGivesAnEmptyOne) {
     QMUserSetting* setting = QMUserSetting::getInstance();
     setting->setAccount("frank");
     setting->setPassword("pw-frank");
@@ -185,8 +175,7 @@ TEST_F(UserSettingTest, ASealedPasswordThatNoLongerOpensGivesAnEmptyOne)
     EXPECT_EQ(restarted->password, "");
 }
 
-TEST_F(UserSettingTest, ClearingThePasswordRemovesTheStoredValue)
-{
+TEST_F(UserSettingTest, ClearingThePasswordRemovesTheStoredValue) {
     QMUserSetting* setting = QMUserSetting::getInstance();
     setting->setPassword("pw");
     setting->setPassword("");

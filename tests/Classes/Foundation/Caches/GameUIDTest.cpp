@@ -10,15 +10,13 @@ class Uid : public enginetest::SceneFixture {
 protected:
     Uid() : SceneFixture({QM_ASSETS_DIR}) {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         GameUID::resetInstance();
         engine::UserDefault::reset();
         engine::UserDefault::setInMemory(true);
         SceneFixture::SetUp();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         GameUID::resetInstance();
         SceneFixture::TearDown();
         engine::UserDefault::reset();
@@ -27,8 +25,7 @@ protected:
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 };
 
-TEST_F(Uid, AFreshInstallDrawsTwoThenThreeAndStoresThemAtTheNextFrame)
-{
+TEST_F(Uid, AFreshInstallDrawsTwoThenThreeAndStoresThemAtTheNextFrame) {
     GameUID* uid = GameUID::getInstance();
     EXPECT_EQ(uid->genUID(), 2);
     EXPECT_EQ(uid->genUID(), 3);
@@ -38,14 +35,12 @@ TEST_F(Uid, AFreshInstallDrawsTwoThenThreeAndStoresThemAtTheNextFrame)
     EXPECT_FALSE(uid->isDirty());
 }
 
-TEST_F(Uid, DrawingGoesOnFromTheStoredStamp)
-{
+TEST_F(Uid, DrawingGoesOnFromTheStoredStamp) {
     store()->setIntegerForKey(GameUID::kStampKey, 41);
     EXPECT_EQ(GameUID::getInstance()->genUID(), 42);
 }
 
-TEST_F(Uid, IdsDrawnJustBeforeTheCounterGoesAwayAreNotHandedOutAgain)
-{
+TEST_F(Uid, IdsDrawnJustBeforeTheCounterGoesAwayAreNotHandedOutAgain) {
     EXPECT_EQ(GameUID::getInstance()->genUID(), 2);
     GameUID::resetInstance();
     EXPECT_EQ(store()->getIntegerForKey(GameUID::kStampKey), 2);

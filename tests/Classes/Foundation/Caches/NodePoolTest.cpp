@@ -23,22 +23,19 @@ using IconCell = Cell<2>;
 
 class Pool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NodePool::resetInstance();
         engine::AutoreleasePool::instance().drain();
         g_destroyed = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         NodePool::resetInstance();
         engine::AutoreleasePool::instance().drain();
     }
 
     // A cell that a table row held and let go, as the list screens recycle it.
     template <class T>
-    static T* usedCell()
-    {
+    static T* usedCell() {
         T* cell = T::create();
         engine::AutoreleasePool::instance().drain();
         return cell;
@@ -46,8 +43,7 @@ protected:
     static NodePool* pool() { return NodePool::getInstance(); }
 };
 
-TEST_F(Pool, AnEmptyQueueGivesNothingAndARecycledCellComesBackOnceAfterItsReset)
-{
+TEST_F(Pool, AnEmptyQueueGivesNothingAndARecycledCellComesBackOnceAfterItsReset) {
     EXPECT_EQ(pool()->createNode<CardCell>(), nullptr);
 
     engine::RefPtr<CardCell> row(CardCell::create());
@@ -66,8 +62,7 @@ TEST_F(Pool, AnEmptyQueueGivesNothingAndARecycledCellComesBackOnceAfterItsReset)
     EXPECT_EQ(g_destroyed, 1);
 }
 
-TEST_F(Pool, CellsComeBackFirstInFirstOutAndClassesNeverMix)
-{
+TEST_F(Pool, CellsComeBackFirstInFirstOutAndClassesNeverMix) {
     engine::RefPtr<CardCell> a(CardCell::create()), b(CardCell::create());
     engine::RefPtr<IconCell> icon(IconCell::create());
     pool()->recycleNode(a.get());
@@ -80,8 +75,7 @@ TEST_F(Pool, CellsComeBackFirstInFirstOutAndClassesNeverMix)
     EXPECT_EQ(pool()->createNode<IconCell>(), icon.get());
 }
 
-TEST_F(Pool, ACellRecycledTwiceIsHandedOutOnce)
-{
+TEST_F(Pool, ACellRecycledTwiceIsHandedOutOnce) {
     engine::RefPtr<CardCell> a(CardCell::create());
     engine::LogCapture log;
     pool()->recycleNode(a.get());
@@ -92,8 +86,7 @@ TEST_F(Pool, ACellRecycledTwiceIsHandedOutOnce)
     EXPECT_EQ(pool()->createNode<CardCell>(), nullptr);
 }
 
-TEST_F(Pool, DroppingThePoolReleasesEveryQueuedCell)
-{
+TEST_F(Pool, DroppingThePoolReleasesEveryQueuedCell) {
     for (int i = 0; i < 3; ++i) pool()->recycleNode(CardCell::create());
     pool()->recycleNode(IconCell::create());
     engine::AutoreleasePool::instance().drain();

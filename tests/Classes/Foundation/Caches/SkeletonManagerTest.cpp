@@ -51,28 +51,24 @@ protected:
     Skeletons() : SceneFixture({makeFolder()}) {}
     ~Skeletons() override { fs::remove_all(folder()); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         SkeletonManager::resetInstance();
         QMDataManager::destroyInstance();
         SceneFixture::SetUp();
         ASSERT_TRUE(QMDataManager::getInstance()->m_RoleAniInfo->ReadInfoFromJsonFile("data/SD_RoleAni.json"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SceneFixture::TearDown();
         SkeletonManager::resetInstance();
         QMDataManager::destroyInstance();
     }
 
     static fs::path folder() { return fs::temp_directory_path() / ("qm_skeletons_" + std::to_string(::getpid())); }
-    static void write(const std::string& name, const std::string& text)
-    {
+    static void write(const std::string& name, const std::string& text) {
         fs::create_directories((folder() / name).parent_path());
         std::ofstream(folder() / name) << text;
     }
-    static std::string makeFolder()
-    {
+    static std::string makeFolder() {
         fs::remove_all(folder());
         write("spine/role/hero_a.json", kSkeleton);
         write("spine/role/hero_b.json", kSkeleton);
@@ -86,8 +82,7 @@ protected:
     static SkeletonManager* cache() { return SkeletonManager::getInstance(); }
 };
 
-TEST_F(Skeletons, OneSkeletonIsLoadedOnceAndKeepsTheAtlasItWasFirstLoadedWith)
-{
+TEST_F(Skeletons, OneSkeletonIsLoadedOnceAndKeepsTheAtlasItWasFirstLoadedWith) {
     engine::SkeletonAnimation* first = cache()->createAnimation("spine/role/hero_a.json", "spine/role/hero_a.atlas");
     ASSERT_NE(first, nullptr);
     // Later calls must not read the files again.
@@ -105,8 +100,7 @@ TEST_F(Skeletons, OneSkeletonIsLoadedOnceAndKeepsTheAtlasItWasFirstLoadedWith)
     EXPECT_NE(second->findAnimation("idle"), nullptr);
 }
 
-TEST_F(Skeletons, PreloadedDataIsWhatLaterAnimationsUseAndAnAtlasIsSharedBetweenSkeletons)
-{
+TEST_F(Skeletons, PreloadedDataIsWhatLaterAnimationsUseAndAnAtlasIsSharedBetweenSkeletons) {
     engine::SkeletonDataPtr a = cache()->addSkeletonData("spine/role/hero_a.json", "spine/role/hero_a.atlas");
     engine::SkeletonDataPtr b = cache()->addSkeletonData("spine/role/hero_b.json", "spine/role/hero_a.atlas");
     ASSERT_TRUE(a && b);
@@ -116,8 +110,7 @@ TEST_F(Skeletons, PreloadedDataIsWhatLaterAnimationsUseAndAnAtlasIsSharedBetween
     EXPECT_EQ(cache()->createAnimation("spine/role/hero_b.json", "x.atlas")->getSkeletonData(), b);
 }
 
-TEST_F(Skeletons, ARoleAnimationTakesItsFilesScaleAndFlipFromTheRoleTable)
-{
+TEST_F(Skeletons, ARoleAnimationTakesItsFilesScaleAndFlipFromTheRoleTable) {
     engine::SkeletonAnimation* hero = cache()->createRoleAnimation(1001);
     ASSERT_NE(hero, nullptr);
     EXPECT_FLOAT_EQ(hero->getScaleX(), 1.5f);
@@ -133,15 +126,14 @@ TEST_F(Skeletons, ARoleAnimationTakesItsFilesScaleAndFlipFromTheRoleTable)
 
 struct Failure {
     const char* what;
-    int role;          // 0: load the files below instead
+    int role; // 0: load the files below instead
     const char* json;
     const char* atlas;
 };
 
 class SkeletonFailures : public Skeletons, public ::testing::WithParamInterface<Failure> {};
 
-TEST_P(SkeletonFailures, GiveNullWithALogLineAndCacheNothing)
-{
+TEST_P(SkeletonFailures, GiveNullWithALogLineAndCacheNothing) {
     engine::LogCapture log;
     const Failure& f = GetParam();
     engine::SkeletonAnimation* animation =
@@ -160,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"UnsafePath", 0, "../hero_a.json", "spine/role/hero_a.atlas"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Skeletons, AFileThatFailedIsTriedAgainOnTheNextCall)
-{
+TEST_F(Skeletons, AFileThatFailedIsTriedAgainOnTheNextCall) {
     EXPECT_EQ(cache()->createAnimation("spine/role/late.json", "spine/role/late.atlas"), nullptr);
     write("spine/role/late.json", kSkeleton);
     write("spine/role/late.atlas", kAtlas);

@@ -12,8 +12,7 @@ StopWatch::Time fakeNow() { return g_now; }
 
 void at(int64_t seconds, int64_t microseconds) { g_now = StopWatch::Time{seconds, microseconds}; }
 
-TEST(StopWatch, IntervalsAccumulateUntilReset)
-{
+TEST(StopWatch, IntervalsAccumulateUntilReset) {
     StopWatch watch(&fakeNow);
     EXPECT_EQ(watch.getutime(), 0);
 
@@ -33,8 +32,7 @@ TEST(StopWatch, IntervalsAccumulateUntilReset)
     EXPECT_EQ(watch.getmtime(), 0);
 }
 
-TEST(StopWatch, AnIntervalBeyondTheIntRangeOfMicrosecondsStillCountsInFull)
-{
+TEST(StopWatch, AnIntervalBeyondTheIntRangeOfMicrosecondsStillCountsInFull) {
     StopWatch watch(&fakeNow);
     at(100, 0);
     watch.start();
@@ -44,8 +42,7 @@ TEST(StopWatch, AnIntervalBeyondTheIntRangeOfMicrosecondsStillCountsInFull)
     EXPECT_EQ(watch.getutime(), INT_MAX);
 }
 
-TEST(StopWatch, TheRealClockNeverRunsBackwards)
-{
+TEST(StopWatch, TheRealClockNeverRunsBackwards) {
     StopWatch watch;
     watch.start();
     watch.stop();

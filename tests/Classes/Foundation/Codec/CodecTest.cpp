@@ -101,16 +101,8 @@ TEST(Base64, LinesOf76Characters) {
         size_t bytes;
         std::vector<size_t> lineLengths; // the text split at "\r\n"
     } const cases[] = {
-        {0, {0}},
-        {1, {4}},
-        {2, {4}},
-        {3, {4}},
-        {56, {76}},
-        {57, {76, 0}},
-        {58, {76, 4}},
-        {114, {76, 76, 0}},
-        {115, {76, 76, 4}},
-        {200, {76, 76, 76, 40}},
+        {0, {0}},      {1, {4}},      {2, {4}},           {3, {4}},           {56, {76}},
+        {57, {76, 0}}, {58, {76, 4}}, {114, {76, 76, 0}}, {115, {76, 76, 4}}, {200, {76, 76, 76, 40}},
     };
     for (const Case& c : cases) {
         const std::string bytes = randomBytes(rng, c.bytes);
@@ -143,18 +135,18 @@ TEST(Base64, DecodingSkipsLineBreaksAnywhere) {
 
 TEST(Base64, RejectsWhatIsNotBase64) {
     const std::string cases[] = {
-        "TWF",          // not whole groups
-        "TWFuT",        //
-        "TQ=",          //
-        "T===",         // padding in the second place
-        "=WFu",         //
-        "TW=u",         // a character after padding in its group
-        "TQ==TWFu",     // a group after the padded one
-        "TWF!",         // outside the alphabet
-        "TW Fu",        // space
-        "TWF\xc3",      //
+        "TWF", // not whole groups
+        "TWFuT", //
+        "TQ=", //
+        "T===", // padding in the second place
+        "=WFu", //
+        "TW=u", // a character after padding in its group
+        "TQ==TWFu", // a group after the padded one
+        "TWF!", // outside the alphabet
+        "TW Fu", // space
+        "TWF\xc3", //
         std::string("TW\0u", 4),
-        "TWFu-_A=",     // the URL alphabet
+        "TWFu-_A=", // the URL alphabet
     };
     for (const std::string& text : cases) {
         engine::LogCapture log;
@@ -182,8 +174,8 @@ TEST(UrlCodec, HexDigits) {
     EXPECT_EQ(ToHex(9), '9');
     EXPECT_EQ(ToHex(10), 'A');
     EXPECT_EQ(ToHex(15), 'F');
-    const std::pair<char, int> digits[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'A', 10}, {'f', 15}, {'F', 15},
-                                           {'g', 16}, {'Z', 35}, {'-', 0}, {' ', 0}, {'%', 0}};
+    const std::pair<char, int> digits[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'A', 10}, {'f', 15}, {'F', 15},
+                                           {'g', 16}, {'Z', 35}, {'-', 0},  {' ', 0},  {'%', 0}};
     for (auto [c, v] : digits) {
         EXPECT_EQ(FromHex(c), v) << c;
     }
@@ -213,8 +205,8 @@ TEST(UrlCodec, DecodingKeepsWhatIsNotAnEscape) {
         const char* text;
         const char* decoded;
     } const cases[] = {
-        {"%41%62", "Ab"}, {"%e6%b5%8b", "\xe6\xb5\x8b"}, {"100%", "100%"}, {"%4", "%4"},
-        {"%zz", "%zz"},   {"%%41", "%A"},               {"a+b+", "a b "},
+        {"%41%62", "Ab"}, {"%e6%b5%8b", "\xe6\xb5\x8b"}, {"100%", "100%"}, {"%4", "%4"}, {"%zz", "%zz"}, {"%%41", "%A"},
+        {"a+b+", "a b "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UrlDecode(c.text), c.decoded) << c.text;

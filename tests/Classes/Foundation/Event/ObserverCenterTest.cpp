@@ -67,7 +67,8 @@ public:
     void run(const std::string& script, bool server) {
         std::istringstream ops(script);
         for (std::string op; ops >> op;) {
-            const std::string name = op.substr(1, op.find(':') == std::string::npos ? std::string::npos : op.find(':') - 1);
+            const std::string name =
+                op.substr(1, op.find(':') == std::string::npos ? std::string::npos : op.find(':') - 1);
             Probe& p = probe(name);
             if (op[0] == '+' && server) {
                 hub()->addServerObserver(&p, &Probe::onResponse, kResponse, std::stoi(op.substr(op.find(':') + 1)));
@@ -205,14 +206,12 @@ TEST_F(ObserverCenterTest, ChangesFromInsideADelivery) {
         {"removes a later one, which is not called", false, "A", remove("B"), "A C", "A C"},
         {"removes an earlier one; the last is not skipped", false, "B", remove("A"), "A B C", "C B"},
         {"removes the last one", false, "A", remove("C"), "A B", "A B"},
-        {"removes every one", false, "A",
-         [](ObserverCenterTest& t) { t.run("-A -B -C", false); }, "A", ""},
-        {"adds one, which waits", false, "B", [](ObserverCenterTest& t) { t.run("+D", false); }, "A B C",
-         "A B C D"},
-        {"adds one and removes it again", false, "A",
-         [](ObserverCenterTest& t) { t.run("+D -D", false); }, "A B C", "A B C"},
-        {"removes and re-adds itself", false, "A",
-         [](ObserverCenterTest& t) { t.run("-A +A", false); }, "A B C", "C B A"},
+        {"removes every one", false, "A", [](ObserverCenterTest& t) { t.run("-A -B -C", false); }, "A", ""},
+        {"adds one, which waits", false, "B", [](ObserverCenterTest& t) { t.run("+D", false); }, "A B C", "A B C D"},
+        {"adds one and removes it again", false, "A", [](ObserverCenterTest& t) { t.run("+D -D", false); }, "A B C",
+         "A B C"},
+        {"removes and re-adds itself", false, "A", [](ObserverCenterTest& t) { t.run("-A +A", false); }, "A B C",
+         "C B A"},
         {"server: removes a later one", true, "A", removeServer("B"), "A C", "A C"},
         {"server: adds a first-priority one, which waits", true, "C",
          [](ObserverCenterTest& t) { t.run("+D:-1", true); }, "A B C", "D A B C"},

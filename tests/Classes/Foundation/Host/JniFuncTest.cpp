@@ -29,9 +29,24 @@ struct Method {
 
 const std::vector<Method>& methods() {
     static const std::vector<Method> table = {
-        {"Pay", [] { JniFunc::Pay("{\"id\"=\"1\"}"); return std::string(); }, "", "", true},
-        {"Login", [] { JniFunc::Login(""); return std::string(); }, "", "", true},
-        {"moreGame", [] { JniFunc::moreGame(); return std::string(); }, "", "", true},
+        {"Pay",
+         [] {
+             JniFunc::Pay("{\"id\"=\"1\"}");
+             return std::string();
+         },
+         "", "", true},
+        {"Login",
+         [] {
+             JniFunc::Login("");
+             return std::string();
+         },
+         "", "", true},
+        {"moreGame",
+         [] {
+             JniFunc::moreGame();
+             return std::string();
+         },
+         "", "", true},
         {"getImei", [] { return JniFunc::getImei(); }, "860000000000001", "", true},
         {"getImsi", [] { return JniFunc::getImsi(); }, "460001234567890", "", true},
         {"getIccid", [] { return JniFunc::getIccid(); }, "89860000000000000001", "", true},
@@ -103,8 +118,9 @@ TEST(HostCallbacks, ReachTheListenerAndAreDroppedWithALogLineWithoutOne) {
     QMHostCallbacks::payFailed();
     QMHostCallbacks::loginSucceed("sid");
     QMHostCallbacks::loginFailed();
-    EXPECT_EQ(listener.seen, (std::vector<std::string>{"paySucceed ", "paySucceed QM1", "payFailed",
-                                                        "loginSucceed sid", "loginFailed"}));
+    EXPECT_EQ(
+        listener.seen,
+        (std::vector<std::string>{"paySucceed ", "paySucceed QM1", "payFailed", "loginSucceed sid", "loginFailed"}));
 
     QMHostCallbacks::setListener(nullptr);
     engine::LogCapture log;

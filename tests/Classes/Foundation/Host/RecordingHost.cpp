@@ -12,9 +12,7 @@ HostAnswer<std::string> RecordingHost::text(const std::string& method, const std
     return {record(method), value};
 }
 
-HostAnswer<int> RecordingHost::number(const std::string& method, int value) {
-    return {record(method), value};
-}
+HostAnswer<int> RecordingHost::number(const std::string& method, int value) { return {record(method), value}; }
 
 HostCallStatus RecordingHost::Pay(const std::string& order) {
     HostCallStatus s = record("Pay");
@@ -28,8 +26,6 @@ HostCallStatus RecordingHost::Login(const std::string& t) {
     return s;
 }
 
-HostCallStatus RecordingHost::moreGame() {
-    return record("moreGame");
-}
+HostCallStatus RecordingHost::moreGame() { return record("moreGame"); }
 
 } // namespace hosttest

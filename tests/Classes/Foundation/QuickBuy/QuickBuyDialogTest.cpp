@@ -27,8 +27,7 @@ namespace pb = VevovOveDede::HttpMessage;
 // 50 for 5, coins 10 for 10000.
 class QuickBuyDialogTest : public uitest::UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::LayoutReader::purgeCache();
         engine::SpriteFrameCache::reset();
         engine::TextureCache::reset();
@@ -41,28 +40,24 @@ protected:
         HttpTool::getInstance()->setUi(&ui);
         ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         HttpTool::resetInstance();
         UiFixture::TearDown();
         PlayerNetData::resetInstance();
         QMDataManager::destroyInstance();
     }
 
-    static void holdDiamonds(int64_t count)
-    {
+    static void holdDiamonds(int64_t count) {
         auto& record = PlayerNetData::getInstance()->m_Currencies[CURRENCY_DIAMOND];
         record.set_type(CURRENCY_DIAMOND);
         record.set_count(count);
     }
     // The dialog's content node (the one child of "NodeContent").
-    static engine::Node* contentOf(QMCommonDialog* dialog)
-    {
+    static engine::Node* contentOf(QMCommonDialog* dialog) {
         engine::Node* holder = dialog->findDescendantByName("NodeContent");
         return holder && !holder->getChildren().empty() ? holder->getChildren().front() : nullptr;
     }
-    std::vector<std::string> toasts() const
-    {
+    std::vector<std::string> toasts() const {
         std::vector<std::string> texts;
         for (Toast* toast : childrenOf<Toast>(QMSharedInterface::getInstance()->m_NotifyLayer)) {
             auto* label = toast->findDescendantByName<engine::Label>("text");
@@ -71,8 +66,7 @@ protected:
         return texts;
     }
     // Lets the opening play, then presses the dialog's button.
-    void press(QMCommonDialog* dialog, const char* button)
-    {
+    void press(QMCommonDialog* dialog, const char* button) {
         stepSeconds(0.5f);
         ASSERT_TRUE(touch->tapNode(dialog->findDescendantByName(button)));
     }
@@ -92,15 +86,14 @@ struct OfferCase {
     Reward award;
 };
 
-TEST_F(QuickBuyDialogTest, TheDialogAsksShowsTheCostAndTheAward)
-{
+TEST_F(QuickBuyDialogTest, TheDialogAsksShowsTheCostAndTheAward) {
     const std::vector<OfferCase> cases = {
         {"story power", [] { return QMQuickBuyDialog::addBuyPowerDialog(POWER_STORY); }, 1000, "是否兑换体力？",
          "（消耗:      X 50）", false, Reward{3, 1, 120}},
-        {"arena tickets short", [] { return QMQuickBuyDialog::addBuyPowerDialog(POWER_PVP); }, 49,
-         "是否兑换竞技票？", "（消耗:      X 50）", true, Reward{3, 2, 5}},
-        {"arena tickets exact", [] { return QMQuickBuyDialog::addBuyPowerDialog(POWER_PVP); }, 50,
-         "是否兑换竞技票？", "（消耗:      X 50）", false, Reward{3, 2, 5}},
+        {"arena tickets short", [] { return QMQuickBuyDialog::addBuyPowerDialog(POWER_PVP); }, 49, "是否兑换竞技票？",
+         "（消耗:      X 50）", true, Reward{3, 2, 5}},
+        {"arena tickets exact", [] { return QMQuickBuyDialog::addBuyPowerDialog(POWER_PVP); }, 50, "是否兑换竞技票？",
+         "（消耗:      X 50）", false, Reward{3, 2, 5}},
         {"coins", [] { return QMQuickBuyDialog::addBuyCoinDialog(); }, 0, "是否兑换金币？", "（消耗:      X 10）", true,
          Reward{5, 1, 10000}},
     };
@@ -133,8 +126,7 @@ TEST_F(QuickBuyDialogTest, TheDialogAsksShowsTheCostAndTheAward)
     }
 }
 
-TEST_F(QuickBuyDialogTest, OkWithDiamondsEqualToTheCostSendsTheExchangeWithTheCircle)
-{
+TEST_F(QuickBuyDialogTest, OkWithDiamondsEqualToTheCostSendsTheExchangeWithTheCircle) {
     holdDiamonds(50);
     QMCommonDialog* dialog = QMQuickBuyDialog::addBuyPowerDialog(POWER_PVP);
     ASSERT_NE(dialog, nullptr);
@@ -159,8 +151,7 @@ TEST_F(QuickBuyDialogTest, OkWithDiamondsEqualToTheCostSendsTheExchangeWithTheCi
     EXPECT_EQ(ui.loading, 0);
 }
 
-TEST_F(QuickBuyDialogTest, OkShortOfDiamondsToastsAndSendsNothing)
-{
+TEST_F(QuickBuyDialogTest, OkShortOfDiamondsToastsAndSendsNothing) {
     holdDiamonds(9);
     QMCommonDialog* dialog = QMQuickBuyDialog::addBuyCoinDialog();
     ASSERT_NE(dialog, nullptr);
@@ -181,8 +172,7 @@ TEST_F(QuickBuyDialogTest, OkShortOfDiamondsToastsAndSendsNothing)
     EXPECT_FALSE(envelope->has_data());
 }
 
-TEST_F(QuickBuyDialogTest, CancelOnlyCloses)
-{
+TEST_F(QuickBuyDialogTest, CancelOnlyCloses) {
     holdDiamonds(1000);
     QMCommonDialog* dialog = QMQuickBuyDialog::addBuyPowerDialog(POWER_STORY);
     ASSERT_NE(dialog, nullptr);
@@ -193,14 +183,13 @@ TEST_F(QuickBuyDialogTest, CancelOnlyCloses)
     EXPECT_TRUE(dialogsOnStage().empty());
 }
 
-TEST_F(QuickBuyDialogTest, NoRuleNoDialog)
-{
+TEST_F(QuickBuyDialogTest, NoRuleNoDialog) {
     holdDiamonds(1000);
     EXPECT_EQ(QMQuickBuyDialog::addBuyPowerDialog(POWER_TOWER), nullptr);
     EXPECT_EQ(QMQuickBuyDialog::addBuyPowerDialog(0), nullptr);
     EXPECT_EQ(QMQuickBuyDialog::powerQuestion(POWER_TOWER), "");
 
-    QMDataManager::destroyInstance();  // the configuration not loaded
+    QMDataManager::destroyInstance(); // the configuration not loaded
     EXPECT_EQ(QMQuickBuyDialog::addBuyCoinDialog(), nullptr);
     EXPECT_EQ(QMQuickBuyDialog::addBuyPowerDialog(POWER_STORY), nullptr);
     EXPECT_TRUE(dialogsOnStage().empty());

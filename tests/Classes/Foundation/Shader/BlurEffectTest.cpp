@@ -17,8 +17,7 @@ using Shader = VornShaderManager::Shader;
 // A screen (a node holding one picture) with a blur effect above it.
 class Blur : public shadertest::ShaderFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShaderFixture::SetUp();
         screen = engine::Node::create();
         screen->setName("screen");
@@ -32,15 +31,13 @@ protected:
         frames(1);
     }
 
-    int flushesDuring(unsigned n)
-    {
+    int flushesDuring(unsigned n) {
         const int before = renderer.flushes();
         frames(n);
         return renderer.flushes() - before;
     }
     // Frames until the effect is neither opening nor closing (at most `limit`).
-    unsigned framesUntilIdle(unsigned limit = 600)
-    {
+    unsigned framesUntilIdle(unsigned limit = 600) {
         unsigned n = 0;
         while ((effect->isOpening() || effect->isClosing()) && n < limit) {
             frames(1);
@@ -48,12 +45,10 @@ protected:
         }
         return n;
     }
-    const std::vector<engine::DrawCommand>& drawnInto(engine::RenderTexture* texture) const
-    {
+    const std::vector<engine::DrawCommand>& drawnInto(engine::RenderTexture* texture) const {
         return renderer.targetCommands(texture->getTargetId());
     }
-    static float uniform(const engine::DrawCommand& command, const std::string& name)
-    {
+    static float uniform(const engine::DrawCommand& command, const std::string& name) {
         auto it = command.uniforms.find(name);
         return it == command.uniforms.end() ? NAN : it->second.v[0];
     }
@@ -62,8 +57,7 @@ protected:
     BlurEffect* effect = nullptr;
 };
 
-TEST_F(Blur, OpeningGrowsAtHalfThenQuarterResolutionAndLastsOneDuration)
-{
+TEST_F(Blur, OpeningGrowsAtHalfThenQuarterResolutionAndLastsOneDuration) {
     effect->open(0.3f);
     ASSERT_NE(effect->getCaptureTexture(), nullptr);
     EXPECT_EQ(effect->getCaptureTexture()->getPixelsWide(), 1280);
@@ -92,8 +86,7 @@ TEST_F(Blur, OpeningGrowsAtHalfThenQuarterResolutionAndLastsOneDuration)
     EXPECT_EQ(flushesDuring(2), 8);
 }
 
-TEST_F(Blur, OneFrameDrawsTheTargetThroughTheCaptureAndEveryPassIntoTheOutput)
-{
+TEST_F(Blur, OneFrameDrawsTheTargetThroughTheCaptureAndEveryPassIntoTheOutput) {
     effect->open(0.3f);
     // One opening frame: 1 + 3 passes, each ending with a flush.
     EXPECT_EQ(flushesDuring(1), 4);
@@ -140,8 +133,7 @@ TEST_F(Blur, OneFrameDrawsTheTargetThroughTheCaptureAndEveryPassIntoTheOutput)
     EXPECT_NEAR(shown.quad[2].y, 720, 1e-3);
 }
 
-TEST_F(Blur, KeepLiveOtherThanOneFreezesTheLastOpeningFrame)
-{
+TEST_F(Blur, KeepLiveOtherThanOneFreezesTheLastOpeningFrame) {
     effect->setKeepLive(2);
     effect->open(0.3f);
     framesUntilIdle();
@@ -156,8 +148,7 @@ TEST_F(Blur, KeepLiveOtherThanOneFreezesTheLastOpeningFrame)
     EXPECT_NE(renderer.lastFrame().size(), 0u);
 }
 
-TEST_F(Blur, ClosingAfterTheOpeningRunsBackToHalfResolutionAndShowsTheTargetAtScaleOne)
-{
+TEST_F(Blur, ClosingAfterTheOpeningRunsBackToHalfResolutionAndShowsTheTargetAtScaleOne) {
     effect->open(0.3f);
     framesUntilIdle();
     screen->setScale(0.9f);
@@ -183,8 +174,7 @@ TEST_F(Blur, ClosingAfterTheOpeningRunsBackToHalfResolutionAndShowsTheTargetAtSc
     EXPECT_NE(drawn("screenPicture"), nullptr);
 }
 
-TEST_F(Blur, CloseNowDuringTheOpeningStopsEverythingAndShowsTheTarget)
-{
+TEST_F(Blur, CloseNowDuringTheOpeningStopsEverythingAndShowsTheTarget) {
     effect->open(0.3f);
     frames(12);
     ASSERT_EQ(effect->getLevel(), 4);
@@ -209,8 +199,7 @@ struct OddTiming {
 
 class BlurTiming : public Blur, public ::testing::WithParamInterface<OddTiming> {};
 
-TEST_P(BlurTiming, TheOpeningEndsWithinAFewFramesAtFullBlur)
-{
+TEST_P(BlurTiming, TheOpeningEndsWithinAFewFramesAtFullBlur) {
     director->setTimeScale(GetParam().timeScale);
     effect->setKeepLive(2);
     effect->open(GetParam().duration);
@@ -229,8 +218,7 @@ TEST_P(BlurTiming, TheOpeningEndsWithinAFewFramesAtFullBlur)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blur, BlurTiming,
-                         ::testing::Values(OddTiming{"ZeroDuration", 0.0f, 1.0f},
-                                           OddTiming{"LongFrames", 0.3f, 20.0f}),
+                         ::testing::Values(OddTiming{"ZeroDuration", 0.0f, 1.0f}, OddTiming{"LongFrames", 0.3f, 20.0f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 } // namespace

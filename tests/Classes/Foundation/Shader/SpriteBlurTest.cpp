@@ -12,15 +12,13 @@ namespace {
 
 class BlurredSprite : public shadertest::ShaderFixture {
 protected:
-    static float uniform(const SpriteBlur* sprite, const std::string& name, int component = 0)
-    {
+    static float uniform(const SpriteBlur* sprite, const std::string& name, int component = 0) {
         const engine::UniformValue* value = sprite->getProgramState()->getUniform(name);
         return value ? value->v[static_cast<size_t>(component)] : NAN;
     }
 };
 
-TEST_F(BlurredSprite, DrawsWithTheBlurProgramSizedToItsTexture)
-{
+TEST_F(BlurredSprite, DrawsWithTheBlurProgramSizedToItsTexture) {
     SpriteBlur* sprite = SpriteBlur::create("pic/ui/dialog_panel.png");
     ASSERT_NE(sprite, nullptr);
     sprite->setName("blurred");
@@ -43,8 +41,7 @@ TEST_F(BlurredSprite, DrawsWithTheBlurProgramSizedToItsTexture)
     EXPECT_FLOAT_EQ(drawn("blurred")->uniforms.at("sampleNum").v[0], 5.0f);
 }
 
-TEST_F(BlurredSprite, ARecreatedRendererGetsAFreshProgramWithTheValuesSetBefore)
-{
+TEST_F(BlurredSprite, ARecreatedRendererGetsAFreshProgramWithTheValuesSetBefore) {
     SpriteBlur* sprite = SpriteBlur::createWithTexture(engine::Sprite::create("pic/ui/toast.png")->getTexture());
     ASSERT_NE(sprite, nullptr);
     scene->addChild(sprite);
@@ -61,9 +58,6 @@ TEST_F(BlurredSprite, ARecreatedRendererGetsAFreshProgramWithTheValuesSetBefore)
     EXPECT_GT(uniform(sprite, "resolution", 0), 0.0f);
 }
 
-TEST_F(BlurredSprite, NoTextureMakesNoSprite)
-{
-    EXPECT_EQ(SpriteBlur::createWithTexture(nullptr), nullptr);
-}
+TEST_F(BlurredSprite, NoTextureMakesNoSprite) { EXPECT_EQ(SpriteBlur::createWithTexture(nullptr), nullptr); }
 
 } // namespace

@@ -29,7 +29,9 @@ struct ProgramCase {
 const std::vector<ProgramCase> kPrograms = {
     {Shader::Grey, "", "shader/grey.fsh", {}},
     {Shader::MixColor, "", "shader/mixColor.fsh", {{"mixColor", UniformType::Vec4}}},
-    {Shader::BlurWhite, "", "shader/blurWhite.fsh",
+    {Shader::BlurWhite,
+     "",
+     "shader/blurWhite.fsh",
      {{"blurRadius", UniformType::Float}, {"sampleNum", UniformType::Float}}},
     {Shader::BlurH, "shader/blurH.vsh", "shader/blurHV.fsh", {{"distance", UniformType::Float}}},
     {Shader::BlurV, "shader/blurV.vsh", "shader/blurHV.fsh", {{"distance", UniformType::Float}}},
@@ -39,15 +41,13 @@ const std::vector<ProgramCase> kPrograms = {
     {Shader::Test, "", "shader/test.fsh", {}},
 };
 
-std::string fileText(const std::string& relative)
-{
+std::string fileText(const std::string& relative) {
     return engine::FileUtils::getInstance()->getStringFromFile(relative);
 }
 
 class ShaderManager : public shadertest::ShaderFixture {};
 
-TEST_F(ShaderManager, EveryProgramIsBuiltFromItsFilesAndDeclaresTheUniformsTheCodeSets)
-{
+TEST_F(ShaderManager, EveryProgramIsBuiltFromItsFilesAndDeclaresTheUniformsTheCodeSets) {
     for (const ProgramCase& c : kPrograms) {
         SCOPED_TRACE(c.fragmentFile);
         engine::Program* p = program(c.shader);
@@ -64,14 +64,12 @@ TEST_F(ShaderManager, EveryProgramIsBuiltFromItsFilesAndDeclaresTheUniformsTheCo
     }
 }
 
-TEST_F(ShaderManager, DefaultIsTheEnginesStandardProgramWithoutMatrix)
-{
+TEST_F(ShaderManager, DefaultIsTheEnginesStandardProgramWithoutMatrix) {
     EXPECT_EQ(program(Shader::Default),
               engine::ProgramCache::getInstance()->getProgram(engine::ProgramCache::kPositionTextureColorNoMVP));
 }
 
-TEST_F(ShaderManager, PreloadingAgainHoldsFreshProgramsAndLeavesTheOldOnesUsable)
-{
+TEST_F(ShaderManager, PreloadingAgainHoldsFreshProgramsAndLeavesTheOldOnesUsable) {
     engine::Sprite* flashing = engine::Sprite::create("pic/ui/toast.png");
     flashing->setProgram(program(Shader::MixColor));
     engine::Program* before = program(Shader::MixColor);
@@ -84,9 +82,9 @@ TEST_F(ShaderManager, PreloadingAgainHoldsFreshProgramsAndLeavesTheOldOnesUsable
     for (const ProgramCase& c : kPrograms) {
         engine::RefPtr<engine::ProgramState> state(engine::ProgramState::create(program(c.shader)));
         for (const auto& [name, type] : c.uniformsTheCodeSets) {
-            const bool set = type == UniformType::Vec4   ? state->setUniformVec4(name, 0, 0, 0, 0)
-                             : type == UniformType::Vec2 ? state->setUniformVec2(name, engine::Vec2(1, 1))
-                                                         : state->setUniformFloat(name, 1.0f);
+            const bool set = type == UniformType::Vec4 ? state->setUniformVec4(name, 0, 0, 0, 0)
+                : type == UniformType::Vec2            ? state->setUniformVec2(name, engine::Vec2(1, 1))
+                                                       : state->setUniformFloat(name, 1.0f);
             EXPECT_TRUE(set) << c.fragmentFile << " " << name;
         }
     }
@@ -98,12 +96,10 @@ protected:
     ShaderManagerWithAMissingFile() : ShaderFixture({makeFolder()}) {}
     ~ShaderManagerWithAMissingFile() override { std::filesystem::remove_all(folder()); }
 
-    static std::filesystem::path folder()
-    {
+    static std::filesystem::path folder() {
         return std::filesystem::temp_directory_path() / ("qm_shader_missing_" + std::to_string(::getpid()));
     }
-    static std::string makeFolder()
-    {
+    static std::string makeFolder() {
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder() / "shader");
         for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_ASSETS_DIR) + "/shader")) {
@@ -115,8 +111,7 @@ protected:
     }
 };
 
-TEST_F(ShaderManagerWithAMissingFile, TheMissingProgramIsTheStandardOneAndPreloadSaysSo)
-{
+TEST_F(ShaderManagerWithAMissingFile, TheMissingProgramIsTheStandardOneAndPreloadSaysSo) {
     engine::LogCapture log;
     EXPECT_FALSE(VornShaderManager::getInstance()->preLoad());
     EXPECT_TRUE(log.contains("shader/mixColor.fsh"));

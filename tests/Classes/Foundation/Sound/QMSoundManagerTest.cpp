@@ -18,8 +18,7 @@ namespace {
 // manager.
 class Sound : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetAll();
         engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
         ASSERT_TRUE(QMDataManager::getInstance()->m_SoundInfo->ReadInfoFromJsonFile("data/SD_Sound.json"));
@@ -28,8 +27,7 @@ protected:
     }
     void TearDown() override { resetAll(); }
 
-    static void resetAll()
-    {
+    static void resetAll() {
         QMSoundManager::resetInstance();
         ObserverCenter::resetInstance();
         QMDataManager::destroyInstance();
@@ -41,8 +39,7 @@ protected:
     static void raise(int event, int value) { ObserverCenter::getInstance()->notify(event, &value); }
 
     // The music calls so far, as "play <file> loop|once" and "stop".
-    std::vector<std::string> music() const
-    {
+    std::vector<std::string> music() const {
         std::vector<std::string> out;
         for (const auto& c : audio->calls()) {
             if (c.op == "playMusic") out.push_back("play " + c.path + (c.loop ? " loop" : " once"));
@@ -73,8 +70,7 @@ const std::string kLose = "play sound/music/lose.mp3 once";
 
 class SoundMusic : public Sound, public ::testing::WithParamInterface<MusicCase> {};
 
-TEST_P(SoundMusic, PlaysWhatTheEventsAskFor)
-{
+TEST_P(SoundMusic, PlaysWhatTheEventsAskFor) {
     QMSoundManager::getInstance();
     for (const Step& step : GetParam().steps) {
         if (step.event == EVENT_PLAY_MUSIC) {
@@ -93,24 +89,33 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"TheBattleMusicAskedTwiceStartsOnce", {{EVENT_PLAY_MUSIC, 2}, {EVENT_PLAY_MUSIC, 2}}, {kBattle}, 2},
         MusicCase{"EveryTrackWithItsLoop",
                   {{EVENT_PLAY_MUSIC, 1}, {EVENT_PLAY_MUSIC, 2}, {EVENT_PLAY_MUSIC, 3}, {EVENT_PLAY_MUSIC, 4}},
-                  {kMenu, kBattle, kWin, kLose}, 4},
+                  {kMenu, kBattle, kWin, kLose},
+                  4},
         MusicCase{"ALoopingTrackAskedWhileOffStartsWhenMusicComesOn",
-                  {{EVENT_DISABLE_MUSIC, 0}, {EVENT_PLAY_MUSIC, 2}, {EVENT_ENABLE_MUSIC, 0}}, {"stop", kBattle}, 2},
+                  {{EVENT_DISABLE_MUSIC, 0}, {EVENT_PLAY_MUSIC, 2}, {EVENT_ENABLE_MUSIC, 0}},
+                  {"stop", kBattle},
+                  2},
         MusicCase{"ATuneAskedWhileOffIsNeverResumed",
-                  {{EVENT_DISABLE_MUSIC, 0}, {EVENT_PLAY_MUSIC, 3}, {EVENT_ENABLE_MUSIC, 0}}, {"stop"}, 3},
+                  {{EVENT_DISABLE_MUSIC, 0}, {EVENT_PLAY_MUSIC, 3}, {EVENT_ENABLE_MUSIC, 0}},
+                  {"stop"},
+                  3},
         MusicCase{"ATuneIsNotRepeatedButTheMenuMusicFollows",
-                  {{EVENT_PLAY_MUSIC, 3}, {EVENT_PLAY_MUSIC, 3}, {EVENT_PLAY_MUSIC, 1}}, {kWin, kMenu}, 1},
-        MusicCase{"AnUnknownTrackPlaysNothingYetBecomesCurrent",
-                  {{EVENT_PLAY_MUSIC, 5}, {EVENT_ENABLE_MUSIC, 0}}, {}, 5},
+                  {{EVENT_PLAY_MUSIC, 3}, {EVENT_PLAY_MUSIC, 3}, {EVENT_PLAY_MUSIC, 1}},
+                  {kWin, kMenu},
+                  1},
+        MusicCase{
+            "AnUnknownTrackPlaysNothingYetBecomesCurrent", {{EVENT_PLAY_MUSIC, 5}, {EVENT_ENABLE_MUSIC, 0}}, {}, 5},
         MusicCase{"SwitchingMusicBackOnRestartsTheLoopingTrack",
-                  {{EVENT_PLAY_MUSIC, 1}, {EVENT_DISABLE_MUSIC, 0}, {EVENT_ENABLE_MUSIC, 0}}, {kMenu, "stop", kMenu},
+                  {{EVENT_PLAY_MUSIC, 1}, {EVENT_DISABLE_MUSIC, 0}, {EVENT_ENABLE_MUSIC, 0}},
+                  {kMenu, "stop", kMenu},
                   1},
         MusicCase{"StopKeepsTheTrackCurrentSoTheSameTrackDoesNotRestart",
-                  {{EVENT_PLAY_MUSIC, 2}, {EVENT_STOP_MUSIC, 0}, {EVENT_PLAY_MUSIC, 2}}, {kBattle, "stop"}, 2}),
+                  {{EVENT_PLAY_MUSIC, 2}, {EVENT_STOP_MUSIC, 0}, {EVENT_PLAY_MUSIC, 2}},
+                  {kBattle, "stop"},
+                  2}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Sound, EffectsPlayOnceFromTheSoundTableWhileSoundIsOn)
-{
+TEST_F(Sound, EffectsPlayOnceFromTheSoundTableWhileSoundIsOn) {
     QMSoundManager::getInstance();
     raise(EVENT_PLAY_SOUND, 4);
     auto played = audio->callsOf("playEffect");
@@ -133,8 +138,7 @@ TEST_F(Sound, EffectsPlayOnceFromTheSoundTableWhileSoundIsOn)
     EXPECT_EQ(audio->callsOf("stopAllEffects").size(), 2u);
 }
 
-TEST_F(Sound, AMissingSoundOrAMissingNumberPlaysNothing)
-{
+TEST_F(Sound, AMissingSoundOrAMissingNumberPlaysNothing) {
     QMSoundManager::getInstance();
     engine::LogCapture log;
     raise(EVENT_PLAY_SOUND, 987654);
@@ -145,8 +149,7 @@ TEST_F(Sound, AMissingSoundOrAMissingNumberPlaysNothing)
     EXPECT_EQ(QMSoundManager::getInstance()->getCurrentTrack(), 0);
 }
 
-TEST_F(Sound, TheWrappersHonourTheSwitches)
-{
+TEST_F(Sound, TheWrappersHonourTheSwitches) {
     QMSoundManager* sound = QMSoundManager::getInstance();
     EXPECT_GT(sound->playEffect("sound/sound/hit.mp3", true, 1, 0, 1), 0);
     raise(EVENT_DISABLE_SOUND);
@@ -161,11 +164,9 @@ TEST_F(Sound, TheWrappersHonourTheSwitches)
     EXPECT_FALSE(sound->isSoundOn());
 }
 
-TEST_F(Sound, ItHearsTheEightEventsOnlyWhileItExists)
-{
-    const std::vector<int> events = {EVENT_PLAY_SOUND,   EVENT_PLAY_MUSIC,   EVENT_STOP_MUSIC,
-                                     EVENT_STOP_EFFECT,  EVENT_ENABLE_MUSIC, EVENT_DISABLE_MUSIC,
-                                     EVENT_ENABLE_SOUND, EVENT_DISABLE_SOUND};
+TEST_F(Sound, ItHearsTheEightEventsOnlyWhileItExists) {
+    const std::vector<int> events = {EVENT_PLAY_SOUND,   EVENT_PLAY_MUSIC,    EVENT_STOP_MUSIC,   EVENT_STOP_EFFECT,
+                                     EVENT_ENABLE_MUSIC, EVENT_DISABLE_MUSIC, EVENT_ENABLE_SOUND, EVENT_DISABLE_SOUND};
     raise(EVENT_PLAY_MUSIC, 1);
     EXPECT_EQ(QMSoundManager::instanceIfExists(), nullptr);
     EXPECT_TRUE(audio->calls().empty());

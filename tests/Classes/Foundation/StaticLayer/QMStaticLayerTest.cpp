@@ -26,8 +26,7 @@ constexpr int kProbeEvent = 9001;
 // while it is entered, and claims the touches that reach it.
 class ProbeLayer : public QMStaticLayer {
 public:
-    static ProbeLayer* create(std::vector<std::string>* log, float openLength = 0, float closeLength = 0)
-    {
+    static ProbeLayer* create(std::vector<std::string>* log, float openLength = 0, float closeLength = 0) {
         auto* layer = engine::makeAutoreleased<ProbeLayer>();
         layer->log_ = log;
         layer->openLength_ = openLength;
@@ -39,8 +38,7 @@ public:
         return layer;
     }
 
-    bool onTouchBegan(engine::Touch*, engine::Event*) override
-    {
+    bool onTouchBegan(engine::Touch*, engine::Event*) override {
         ++touches;
         return true;
     }
@@ -49,23 +47,19 @@ public:
     int touches = 0;
 
 protected:
-    void onStaticEnter() override
-    {
+    void onStaticEnter() override {
         log_->push_back("enter");
         ObserverCenter::getInstance()->addObserver(this, &ProbeLayer::onEvent, kProbeEvent);
     }
-    void onStaticExit() override
-    {
+    void onStaticExit() override {
         log_->push_back("exit");
         ObserverCenter::getInstance()->removeObserver(this, kProbeEvent);
     }
-    float onOpen() override
-    {
+    float onOpen() override {
         log_->push_back("onOpen");
         return openLength_;
     }
-    float onClose() override
-    {
+    float onClose() override {
         log_->push_back("onClose");
         return closeLength_;
     }
@@ -80,15 +74,13 @@ class StaticLayer : public enginetest::SceneFixture {
 protected:
     StaticLayer() : SceneFixture({QM_ASSETS_DIR}) {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ObserverCenter::resetInstance();
         VornShaderManager::resetInstance();
         VornTools::unblockAllTouch();
         SceneFixture::SetUp();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         VornTools::unblockAllTouch();
         SceneFixture::TearDown();
         VornShaderManager::resetInstance();
@@ -97,8 +89,7 @@ protected:
 
     // A node over the whole window at z `z` of the scene that claims and
     // counts the touches reaching it.
-    engine::Node* touchCounter(int& count, int z)
-    {
+    engine::Node* touchCounter(int& count, int z) {
         engine::Node* node = engine::Node::create();
         node->setContentSize(engine::Size(1280, 720));
         node->setAnchorPoint(engine::Vec2(0, 0));
@@ -120,8 +111,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(StaticLayer, ClosedItIsHiddenPausedDimmedAndHearsNothing)
-{
+TEST_F(StaticLayer, ClosedItIsHiddenPausedDimmedAndHearsNothing) {
     int below = 0;
     touchCounter(below, 0);
     ProbeLayer* layer = ProbeLayer::create(&log);
@@ -140,8 +130,7 @@ TEST_F(StaticLayer, ClosedItIsHiddenPausedDimmedAndHearsNothing)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(StaticLayer, AnOpeningOfLengthZeroIsCompleteBeforeOpenReturns)
-{
+TEST_F(StaticLayer, AnOpeningOfLengthZeroIsCompleteBeforeOpenReturns) {
     int below = 0;
     touchCounter(below, 0);
     ProbeLayer* layer = ProbeLayer::create(&log);
@@ -157,8 +146,7 @@ TEST_F(StaticLayer, AnOpeningOfLengthZeroIsCompleteBeforeOpenReturns)
     EXPECT_EQ(below, 0);
 }
 
-TEST_F(StaticLayer, ItsOwnChildrenTakeTheirTouchesBeforeTheLayerSwallowsTheRest)
-{
+TEST_F(StaticLayer, ItsOwnChildrenTakeTheirTouchesBeforeTheLayerSwallowsTheRest) {
     ProbeLayer* layer = ProbeLayer::create(&log);
     scene->addChild(layer, 5);
     int button = 0;
@@ -182,8 +170,7 @@ TEST_F(StaticLayer, ItsOwnChildrenTakeTheirTouchesBeforeTheLayerSwallowsTheRest)
     EXPECT_EQ(layer->touches, 1);
 }
 
-TEST_F(StaticLayer, ATimedOpeningBlocksEveryTouchUntilItsLengthHasPassed)
-{
+TEST_F(StaticLayer, ATimedOpeningBlocksEveryTouchUntilItsLengthHasPassed) {
     int above = 0;
     ProbeLayer* layer = ProbeLayer::create(&log, 0.5f);
     scene->addChild(layer, 5);
@@ -201,8 +188,7 @@ TEST_F(StaticLayer, ATimedOpeningBlocksEveryTouchUntilItsLengthHasPassed)
     EXPECT_EQ(above, 1);
 }
 
-TEST_F(StaticLayer, ObserversFollowTheOpenLayerInAndOutOfTheRunningScene)
-{
+TEST_F(StaticLayer, ObserversFollowTheOpenLayerInAndOutOfTheRunningScene) {
     ProbeLayer* layer = ProbeLayer::create(&log);
     engine::Scene* screen = engine::Scene::create();
     screen->addChild(layer);
@@ -229,8 +215,7 @@ TEST_F(StaticLayer, ObserversFollowTheOpenLayerInAndOutOfTheRunningScene)
     EXPECT_EQ(countOf("exit"), 2u);
 }
 
-TEST_F(StaticLayer, OpeningBeforeTheSceneRunsEntersTheLayerOnce)
-{
+TEST_F(StaticLayer, OpeningBeforeTheSceneRunsEntersTheLayerOnce) {
     ProbeLayer* layer = ProbeLayer::create(&log);
     engine::Scene* screen = engine::Scene::create();
     screen->addChild(layer);
@@ -241,8 +226,7 @@ TEST_F(StaticLayer, OpeningBeforeTheSceneRunsEntersTheLayerOnce)
     EXPECT_EQ(observers(), 1u);
 }
 
-TEST_F(StaticLayer, OpenTwiceOpensOnceAndClosingAClosedLayerDoesNothing)
-{
+TEST_F(StaticLayer, OpenTwiceOpensOnceAndClosingAClosedLayerDoesNothing) {
     ProbeLayer* layer = ProbeLayer::create(&log, 0.5f);
     scene->addChild(layer);
     layer->close();
@@ -261,8 +245,7 @@ struct RemovalCase {
 
 class StaticLayerRemoval : public StaticLayer, public ::testing::WithParamInterface<RemovalCase> {};
 
-TEST_P(StaticLayerRemoval, CloseToRemoveRunsAfterCloseBeforeLeavingAndExitsOnce)
-{
+TEST_P(StaticLayerRemoval, CloseToRemoveRunsAfterCloseBeforeLeavingAndExitsOnce) {
     ProbeLayer* layer = ProbeLayer::create(&log, 0, GetParam().closeLength);
     engine::RefPtr<ProbeLayer> keep(layer);
     layer->enableCloseToRemove();
@@ -288,8 +271,7 @@ INSTANTIATE_TEST_SUITE_P(StaticLayer, StaticLayerRemoval,
                          ::testing::Values(RemovalCase{"AtOnce", 0.0f}, RemovalCase{"Timed", 0.25f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(StaticLayer, ATimedCloseKeepsTheLayerUntilItEndsThenHidesIt)
-{
+TEST_F(StaticLayer, ATimedCloseKeepsTheLayerUntilItEndsThenHidesIt) {
     ProbeLayer* layer = ProbeLayer::create(&log, 0, 0.25f);
     scene->addChild(layer);
     layer->open();
@@ -308,8 +290,7 @@ TEST_F(StaticLayer, ATimedCloseKeepsTheLayerUntilItEndsThenHidesIt)
     EXPECT_FALSE(layer->getTouchListener()->isEnabled());
 }
 
-TEST_F(StaticLayer, ASecondCloseWhileClosingChangesNothing)
-{
+TEST_F(StaticLayer, ASecondCloseWhileClosingChangesNothing) {
     ProbeLayer* layer = ProbeLayer::create(&log, 0, 0.25f);
     scene->addChild(layer);
     layer->open();
@@ -322,8 +303,7 @@ TEST_F(StaticLayer, ASecondCloseWhileClosingChangesNothing)
     EXPECT_EQ(countOf("afterClose"), 1u);
 }
 
-TEST_F(StaticLayer, ClosingDuringTheOpeningDropsItsAfterOpenAndTheNextOpeningWaitsItsFullLength)
-{
+TEST_F(StaticLayer, ClosingDuringTheOpeningDropsItsAfterOpenAndTheNextOpeningWaitsItsFullLength) {
     ProbeLayer* layer = ProbeLayer::create(&log, 0.5f);
     scene->addChild(layer);
     layer->open();
@@ -339,8 +319,7 @@ TEST_F(StaticLayer, ClosingDuringTheOpeningDropsItsAfterOpenAndTheNextOpeningWai
     EXPECT_EQ(countOf("afterOpen"), 1u);
 }
 
-TEST_F(StaticLayer, ALayerRemovedDuringItsOpeningReleasesTheTouchBlock)
-{
+TEST_F(StaticLayer, ALayerRemovedDuringItsOpeningReleasesTheTouchBlock) {
     int below = 0;
     touchCounter(below, 0);
     ProbeLayer* layer = ProbeLayer::create(&log, 0.5f);
@@ -353,8 +332,7 @@ TEST_F(StaticLayer, ALayerRemovedDuringItsOpeningReleasesTheTouchBlock)
     EXPECT_EQ(observers(), 0u);
 }
 
-TEST_F(StaticLayer, BlockingDoesNotNestTheFirstOpeningToEndReleasesBoth)
-{
+TEST_F(StaticLayer, BlockingDoesNotNestTheFirstOpeningToEndReleasesBoth) {
     int above = 0;
     ProbeLayer* quick = ProbeLayer::create(&log, 0.5f);
     ProbeLayer* slow = ProbeLayer::create(&log, 1.0f);
@@ -369,8 +347,7 @@ TEST_F(StaticLayer, BlockingDoesNotNestTheFirstOpeningToEndReleasesBoth)
     EXPECT_EQ(countOf("afterOpen"), 1u);
 }
 
-TEST_F(StaticLayer, ABlurredLayerBlursItsTargetInsteadOfDimmingAndShowsItAgainOnceClosed)
-{
+TEST_F(StaticLayer, ABlurredLayerBlursItsTargetInsteadOfDimmingAndShowsItAgainOnceClosed) {
     engine::Node* screen = engine::Node::create();
     scene->addChild(screen);
     engine::Node* other = engine::Node::create();
@@ -406,8 +383,7 @@ TEST_F(StaticLayer, ABlurredLayerBlursItsTargetInsteadOfDimmingAndShowsItAgainOn
     EXPECT_FALSE(layer->getDimMask()->isVisible());
 }
 
-TEST_F(StaticLayer, AnInstantCloseOfABlurredLayerDropsTheBlurAtOnce)
-{
+TEST_F(StaticLayer, AnInstantCloseOfABlurredLayerDropsTheBlurAtOnce) {
     engine::Node* screen = engine::Node::create();
     scene->addChild(screen);
     ProbeLayer* layer = ProbeLayer::create(&log);

@@ -13,9 +13,9 @@ namespace {
 
 class DisplayNames : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder.write("data/SD_Hero.json", R"([{"id":10001,"name":"青岚","mainSkillId":90004,"subSkillId1":90005,"subSkillId2":0}])");
+    void SetUp() override {
+        folder.write("data/SD_Hero.json",
+                     R"([{"id":10001,"name":"青岚","mainSkillId":90004,"subSkillId1":90005,"subSkillId2":0}])");
         folder.write("data/SD_Equip.json", R"([{"id":61011,"name":"普通剑"}])");
         folder.write("data/SD_Skill.json", R"([
             {"id":90004,"attribute":"[{\"baseVal\":10,\"stepVal\":5},{\"baseVal\":50,\"stepVal\":0}]"},
@@ -31,21 +31,35 @@ protected:
     QMHeroValue hero;
 };
 
-TEST_F(DisplayNames, ItemNames)
-{
-    struct Case { int mainType, subType; const char* name; };
+TEST_F(DisplayNames, ItemNames) {
+    struct Case {
+        int mainType, subType;
+        const char* name;
+    };
     const Case cases[] = {
-        {1, 0, "经验值"}, {2, 0, "等级"}, {3, 1, "体力"}, {5, 1, "金币"}, {5, 2, "钻石"}, {5, 3, "荣耀币"}, {5, 9, ""},
-        {6, 10001, "青岚"}, {7, 10001, "青岚碎片"}, {8, 61011, "普通剑"}, {9, 0, "扫荡券"}, {4, 0, "未知物品"},
+        {1, 0, "经验值"},
+        {2, 0, "等级"},
+        {3, 1, "体力"},
+        {5, 1, "金币"},
+        {5, 2, "钻石"},
+        {5, 3, "荣耀币"},
+        {5, 9, ""},
+        {6, 10001, "青岚"},
+        {7, 10001, "青岚碎片"},
+        {8, 61011, "普通剑"},
+        {9, 0, "扫荡券"},
+        {4, 0, "未知物品"},
         {0, 0, "未知物品"},
         // Records the tables lack.
-        {6, 99999, "未知物品"}, {7, 99999, "未知物品"}, {8, 99999, "未知物品"},
+        {6, 99999, "未知物品"},
+        {7, 99999, "未知物品"},
+        {8, 99999, "未知物品"},
     };
-    for (const auto& c : cases) EXPECT_EQ(VornTools::getItemName(c.mainType, c.subType), c.name) << c.mainType << "/" << c.subType;
+    for (const auto& c : cases)
+        EXPECT_EQ(VornTools::getItemName(c.mainType, c.subType), c.name) << c.mainType << "/" << c.subType;
 }
 
-TEST_F(DisplayNames, EquipmentProperties)
-{
+TEST_F(DisplayNames, EquipmentProperties) {
     EXPECT_EQ(VornTools::getEquipPropName(1), "血量：");
     EXPECT_EQ(VornTools::getEquipPropName(8), "暴击伤害：");
     EXPECT_EQ(VornTools::getEquipPropName(0), "");
@@ -55,20 +69,23 @@ TEST_F(DisplayNames, EquipmentProperties)
     EXPECT_EQ(VornTools::getEquipPropNum(9, 1.0f), "");
 }
 
-TEST_F(DisplayNames, SkillDescriptions)
-{
-    struct Case { const char* desc; int slot; const char* text; };
+TEST_F(DisplayNames, SkillDescriptions) {
+    struct Case {
+        const char* desc;
+        int slot;
+        const char* text;
+    };
     const Case cases[] = {
         {"没有占位符", 0, "没有占位符"},
-        {"造成{%.0f:P1*2}点", 0, "造成40点"},                 // (10 + 2 * 5) * 2 at level 3
-        {"{%.0f:H_atk*P1/10+P2}", 0, "290"},                  // 120 * 20 / 10 + 50
-        {"{%.1f:P1*100}%", 1, "25.0%"},                       // sub skill at level 1
+        {"造成{%.0f:P1*2}点", 0, "造成40点"}, // (10 + 2 * 5) * 2 at level 3
+        {"{%.0f:H_atk*P1/10+P2}", 0, "290"}, // 120 * 20 / 10 + 50
+        {"{%.1f:P1*100}%", 1, "25.0%"}, // sub skill at level 1
         {"{%.0f%%:P1*100}", 1, "25%"},
         {"{%5.2f:1+1}", 0, " 2.00"},
-        {"{%.0f:P9+1}", 0, "1"},                               // attribute the skill lacks
-        {"{%.0f:H_hp+3}", 0, "3"},                             // unknown names are dropped
-        {"{%.0f:P1}", 2, "0"},                                 // empty slot
-        {"{%d:P1}", 0, "%d"},                                  // not a floating conversion
+        {"{%.0f:P9+1}", 0, "1"}, // attribute the skill lacks
+        {"{%.0f:H_hp+3}", 0, "3"}, // unknown names are dropped
+        {"{%.0f:P1}", 2, "0"}, // empty slot
+        {"{%d:P1}", 0, "%d"}, // not a floating conversion
         {"{%s%n:P1}", 0, "%s%n"},
         {"{%f%f:1}", 0, "%f%f"},
         {"{%999999f:1}", 0, "%999999f"},
@@ -78,8 +95,7 @@ TEST_F(DisplayNames, SkillDescriptions)
     for (const auto& c : cases) EXPECT_EQ(VornTools::convertSkillDesc(c.desc, hero, c.slot), c.text) << c.desc;
 }
 
-TEST(SkillDescFormats, OnlyOneFloatingConversion)
-{
+TEST(SkillDescFormats, OnlyOneFloatingConversion) {
     EXPECT_EQ(QMSkillDescFormatter::formatFloat("%.2f", 1.5).value_or("?"), "1.50");
     EXPECT_EQ(QMSkillDescFormatter::formatFloat("x%-6.1e|", 1500).value_or("?"), "x1.5e+03|");
     EXPECT_EQ(QMSkillDescFormatter::formatFloat("%g", 0.5).value_or("?"), "0.5");

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(QMRandom, FollowsLrand48)
-{
+TEST(QMRandom, FollowsLrand48) {
     for (long seed : {0L, 1L, 42L, 1773072000L, -7L}) {
         QMRandom::seed(seed);
         srand48(seed);
@@ -17,8 +16,7 @@ TEST(QMRandom, FollowsLrand48)
     }
 }
 
-TEST(QMRandom, ReseedingReplaysAndUnitDrawsStayBelowOne)
-{
+TEST(QMRandom, ReseedingReplaysAndUnitDrawsStayBelowOne) {
     QMRandom::seed(99);
     long first = QMRandom::next();
     uint64_t saved = QMRandom::state();

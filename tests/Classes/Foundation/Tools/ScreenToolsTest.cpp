@@ -16,8 +16,7 @@ namespace {
 class ScreenTools : public ::testing::Test {
 protected:
     void SetUp() override { engine::Director::reset(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         VornTools::unblockAllTouch();
         engine::AutoreleasePool::instance().drain();
         engine::SpriteFrameCache::reset();
@@ -25,8 +24,7 @@ protected:
     }
 
     // A listener behind the blocker that counts the touches it gets.
-    int* listenBehind()
-    {
+    int* listenBehind() {
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
             ++m_touches;
@@ -36,8 +34,7 @@ protected:
         return &m_touches;
     }
 
-    void tap(int id)
-    {
+    void tap(int id) {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->dispatchTouch(engine::TouchPhase::Began, id, {100, 100});
         dispatcher->dispatchTouch(engine::TouchPhase::Ended, id, {100, 100});
@@ -46,8 +43,7 @@ protected:
     int m_touches = 0;
 };
 
-TEST_F(ScreenTools, BlockingSwallowsTouchesUntilOneUnblock)
-{
+TEST_F(ScreenTools, BlockingSwallowsTouchesUntilOneUnblock) {
     int* touches = listenBehind();
     tap(1);
     EXPECT_EQ(*touches, 1);
@@ -60,8 +56,7 @@ TEST_F(ScreenTools, BlockingSwallowsTouchesUntilOneUnblock)
     EXPECT_EQ(*touches, 2);
 }
 
-TEST_F(ScreenTools, BlockerFollowsANewDirector)
-{
+TEST_F(ScreenTools, BlockerFollowsANewDirector) {
     VornTools::blockAllTouch();
     VornTools::unblockAllTouch();
     engine::Director::reset();
@@ -71,13 +66,15 @@ TEST_F(ScreenTools, BlockerFollowsANewDirector)
     EXPECT_EQ(*touches, 0);
 }
 
-TEST_F(ScreenTools, DigitAtlasIsCentred)
-{
+TEST_F(ScreenTools, DigitAtlasIsCentred) {
     for (int digit = 0; digit <= 9; ++digit) {
         auto* frame = engine::SpriteFrame::create(nullptr, engine::Rect(0, 0, 29, 40));
         engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "Num_2_" + std::to_string(digit) + ".png");
     }
-    struct Case { int number; std::vector<float> xs; };
+    struct Case {
+        int number;
+        std::vector<float> xs;
+    };
     const Case cases[] = {
         {7, {0}},
         {42, {-14.5f, 14.5f}},

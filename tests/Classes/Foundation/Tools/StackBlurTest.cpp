@@ -14,8 +14,7 @@ namespace {
 
 // Weights radius + 1 - |i|, edge pixels repeated; rows first, then columns,
 // each pass truncating to bytes as the running sums do.
-std::vector<uint8_t> referenceBlur(std::vector<uint8_t> px, int w, int h, int r)
-{
+std::vector<uint8_t> referenceBlur(std::vector<uint8_t> px, int w, int h, int r) {
     auto pass = [&](int count, int lines, auto index) {
         std::vector<uint8_t> out(px.size());
         const double norm = double(r + 1) * double(r + 1);
@@ -38,16 +37,16 @@ std::vector<uint8_t> referenceBlur(std::vector<uint8_t> px, int w, int h, int r)
     return px;
 }
 
-std::vector<uint8_t> pattern(int w, int h)
-{
+std::vector<uint8_t> pattern(int w, int h) {
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t((i * 37 + (i / 7) * 11) % 256);
     return px;
 }
 
-TEST(StackBlur, MatchesTheTriangleKernel)
-{
-    struct Case { int w, h, r; };
+TEST(StackBlur, MatchesTheTriangleKernel) {
+    struct Case {
+        int w, h, r;
+    };
     const Case cases[] = {{8, 6, 2}, {5, 9, 3}, {1, 1, 2}, {3, 2, 10}, {16, 4, 7}};
     for (const auto& c : cases) {
         auto px = pattern(c.w, c.h);
@@ -61,15 +60,13 @@ TEST(StackBlur, MatchesTheTriangleKernel)
     }
 }
 
-TEST(StackBlur, FlatAreasKeepTheirValue)
-{
+TEST(StackBlur, FlatAreasKeepTheirValue) {
     std::vector<uint8_t> px(size_t(10 * 10 * 4), 200);
     VornTools::stackblur(px.data(), 10, 10, 5);
     for (uint8_t v : px) ASSERT_EQ(v, 200);
 }
 
-TEST(StackBlur, RadiiOutsideTheRangeChangeNothing)
-{
+TEST(StackBlur, RadiiOutsideTheRangeChangeNothing) {
     for (int r : {-1, 0, 1, 255, 1000}) {
         auto px = pattern(6, 6);
         auto before = px;
@@ -82,8 +79,7 @@ TEST(StackBlur, RadiiOutsideTheRangeChangeNothing)
     EXPECT_EQ(one[0], 9);
 }
 
-TEST(StackBlur, DivisorTable)
-{
+TEST(StackBlur, DivisorTable) {
     // mul / 2^shr approximates 1 / (r + 1)^2 from above by less than 1/256 of it.
     for (int r = QMStackBlur::kMinRadius; r <= QMStackBlur::kMaxRadius; ++r) {
         const double exact = 1.0 / (double(r + 1) * double(r + 1));

@@ -11,9 +11,12 @@
 
 namespace {
 
-TEST(TextTools, SpliteString)
-{
-    struct Case { const char* text; const char* delimiters; std::vector<std::string> pieces; };
+TEST(TextTools, SpliteString) {
+    struct Case {
+        const char* text;
+        const char* delimiters;
+        std::vector<std::string> pieces;
+    };
     const Case cases[] = {
         {"a,b,", ",", {"a", "b"}},
         {"a,,b", ",", {"a", "b"}},
@@ -25,25 +28,26 @@ TEST(TextTools, SpliteString)
     for (const auto& c : cases) EXPECT_EQ(VornTools::SpliteString(c.text, c.delimiters), c.pieces) << c.text;
 }
 
-TEST(TextTools, Replace)
-{
-    struct Case { const char* text; const char* from; const char* to; const char* expected; };
+TEST(TextTools, Replace) {
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"a-b-c", "-", "+", "a+b+c"},
-        {"aaaa", "aa", "b", "bb"},        // left to right, no overlap
-        {"aaa", "aa", "aab", "aaba"},     // replacements are not searched again
-        {"abc", "", "x", "abc"},          // empty pattern: unchanged
-        {"abc", "zz", "x", "abc"},
-        {"", "a", "b", ""},
+        {"a-b-c", "-", "+", "a+b+c"}, {"aaaa", "aa", "b", "bb"}, // left to right, no overlap
+        {"aaa", "aa", "aab", "aaba"}, // replacements are not searched again
+        {"abc", "", "x", "abc"}, // empty pattern: unchanged
+        {"abc", "zz", "x", "abc"},    {"", "a", "b", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(VornTools::Replace(c.text, c.from, c.to), c.expected) << c.text;
 }
 
-TEST(TextTools, HexAndColours)
-{
+TEST(TextTools, HexAndColours) {
     EXPECT_EQ(VornTools::hexstring2Int("ff"), 255);
     EXPECT_EQ(VornTools::hexstring2Int("1A"), 26);
-    EXPECT_EQ(VornTools::hexstring2Int("1-"), 16);  // unknown characters add nothing but still shift
+    EXPECT_EQ(VornTools::hexstring2Int("1-"), 16); // unknown characters add nothing but still shift
     EXPECT_EQ(VornTools::string2Color3B("#FF8000"), engine::Color3B(255, 128, 0));
     EXPECT_EQ(VornTools::string2Color3B("#12"), engine::Color3B(0x12, 0, 0));
     EXPECT_EQ(VornTools::string2Color3B(""), engine::Color3B(0, 0, 0));
@@ -51,16 +55,19 @@ TEST(TextTools, HexAndColours)
     EXPECT_EQ(VornTools::vectorToString({'a', 0, 'b'}), std::string("a\0b", 3));
 }
 
-TEST(TextTools, RichText)
-{
+TEST(TextTools, RichText) {
     using P = RichTextPart;
     const engine::Color3B white = engine::Color3B::WHITE, red(255, 0, 0);
-    struct Case { const char* text; std::vector<RichTextPart> parts; };
+    struct Case {
+        const char* text;
+        std::vector<RichTextPart> parts;
+    };
     const Case cases[] = {
-        {"ab{#FF0000|cd}{hh}ef", {{P::Text, "ab", white}, {P::Text, "cd", red}, {P::LineBreak, "", white}, {P::Text, "ef", white}}},
+        {"ab{#FF0000|cd}{hh}ef",
+         {{P::Text, "ab", white}, {P::Text, "cd", red}, {P::LineBreak, "", white}, {P::Text, "ef", white}}},
         {"{}x", {{P::Text, "x", white}}},
-        {"a{#FF0000}b", {{P::Text, "a", white}, {P::Text, "b", white}}},  // no text piece: nothing
-        {"a{#FF0000|b", {{P::Text, "a{#FF0000|b", white}}},             // unclosed markup is text
+        {"a{#FF0000}b", {{P::Text, "a", white}, {P::Text, "b", white}}}, // no text piece: nothing
+        {"a{#FF0000|b", {{P::Text, "a{#FF0000|b", white}}}, // unclosed markup is text
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(VornTools::string2RichText(c.text), c.parts) << c.text;
@@ -71,8 +78,7 @@ TEST(TextTools, RichText)
     EXPECT_EQ(parts[1].text.size(), 5000u);
 }
 
-TEST(TextTools, Rewards)
-{
+TEST(TextTools, Rewards) {
     EXPECT_EQ(VornTools::string2Rewards(R"([{"mainType":5,"subType":1,"count":100},{"mainType":6,"subType":10001}])"),
               (std::vector<Reward>{{5, 1, 100}, {6, 10001, 0}}));
     EXPECT_TRUE(VornTools::string2Rewards("").empty());
@@ -82,17 +88,19 @@ TEST(TextTools, Rewards)
     EXPECT_EQ(VornTools::string2Reward("nope"), (Reward{1, 0, 0}));
 }
 
-TEST(TextTools, CompactLists)
-{
+TEST(TextTools, CompactLists) {
     EXPECT_EQ(VornTools::stringToVectorInt("1;2;;30"), (std::vector<int>{1, 2, 30}));
     EXPECT_EQ(VornTools::stringToMapIntInt("1:10,2:20,1:30,bad"), (std::map<int, int>{{1, 30}, {2, 20}}));
     EXPECT_EQ(VornTools::stringToVec2("12.5,40"), engine::Vec2(12.5f, 40.0f));
     EXPECT_EQ(VornTools::stringToVec2("7"), engine::Vec2(7.0f, 0.0f));
 }
 
-TEST(NumberTools, Units)
-{
-    struct Case { int value; const char* plain; const char* ttf; };
+TEST(NumberTools, Units) {
+    struct Case {
+        int value;
+        const char* plain;
+        const char* ttf;
+    };
     const Case cases[] = {
         {0, "0", "0"},
         {9999, "9999", "9999"},
@@ -111,22 +119,30 @@ TEST(NumberTools, Units)
     }
 }
 
-TEST(NumberTools, TruncationTowardZeroSaturatesOutsideTheIntRange)
-{
-    struct Case { double value; int truncated; };
+TEST(NumberTools, TruncationTowardZeroSaturatesOutsideTheIntRange) {
+    struct Case {
+        double value;
+        int truncated;
+    };
     const Case cases[] = {
-        {2.9, 2}, {-2.9, -2}, {0.0, 0}, {1e12, 2147483647}, {-1e12, -2147483647 - 1},
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 2147483647},
+        {2.9, 2},
+        {-2.9, -2},
+        {0.0, 0},
+        {1e12, 2147483647},
+        {-1e12, -2147483647 - 1},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(VornTools::truncateToInt(c.value), c.truncated) << c.value;
 }
 
-TEST(NumberTools, DigitsAndRounding)
-{
-    struct Case { int value, digits, rounded; };
+TEST(NumberTools, DigitsAndRounding) {
+    struct Case {
+        int value, digits, rounded;
+    };
     const Case cases[] = {
-        {12345, 2, 12000}, {12500, 2, 13000}, {99, 3, 99}, {999, 2, 1000}, {-12500, 2, -13000}, {0, 1, 0},
-        {2147483647, 3, 2147483647},  // 2150000000 does not fit: the largest int
+        {12345, 2, 12000}, {12500, 2, 13000},           {99, 3, 99}, {999, 2, 1000}, {-12500, 2, -13000},
+        {0, 1, 0},         {2147483647, 3, 2147483647}, // 2150000000 does not fit: the largest int
     };
     for (const auto& c : cases) EXPECT_EQ(VornTools::roundInt(c.value, c.digits), c.rounded) << c.value;
     EXPECT_EQ(VornTools::getNumLength(0), 1);
@@ -136,23 +152,25 @@ TEST(NumberTools, DigitsAndRounding)
     EXPECT_EQ(VornTools::getBitTrueCount(-1), 32);
 }
 
-TEST(NumberTools, Expressions)
-{
-    struct Case { const char* expression; float value; };
+TEST(NumberTools, Expressions) {
+    struct Case {
+        const char* expression;
+        float value;
+    };
     const Case cases[] = {
-        {"2+3*4", 14}, {"(2+3)*4", 20}, {"10-4-3", 3}, {"8/4/2", 1}, {"1.5*2", 3},
-        {"((1+2)*(3+1))", 12},   // nested groups
-        {"2*(3+4", 14},          // an unclosed group runs to the end
-        {"-3+5", 2},             // a missing operand is 0
-        {"3+", 3}, {"", 0}, {"abc", 0}, {" 7 * 6 ", 42},
+        {"2+3*4", 14},   {"(2+3)*4", 20}, {"10-4-3", 3},
+        {"8/4/2", 1},    {"1.5*2", 3},    {"((1+2)*(3+1))", 12}, // nested groups
+        {"2*(3+4", 14}, // an unclosed group runs to the end
+        {"-3+5", 2}, // a missing operand is 0
+        {"3+", 3},       {"", 0},         {"abc", 0},
+        {" 7 * 6 ", 42},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(VornTools::cal(c.expression), c.value) << c.expression;
     std::string longNumber(200, '1');
     EXPECT_GT(VornTools::cal(longNumber + "+1"), 1e38f);
 }
 
-TEST(NumberTools, RandomNumInRange)
-{
+TEST(NumberTools, RandomNumInRange) {
     for (int i = 0; i < 20; ++i) {
         int n = VornTools::getRandomNum(3, 5);
         EXPECT_TRUE(n >= 3 && n <= 5);
@@ -163,18 +181,18 @@ TEST(NumberTools, RandomNumInRange)
 
 class LocalTime : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* old = std::getenv("TZ");
         m_saved = old ? old : "";
         m_had = old != nullptr;
-        setenv("TZ", "CST-8", 1);  // UTC+8 without daylight saving
+        setenv("TZ", "CST-8", 1); // UTC+8 without daylight saving
         tzset();
     }
-    void TearDown() override
-    {
-        if (m_had) setenv("TZ", m_saved.c_str(), 1);
-        else unsetenv("TZ");
+    void TearDown() override {
+        if (m_had)
+            setenv("TZ", m_saved.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     // 2026-03-10 00:00:00 local time.
@@ -185,25 +203,26 @@ private:
     bool m_had = false;
 };
 
-TEST_F(LocalTime, ClockStrings)
-{
+TEST_F(LocalTime, ClockStrings) {
     EXPECT_EQ(VornTools::timestampToString(3725, 1), "1:02:05");
     EXPECT_EQ(VornTools::timestampToString(3725, 2), "62:05");
     EXPECT_EQ(VornTools::timestampToString(0, 1), "0:00:00");
     EXPECT_EQ(VornTools::timestampToString(3725, 3), "");
 }
 
-TEST_F(LocalTime, NewDay)
-{
+TEST_F(LocalTime, NewDay) {
     EXPECT_FALSE(VornTools::checkNewDay(kMidnight + 60, kMidnight + 86399));
-    EXPECT_TRUE(VornTools::checkNewDay(kMidnight - 60, kMidnight + 60));       // 23:59 -> 00:01
-    EXPECT_TRUE(VornTools::checkNewDay(kMidnight, kMidnight + 40 * 86400));    // a later month
+    EXPECT_TRUE(VornTools::checkNewDay(kMidnight - 60, kMidnight + 60)); // 23:59 -> 00:01
+    EXPECT_TRUE(VornTools::checkNewDay(kMidnight, kMidnight + 40 * 86400)); // a later month
 }
 
-TEST_F(LocalTime, RefreshPoints)
-{
-    const std::vector<int> points = {0, 43200};  // midnight and noon
-    struct Case { const char* name; int last, now; bool due; };
+TEST_F(LocalTime, RefreshPoints) {
+    const std::vector<int> points = {0, 43200}; // midnight and noon
+    struct Case {
+        const char* name;
+        int last, now;
+        bool due;
+    };
     const Case cases[] = {
         {"same morning", kMidnight + 3600, kMidnight + 7200, false},
         {"across noon", kMidnight + 3600, kMidnight + 43200, true},
@@ -218,30 +237,30 @@ TEST_F(LocalTime, RefreshPoints)
     EXPECT_TRUE(VornTools::timeOverTimePoint(kMidnight + 10, kMidnight + 90000, {}));
 }
 
-TEST(GridTools, FormationPositions)
-{
+TEST(GridTools, FormationPositions) {
     EXPECT_EQ(VornTools::getHeroGridPos(0), engine::Vec2(75, 510));
     EXPECT_EQ(VornTools::getHeroGridPos(4), engine::Vec2(225, 360));
     EXPECT_EQ(VornTools::getHeroGridPos(5), engine::Vec2(225, 210));
-    struct Case { int slot, camp; engine::Vec2 pos; };
-    const Case cases[] = {
-        {0, 1, {200, 460}}, {1, 1, {150, 360}}, {4, 1, {350, 360}}, {5, 1, {400, 260}},
-        {0, 4, {1080, 460}}, {1, 4, {1130, 360}}, {4, 4, {930, 360}},
-        {1, 2, {0, 0}},
+    struct Case {
+        int slot, camp;
+        engine::Vec2 pos;
     };
-    for (const auto& c : cases) EXPECT_EQ(VornTools::getPVPHeroGridPos(c.slot, c.camp), c.pos) << c.slot << "/" << c.camp;
+    const Case cases[] = {
+        {0, 1, {200, 460}},  {1, 1, {150, 360}},  {4, 1, {350, 360}}, {5, 1, {400, 260}},
+        {0, 4, {1080, 460}}, {1, 4, {1130, 360}}, {4, 4, {930, 360}}, {1, 2, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VornTools::getPVPHeroGridPos(c.slot, c.camp), c.pos) << c.slot << "/" << c.camp;
 }
 
-TEST(GridTools, Intersection)
-{
+TEST(GridTools, Intersection) {
     EXPECT_EQ(VornTools::calIntersection({0, 0, 10, 10}, {5, 5, 10, 10}), engine::Rect(5, 5, 5, 5));
     engine::Rect apart = VornTools::calIntersection({0, 0, 10, 10}, {20, 0, 5, 5});
     EXPECT_LT(apart.size.width, 0.0f);
 }
 
-TEST(Toasts, GoThroughTheInstalledHook)
-{
-    VornTools::addToast(7);  // no hook yet: nothing happens
+TEST(Toasts, GoThroughTheInstalledHook) {
+    VornTools::addToast(7); // no hook yet: nothing happens
     std::vector<int> shown;
     VornTools::setToastHook([&](int code) { shown.push_back(code); });
     VornTools::addToast(1001);

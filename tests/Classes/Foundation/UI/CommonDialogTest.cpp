@@ -14,8 +14,7 @@ using engine::Vec2;
 class CommonDialogTest : public uitest::UiFixture {
 protected:
     // A dialog on the running scene, its opening finished.
-    QMCommonDialog* open(int kind, engine::Node* content = nullptr)
-    {
+    QMCommonDialog* open(int kind, engine::Node* content = nullptr) {
         QMCommonDialog* dialog = QMCommonDialog::create(kind);
         if (!dialog) return nullptr;
         if (content) dialog->setContent(content);
@@ -28,8 +27,7 @@ protected:
         stepSeconds(0.3f);
         return dialog;
     }
-    static engine::Node* contentOfSize(float w, float h)
-    {
+    static engine::Node* contentOfSize(float w, float h) {
         engine::Node* node = engine::Node::create();
         node->setContentSize(Size(w, h));
         return node;
@@ -41,8 +39,7 @@ protected:
     bool closingInCallback = true;
 };
 
-TEST_F(CommonDialogTest, ButtonsArePlacedByKind)
-{
+TEST_F(CommonDialogTest, ButtonsArePlacedByKind) {
     struct Case {
         int kind;
         bool okShown, cancelShown;
@@ -75,8 +72,7 @@ TEST_F(CommonDialogTest, ButtonsArePlacedByKind)
     }
 }
 
-TEST_F(CommonDialogTest, AContentNodeSizesThePanelAroundIt)
-{
+TEST_F(CommonDialogTest, AContentNodeSizesThePanelAroundIt) {
     struct Case {
         int kind;
         Size content;
@@ -87,7 +83,7 @@ TEST_F(CommonDialogTest, AContentNodeSizesThePanelAroundIt)
     const std::vector<Case> cases = {
         {1, {300, 170}, {500, 370}, {250, 230}, 140, 360}, // narrow content: width raised to 380
         {1, {500, 100}, {620, 300}, {310, 195}, 188, 432},
-        {2, {200, 100}, {400, 300}, {200, 195}, 200, 0},   // width raised to 280, the button centred
+        {2, {200, 100}, {400, 300}, {200, 195}, 200, 0}, // width raised to 280, the button centred
         {3, {200, 100}, {320, 210}, {160, 105}, 0, 0},
         {5, {200, 100}, {320, 300}, {160, 195}, 140, 360}, // no minimum width
     };
@@ -113,8 +109,7 @@ TEST_F(CommonDialogTest, AContentNodeSizesThePanelAroundIt)
     }
 }
 
-TEST_F(CommonDialogTest, OnlyThePressedButtonsCallbackRunsBeforeTheDialogCloses)
-{
+TEST_F(CommonDialogTest, OnlyThePressedButtonsCallbackRunsBeforeTheDialogCloses) {
     struct Case {
         int kind;
         const char* button;
@@ -142,8 +137,7 @@ TEST_F(CommonDialogTest, OnlyThePressedButtonsCallbackRunsBeforeTheDialogCloses)
     }
 }
 
-TEST_F(CommonDialogTest, ButtonsWithoutCallbacksJustClose)
-{
+TEST_F(CommonDialogTest, ButtonsWithoutCallbacksJustClose) {
     QMCommonDialog* dialog = QMCommonDialog::create(1);
     scene->addChild(dialog);
     stepSeconds(0.3f);
@@ -152,8 +146,7 @@ TEST_F(CommonDialogTest, ButtonsWithoutCallbacksJustClose)
     EXPECT_TRUE(scene->getChildren().empty());
 }
 
-TEST_F(CommonDialogTest, ASecondPressWhileClosingDoesNothing)
-{
+TEST_F(CommonDialogTest, ASecondPressWhileClosingDoesNothing) {
     QMCommonDialog* dialog = open(1);
     engine::RefPtr<QMCommonDialog> keep(dialog);
     engine::Node* ok = dialog->getOkButton();
@@ -168,8 +161,7 @@ TEST_F(CommonDialogTest, ASecondPressWhileClosingDoesNothing)
     EXPECT_EQ(dialog->getParent(), nullptr);
 }
 
-TEST_F(CommonDialogTest, KindThreeClosesOnATapOutsideThePanelOnly)
-{
+TEST_F(CommonDialogTest, KindThreeClosesOnATapOutsideThePanelOnly) {
     int below = 0;
     touchCounter(below);
     QMCommonDialog* dialog = open(3);
@@ -188,8 +180,7 @@ TEST_F(CommonDialogTest, KindThreeClosesOnATapOutsideThePanelOnly)
     EXPECT_EQ(below, 0) << "the dialog kept every tap from the scene below";
 }
 
-TEST_F(CommonDialogTest, OtherKindsKeepTouchesFromTheSceneAndStayOpen)
-{
+TEST_F(CommonDialogTest, OtherKindsKeepTouchesFromTheSceneAndStayOpen) {
     int below = 0;
     touchCounter(below);
     QMCommonDialog* dialog = open(1);
@@ -198,8 +189,7 @@ TEST_F(CommonDialogTest, OtherKindsKeepTouchesFromTheSceneAndStayOpen)
     EXPECT_EQ(below, 0);
 }
 
-TEST_F(CommonDialogTest, TheDimMaskFadesInAndOut)
-{
+TEST_F(CommonDialogTest, TheDimMaskFadesInAndOut) {
     QMCommonDialog* dialog = QMCommonDialog::create(2);
     engine::RefPtr<QMCommonDialog> keep(dialog);
     scene->addChild(dialog);
@@ -213,8 +203,7 @@ TEST_F(CommonDialogTest, TheDimMaskFadesInAndOut)
     EXPECT_LT(dim->getOpacity(), 150);
 }
 
-TEST_F(CommonDialogTest, ACallbackMayOpenTheNextDialog)
-{
+TEST_F(CommonDialogTest, ACallbackMayOpenTheNextDialog) {
     QMCommonDialog* first = open(1);
     engine::RefPtr<QMCommonDialog> keepFirst(first);
     QMCommonDialog* second = nullptr;
@@ -230,8 +219,7 @@ TEST_F(CommonDialogTest, ACallbackMayOpenTheNextDialog)
     EXPECT_FALSE(second->isClosing());
 }
 
-TEST_F(CommonDialogTest, AMissingLayoutFileGivesNoDialog)
-{
+TEST_F(CommonDialogTest, AMissingLayoutFileGivesNoDialog) {
     engine::LayoutReader::purgeCache();
     engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR});
     EXPECT_EQ(QMCommonDialog::create(1), nullptr);

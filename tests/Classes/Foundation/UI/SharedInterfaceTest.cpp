@@ -16,16 +16,14 @@ using uitest::UiFixture;
 
 class SharedInterfaceTest : public UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UiFixture::SetUp();
         services = QMSharedInterface::getInstance();
         director->mainLoop(); // enters the notification layer
     }
     engine::Layer* notifyLayer() const { return services->m_NotifyLayer; }
 
-    static std::string toastText(Toast* toast)
-    {
+    static std::string toastText(Toast* toast) {
         auto* label = toast->findDescendantByName<engine::Label>("text");
         return label ? label->getString() : "<no label>";
     }
@@ -33,8 +31,7 @@ protected:
     QMSharedInterface* services = nullptr;
 };
 
-TEST_F(SharedInterfaceTest, TheNotifyLayerIsTheNotificationNodeAndOutlivesScenes)
-{
+TEST_F(SharedInterfaceTest, TheNotifyLayerIsTheNotificationNodeAndOutlivesScenes) {
     EXPECT_EQ(director->getNotificationNode(), notifyLayer());
     services->addToastUTF8("kept");
     director->replaceScene(engine::Scene::create());
@@ -46,16 +43,15 @@ TEST_F(SharedInterfaceTest, TheNotifyLayerIsTheNotificationNodeAndOutlivesScenes
     EXPECT_EQ(director->getNotificationNode(), nullptr);
 }
 
-TEST_F(SharedInterfaceTest, TheCircleIsCountedAndAnExtraRemovalIsIgnored)
-{
+TEST_F(SharedInterfaceTest, TheCircleIsCountedAndAnExtraRemovalIsIgnored) {
     struct Step {
         bool add;
         int count;
         bool shown;
     };
     const std::vector<Step> steps = {
-        {true, 1, true},   {true, 2, true},  {false, 1, true}, {false, 0, false},
-        {false, 0, false}, // the stray completion of a request that never counted
+        {true, 1, true},   {true, 2, true},   {false, 1, true},
+        {false, 0, false}, {false, 0, false}, // the stray completion of a request that never counted
         {true, 1, true},   {false, 0, false},
     };
     engine::LogCapture log;
@@ -79,8 +75,7 @@ TEST_F(SharedInterfaceTest, TheCircleIsCountedAndAnExtraRemovalIsIgnored)
     EXPECT_EQ(log.count("removeLoadingCircle without a matching addLoadingCircle"), 1u);
 }
 
-TEST_F(SharedInterfaceTest, TheCircleSwallowsTouchesAtOnceAndShowsAfterHalfASecond)
-{
+TEST_F(SharedInterfaceTest, TheCircleSwallowsTouchesAtOnceAndShowsAfterHalfASecond) {
     int sceneTouches = 0;
     touchCounter(sceneTouches);
     touch->tap({640, 360});
@@ -104,8 +99,7 @@ TEST_F(SharedInterfaceTest, TheCircleSwallowsTouchesAtOnceAndShowsAfterHalfASeco
     EXPECT_EQ(sceneTouches, 2);
 }
 
-TEST_F(SharedInterfaceTest, ARequestFinishedWithinHalfASecondNeverShowsTheCircle)
-{
+TEST_F(SharedInterfaceTest, ARequestFinishedWithinHalfASecondNeverShowsTheCircle) {
     int sceneTouches = 0;
     touchCounter(sceneTouches);
     services->addLoadingCircle();
@@ -121,12 +115,17 @@ TEST_F(SharedInterfaceTest, ARequestFinishedWithinHalfASecondNeverShowsTheCircle
     circle->release();
 }
 
-TEST_F(SharedInterfaceTest, ToastCodesGiveTheirTextAndUnknownCodesAnEmptyOne)
-{
+TEST_F(SharedInterfaceTest, ToastCodesGiveTheirTextAndUnknownCodesAnEmptyOne) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {1, "金币不足，请去商城充值"}, {28, "钻石不足。"}, {33, "钻石不足！无法兑换。"},
-        {100, "改名成功"},             {102, "未知错误。"}, {0, ""},
-        {34, ""},                      {99, ""},          {103, ""},
+        {1, "金币不足，请去商城充值"},
+        {28, "钻石不足。"},
+        {33, "钻石不足！无法兑换。"},
+        {100, "改名成功"},
+        {102, "未知错误。"},
+        {0, ""},
+        {34, ""},
+        {99, ""},
+        {103, ""},
         {-1, ""},
     };
     for (const auto& [code, text] : cases) {
@@ -136,8 +135,7 @@ TEST_F(SharedInterfaceTest, ToastCodesGiveTheirTextAndUnknownCodesAnEmptyOne)
     }
 }
 
-TEST_F(SharedInterfaceTest, AToastRisesStaysFadesAndLeavesNothingBehind)
-{
+TEST_F(SharedInterfaceTest, AToastRisesStaysFadesAndLeavesNothingBehind) {
     services->addToast("测试");
     ASSERT_EQ(childrenOf<Toast>(notifyLayer()).size(), 1u);
     Toast* toast = childrenOf<Toast>(notifyLayer())[0];
@@ -164,8 +162,7 @@ TEST_F(SharedInterfaceTest, AToastRisesStaysFadesAndLeavesNothingBehind)
     EXPECT_TRUE(notifyLayer()->getChildren().empty());
 }
 
-TEST_F(SharedInterfaceTest, CodedToastsGoOnTheRunningScene)
-{
+TEST_F(SharedInterfaceTest, CodedToastsGoOnTheRunningScene) {
     VornTools::addToast(2);
     ASSERT_EQ(childrenOf<Toast>(scene).size(), 1u);
     EXPECT_EQ(toastText(childrenOf<Toast>(scene)[0]), "体力不足，请去商城购买");
@@ -178,8 +175,7 @@ TEST_F(SharedInterfaceTest, CodedToastsGoOnTheRunningScene)
     EXPECT_TRUE(childrenOf<Toast>(scene).empty());
 }
 
-TEST_F(SharedInterfaceTest, AwardLinesArePlacedByCountAndTheListGoesAfterItsFade)
-{
+TEST_F(SharedInterfaceTest, AwardLinesArePlacedByCountAndTheListGoesAfterItsFade) {
     struct Case {
         std::vector<Reward> rewards;
         float height;
@@ -219,16 +215,14 @@ TEST_F(SharedInterfaceTest, AwardLinesArePlacedByCountAndTheListGoesAfterItsFade
     }
 }
 
-TEST_F(SharedInterfaceTest, AwardsWithoutARunningSceneShowNothing)
-{
+TEST_F(SharedInterfaceTest, AwardsWithoutARunningSceneShowNothing) {
     director->end();
     director->mainLoop();
     ASSERT_EQ(director->getRunningScene(), nullptr);
     services->showAwards({{5, 1, 1}});
 }
 
-TEST_F(SharedInterfaceTest, QuickBuyRepliesToastOnlyOnSuccess)
-{
+TEST_F(SharedInterfaceTest, QuickBuyRepliesToastOnlyOnSuccess) {
     struct Case {
         int responseId;
         int resultCode;
@@ -248,8 +242,7 @@ TEST_F(SharedInterfaceTest, QuickBuyRepliesToastOnlyOnSuccess)
     }
 }
 
-TEST_F(SharedInterfaceTest, ProcessExitWithServicesInUseIsClean)
-{
+TEST_F(SharedInterfaceTest, ProcessExitWithServicesInUseIsClean) {
     // The clean-up object deletes the services at exit, with a circle and toasts still on stage.
     EXPECT_EXIT(
         {
@@ -264,8 +257,7 @@ TEST_F(SharedInterfaceTest, ProcessExitWithServicesInUseIsClean)
 
 class BuildLabelTest : public UiFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
 
-TEST_P(BuildLabelTest, TheLabelNamesTheBuildByServerMode)
-{
+TEST_P(BuildLabelTest, TheLabelNamesTheBuildByServerMode) {
     const auto& [mode, text] = GetParam();
     QMSharedInterface::setServerMode(mode);
     QMSharedInterface* services = QMSharedInterface::getInstance();

@@ -14,11 +14,11 @@ protected:
     QMSharedTransportUi* ui = QMSharedTransportUi::getInstance();
 };
 
-TEST_F(SharedTransportUiTest, TheRetryDialogRunsTheChosenAnswerOnce)
-{
+TEST_F(SharedTransportUiTest, TheRetryDialogRunsTheChosenAnswerOnce) {
     for (const bool pressOk : {true, false}) {
         int oks = 0, cancels = 0;
-        ui->showDialog(QMTransportUi::DIALOG_OK_CANCEL, "网络错误，是否重试？", [&] { ++oks; }, [&] { ++cancels; });
+        ui->showDialog(
+            QMTransportUi::DIALOG_OK_CANCEL, "网络错误，是否重试？", [&] { ++oks; }, [&] { ++cancels; });
         std::vector<QMCommonDialog*> dialogs = childrenOf<QMCommonDialog>(scene);
         ASSERT_EQ(dialogs.size(), 1u);
         QMCommonDialog* dialog = dialogs[0];
@@ -36,8 +36,7 @@ TEST_F(SharedTransportUiTest, TheRetryDialogRunsTheChosenAnswerOnce)
     }
 }
 
-TEST_F(SharedTransportUiTest, CircleAndToastsGoThroughTheServices)
-{
+TEST_F(SharedTransportUiTest, CircleAndToastsGoThroughTheServices) {
     QMSharedInterface* services = QMSharedInterface::getInstance();
     ui->addLoading();
     ui->addLoading();
@@ -50,8 +49,7 @@ TEST_F(SharedTransportUiTest, CircleAndToastsGoThroughTheServices)
     EXPECT_EQ(childrenOf<Toast>(services->m_NotifyLayer).size(), 1u);
 }
 
-TEST_F(SharedTransportUiTest, WithoutARunningSceneTheDialogGoesOnTheNotificationLayer)
-{
+TEST_F(SharedTransportUiTest, WithoutARunningSceneTheDialogGoesOnTheNotificationLayer) {
     director->end();
     director->mainLoop();
     ui->showDialog(QMTransportUi::DIALOG_OK, "登录已失效", nullptr, nullptr);

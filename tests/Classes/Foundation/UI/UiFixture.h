@@ -26,8 +26,7 @@ namespace uitest {
 
 class UiFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::Director::reset();
         engine::AutoreleasePool::instance().drain();
         engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
@@ -41,8 +40,7 @@ protected:
         director->mainLoop();
         touch = std::make_unique<engine::TouchInjector>(*director->getEventDispatcher());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         touch.reset();
         QMSharedInterface::resetInstance();
         ObserverCenter::resetInstance();
@@ -52,8 +50,7 @@ protected:
     void stepSeconds(float seconds) { director->stepFrames(static_cast<unsigned>(std::lround(seconds * 60.0f))); }
 
     // A node of the scene that claims every touch reaching it and counts them.
-    engine::Node* touchCounter(int& count)
-    {
+    engine::Node* touchCounter(int& count) {
         engine::Node* node = engine::Node::create();
         node->setContentSize(engine::Size(1280, 720));
         node->setAnchorPoint(engine::Vec2(0, 0));
@@ -69,8 +66,7 @@ protected:
     }
 
     template <class T>
-    static std::vector<T*> childrenOf(engine::Node* parent)
-    {
+    static std::vector<T*> childrenOf(engine::Node* parent) {
         std::vector<T*> found;
         for (engine::Node* child : parent->getChildren()) {
             if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);

@@ -13,18 +13,16 @@ namespace {
 
 class WidgetReadersTest : public uitest::UiFixture {
 protected:
-    engine::Node* build(const std::string& children)
-    {
+    engine::Node* build(const std::string& children) {
         const std::string json = R"({"format": "quillmere-layout", "version": 1,
             "root": {"type": "Node", "name": "root", "children": [)" +
-                                 children + "]}}";
+            children + "]}}";
         auto doc = engine::LayoutReader::parse(json, "widgets");
         return doc ? engine::LayoutReader::build(*doc) : nullptr;
     }
 };
 
-TEST_F(WidgetReadersTest, WidgetPropsReachTheWidgets)
-{
+TEST_F(WidgetReadersTest, WidgetPropsReachTheWidgets) {
     engine::Node* root = build(R"(
         {"type": "Button", "name": "b", "size": [200, 80],
          "props": {"normal": "pic/ui/btn_normal.png", "pressed": "pic/ui/btn_pressed.png", "scale9": true,

@@ -22,30 +22,26 @@ constexpr int kStartHero = 10002;
 struct LookCase {
     int mainType;
     int subType;
-    std::string frame;    // the start hero's "c_e_2.png" when unchanged
-    std::string picture;  // the start hero's picture when unchanged
-    std::string name;     // the start hero's name when unchanged
+    std::string frame; // the start hero's "c_e_2.png" when unchanged
+    std::string picture; // the start hero's picture when unchanged
+    std::string name; // the start hero's name when unchanged
     std::string description;
     bool fragmentMark;
 };
 
 class AwardIconTest : public WidgetFixture {
 protected:
-    static engine::Sprite* part(engine::Node* parent, const char* name)
-    {
+    static engine::Sprite* part(engine::Node* parent, const char* name) {
         return parent->getChildByName<engine::Sprite>(name);
     }
-    static std::string pictureOf(engine::Sprite* sprite)
-    {
+    static std::string pictureOf(engine::Sprite* sprite) {
         return sprite->getTexture() ? sprite->getTexture()->getPath() : std::string();
     }
-    static std::string nameOf(QMAwardIconNode* icon)
-    {
+    static std::string nameOf(QMAwardIconNode* icon) {
         return icon->getDetailNode()->getChildByName<engine::ui::TextBase>("txt_name")->getString();
     }
     // The description as its labels read, wherever it wraps.
-    static std::string descriptionOf(QMAwardIconNode* icon)
-    {
+    static std::string descriptionOf(QMAwardIconNode* icon) {
         engine::ui::RichText* text = icon->getDescription();
         text->formatText();
         std::string all;
@@ -56,14 +52,12 @@ protected:
         }
         return all;
     }
-    static engine::ui::TextBase* countOf(QMAwardIconBase* icon)
-    {
+    static engine::ui::TextBase* countOf(QMAwardIconBase* icon) {
         return icon->getIconNode()->getChildByName<engine::ui::TextBase>("txt_num");
     }
 };
 
-TEST_F(AwardIconTest, EachRewardKindDrawsItsFramePictureNameAndDescription)
-{
+TEST_F(AwardIconTest, EachRewardKindDrawsItsFramePictureNameAndDescription) {
     const std::string heroName = QMDataManager::getInstance()->m_HeroInfo->getInfoById(kStartHero)->name;
     const std::string heroPicture = "pic/icon/icon_10002.png";
     const Hero_Info* hero = QMDataManager::getInstance()->m_HeroInfo->getInfoById(10001);
@@ -73,7 +67,7 @@ TEST_F(AwardIconTest, EachRewardKindDrawsItsFramePictureNameAndDescription)
     const std::string equipLines = [equip] {
         std::string lines;
         for (const EquipProperty& prop : equip->properties) {
-            lines += VornTools::getEquipPropName(prop.propType) + VornTools::getEquipPropNum(prop.propType, prop.value) ;
+            lines += VornTools::getEquipPropName(prop.propType) + VornTools::getEquipPropNum(prop.propType, prop.value);
         }
         return lines;
     }();
@@ -89,11 +83,11 @@ TEST_F(AwardIconTest, EachRewardKindDrawsItsFramePictureNameAndDescription)
         {5, 2, "c_e_1.png", "pic/icon/icon_gem.png", "钻石", "用来在招募酒馆中召唤英雄。", false},
         {5, 3, "c_e_1.png", "pic/icon/icon_honor.png", "荣耀币", "用来在荣耀商店中兑换各种奖励。", false},
         {5, 4, "c_e_1.png", "pic/icon/icon_unknow.png", "？？？", "", false},
-        {6, 10001, "c_e_" + std::to_string(hero->rare) + ".png", "pic/icon/icon_10001.png", hero->name,
-         hero->desc, false},
+        {6, 10001, "c_e_" + std::to_string(hero->rare) + ".png", "pic/icon/icon_10001.png", hero->name, hero->desc,
+         false},
         {6, 99999, "c_e_2.png", heroPicture, heroName, "", false},
-        {7, 10001, "c_f_" + std::to_string(hero->rare) + ".png", "pic/icon/fragIcon_10001.png", hero->name,
-         hero->desc, true},
+        {7, 10001, "c_f_" + std::to_string(hero->rare) + ".png", "pic/icon/fragIcon_10001.png", hero->name, hero->desc,
+         true},
         {8, 61012, "c_e_" + std::to_string(equip->rare) + ".png", "pic/icon/icon_61012.png", equip->name, equipLines,
          false},
         {8, 99999, "c_e_2.png", heroPicture, heroName, "", false},
@@ -120,15 +114,18 @@ TEST_F(AwardIconTest, EachRewardKindDrawsItsFramePictureNameAndDescription)
     }
 }
 
-TEST_F(AwardIconTest, CountShowsFromTwoInShortForm)
-{
+TEST_F(AwardIconTest, CountShowsFromTwoInShortForm) {
     struct CountCase {
         int count;
         bool shown;
         std::string text;
     };
-    for (const CountCase& c : std::vector<CountCase>{{-3, false, ""}, {0, false, ""}, {1, false, ""},
-                                                     {2, true, "2"}, {9999, true, "9999"}, {15000, true, "1.5w"}}) {
+    for (const CountCase& c : std::vector<CountCase>{{-3, false, ""},
+                                                     {0, false, ""},
+                                                     {1, false, ""},
+                                                     {2, true, "2"},
+                                                     {9999, true, "9999"},
+                                                     {15000, true, "1.5w"}}) {
         SCOPED_TRACE(c.count);
         for (QMAwardIconBase* icon : std::vector<QMAwardIconBase*>{QMAwardIconNode::create(5, 1, c.count),
                                                                    QMAwardIconSimpleNode::create(5, 1, c.count)}) {
@@ -145,8 +142,7 @@ TEST_F(AwardIconTest, CountShowsFromTwoInShortForm)
     EXPECT_EQ(icon->getReward(), (Reward{2, 0, 1}));
 }
 
-TEST_F(AwardIconTest, HeroPicturesAreDrawnAtFixedWidthsAndOthersAtTheLayoutScale)
-{
+TEST_F(AwardIconTest, HeroPicturesAreDrawnAtFixedWidthsAndOthersAtTheLayoutScale) {
     fakePicture("pic/icon/icon_10001.png", 160);
     fakePicture("pic/icon/icon_coin.png", 100);
     QMAwardIconNode* icon = QMAwardIconNode::create(6, 10001, 1);
@@ -177,8 +173,7 @@ TEST_F(AwardIconTest, HeroPicturesAreDrawnAtFixedWidthsAndOthersAtTheLayoutScale
     EXPECT_FLOAT_EQ(part(unread->getIconNode(), "sp_icon")->getScaleX(), 1.0f);
 }
 
-TEST_F(AwardIconTest, EveryRefreshRebuildsTheOneDescription)
-{
+TEST_F(AwardIconTest, EveryRefreshRebuildsTheOneDescription) {
     QMAwardIconNode* icon = QMAwardIconNode::create(8, 61012, 1);
     for (const Reward& r : {Reward{5, 2, 3}, Reward{8, 61012, 1}, Reward{2, 0, 1}}) icon->setInfo(r);
     int descriptions = 0;
@@ -190,8 +185,7 @@ TEST_F(AwardIconTest, EveryRefreshRebuildsTheOneDescription)
     EXPECT_EQ(icon->getDescription()->getElementCount(), 0u);
 }
 
-TEST_F(AwardIconTest, TheFragmentMarkStaysOnceShown)
-{
+TEST_F(AwardIconTest, TheFragmentMarkStaysOnceShown) {
     QMAwardIconNode* icon = QMAwardIconNode::create(5, 1, 1);
     engine::Sprite* mark = part(icon->getIconNode(), "sp_c_f_flag");
     EXPECT_FALSE(mark->isVisible());
@@ -201,8 +195,7 @@ TEST_F(AwardIconTest, TheFragmentMarkStaysOnceShown)
     EXPECT_TRUE(mark->isVisible());
 }
 
-TEST_F(AwardIconTest, HoldingTheIconShowsTheDetailUntilTheFingerLifts)
-{
+TEST_F(AwardIconTest, HoldingTheIconShowsTheDetailUntilTheFingerLifts) {
     QMAwardIconNode* icon = QMAwardIconNode::create(5, 2, 100);
     icon->setPosition(engine::Vec2(400, 300));
     scene->addChild(icon);
@@ -226,8 +219,7 @@ TEST_F(AwardIconTest, HoldingTheIconShowsTheDetailUntilTheFingerLifts)
     touch->ended(2, {900, 600});
 }
 
-TEST_F(AwardIconTest, GreyDrawsFrameAndPictureWithTheGreyProgram)
-{
+TEST_F(AwardIconTest, GreyDrawsFrameAndPictureWithTheGreyProgram) {
     QMAwardIconNode* icon = QMAwardIconNode::create(5, 2, 1);
     auto* shaders = VornShaderManager::getInstance();
     engine::Program* grey = shaders->getProgram(VornShaderManager::Shader::Grey);
@@ -244,10 +236,9 @@ TEST_F(AwardIconTest, GreyDrawsFrameAndPictureWithTheGreyProgram)
     EXPECT_FLOAT_EQ(icon->getDetailNode()->getScaleX(), 1.0f);
 }
 
-TEST_F(AwardIconTest, ALayoutWithoutItsNodesGivesNoIcon)
-{
-    engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/Classes/Foundation/Widgets/fixtures/broken",
-                                                      QM_ASSETS_DIR});
+TEST_F(AwardIconTest, ALayoutWithoutItsNodesGivesNoIcon) {
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {QM_TESTS_DIR "/Classes/Foundation/Widgets/fixtures/broken", QM_ASSETS_DIR});
     EXPECT_EQ(QMAwardIconNode::create(5, 1, 1), nullptr);
     EXPECT_NE(QMAwardIconSimpleNode::create(5, 1, 1), nullptr);
 }

@@ -13,8 +13,7 @@ namespace {
 class CSScrollButtonTest : public widgettest::WidgetFixture {
 protected:
     // A 200 x 80 row whose bottom-left corner is at (100, 100) inside `holder`.
-    CSScrollButton* row(engine::Node* holder)
-    {
+    CSScrollButton* row(engine::Node* holder) {
         CSScrollButton* button = CSScrollButton::create();
         button->setContentSize(engine::Size(200, 80));
         button->setAnchorPoint(engine::Vec2(0, 0));
@@ -37,11 +36,10 @@ struct MoveCase {
     bool clicks;
 };
 
-TEST_F(CSScrollButtonTest, ClicksOnlyWhenTheRowMovedAtMostTenPoints)
-{
+TEST_F(CSScrollButtonTest, ClicksOnlyWhenTheRowMovedAtMostTenPoints) {
     const std::vector<MoveCase> cases = {
-        {0, 0, true},    {10, 0, true},   {0, -10, true},  {10.9f, 10.9f, true},
-        {11, 0, false},  {-11, 0, false}, {0, 11, false},  {0, -30, false},
+        {0, 0, true},   {10, 0, true},   {0, -10, true}, {10.9f, 10.9f, true},
+        {11, 0, false}, {-11, 0, false}, {0, 11, false}, {0, -30, false},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "moved by (" << c.dx << ", " << c.dy << ")");
@@ -51,7 +49,7 @@ TEST_F(CSScrollButtonTest, ClicksOnlyWhenTheRowMovedAtMostTenPoints)
         CSScrollButton* button = row(list);
 
         touch->began(0, {150, 130});
-        list->setPosition(engine::Vec2(c.dx, c.dy));  // what a scrolling list does to its rows
+        list->setPosition(engine::Vec2(c.dx, c.dy)); // what a scrolling list does to its rows
         touch->moved(0, {150, 131});
         touch->ended(0, {150, 131});
         EXPECT_EQ(clicks, c.clicks ? 1 : 0);
@@ -62,8 +60,7 @@ TEST_F(CSScrollButtonTest, ClicksOnlyWhenTheRowMovedAtMostTenPoints)
     }
 }
 
-TEST_F(CSScrollButtonTest, AFingerSlidingOverAStillRowClicksAndEveryTouchStartsAfresh)
-{
+TEST_F(CSScrollButtonTest, AFingerSlidingOverAStillRowClicksAndEveryTouchStartsAfresh) {
     CSScrollButton* button = row(scene);
     touch->drag({110, 110}, {290, 170});
     EXPECT_EQ(clicks, 1);
@@ -86,8 +83,7 @@ TEST_F(CSScrollButtonTest, AFingerSlidingOverAStillRowClicksAndEveryTouchStartsA
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(CSScrollButtonTest, RowsOfAScrollViewScrollWhenDraggedAndClickWhenTapped)
-{
+TEST_F(CSScrollButtonTest, RowsOfAScrollViewScrollWhenDraggedAndClickWhenTapped) {
     auto* view = engine::ui::ScrollView::create();
     view->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     view->setContentSize(engine::Size(400, 300));
@@ -95,7 +91,7 @@ TEST_F(CSScrollButtonTest, RowsOfAScrollViewScrollWhenDraggedAndClickWhenTapped)
     view->setPosition(engine::Vec2(0, 0));
     scene->addChild(view);
     CSScrollButton* button = row(view);
-    button->setPosition(engine::Vec2(100, 700));  // the view starts at the content's top
+    button->setPosition(engine::Vec2(100, 700)); // the view starts at the content's top
     const engine::Vec2 before = button->getWorldPosition();
     ASSERT_EQ(before, engine::Vec2(100, 100));
 
@@ -108,8 +104,7 @@ TEST_F(CSScrollButtonTest, RowsOfAScrollViewScrollWhenDraggedAndClickWhenTapped)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(CSScrollButtonTest, TheVipBadgeAndTheBackgroundBuildFromTheirFiles)
-{
+TEST_F(CSScrollButtonTest, TheVipBadgeAndTheBackgroundBuildFromTheirFiles) {
     QMVipTagNode* vip = QMVipTagNode::create();
     ASSERT_NE(vip, nullptr);
     for (int level : {12, 0, 105}) {

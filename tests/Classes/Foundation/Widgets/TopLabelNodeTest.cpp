@@ -17,8 +17,7 @@ namespace pb = VevovOveDede::HttpMessage;
 
 class TopLabelNodeTest : public widgettest::WidgetFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WidgetFixture::SetUp();
         setCurrency(CURRENCY_GOLD, 12345);
         setCurrency(CURRENCY_DIAMOND, 67);
@@ -27,29 +26,25 @@ protected:
         setPower(POWER_PVP, 5, 10);
     }
 
-    static void setCurrency(CurrencyType type, int64_t count)
-    {
+    static void setCurrency(CurrencyType type, int64_t count) {
         PlayerNetData::PBCurrency& record = PlayerNetData::getInstance()->m_Currencies[type];
         record.set_type(type);
         record.set_count(count);
     }
-    static void setPower(PowerType type, int count, int max)
-    {
+    static void setPower(PowerType type, int count, int max) {
         PlayerNetData::PBPower& record = PlayerNetData::getInstance()->m_Powers[type];
         record.set_type(type);
         record.set_count(count);
         record.set_max(max);
     }
-    static void reply(int responseId, int rstCode)
-    {
+    static void reply(int responseId, int rstCode) {
         QMHttpResponse response;
         response.responseId = responseId;
         response.rstCode = rstCode;
         ObserverCenter::getInstance()->notifyServer(responseId, response);
     }
 
-    QMTopLabelNode* onStage(int type)
-    {
+    QMTopLabelNode* onStage(int type) {
         QMTopLabelNode* label = QMTopLabelNode::create(type, true);
         scene->addChild(label);
         return label;
@@ -63,8 +58,7 @@ struct TypeCase {
     std::string value;
 };
 
-TEST_F(TopLabelNodeTest, EachTypeShowsItsIconAndValue)
-{
+TEST_F(TopLabelNodeTest, EachTypeShowsItsIconAndValue) {
     for (const TypeCase& c : std::vector<TypeCase>{{1, "icon_coin_1.png", "12345"},
                                                    {2, "icon_gem_1.png", "67"},
                                                    {3, "icon_story_power_1.png", "30/120"},
@@ -83,8 +77,7 @@ TEST_F(TopLabelNodeTest, EachTypeShowsItsIconAndValue)
     EXPECT_EQ(valueOf(QMTopLabelNode::create(2, true)), "0");
 }
 
-TEST_F(TopLabelNodeTest, OnStageValuesFollowTheInfoEventAndTheirOwnResponses)
-{
+TEST_F(TopLabelNodeTest, OnStageValuesFollowTheInfoEventAndTheirOwnResponses) {
     QMTopLabelNode* coins = onStage(TopLabelNodeType_Coin);
     QMTopLabelNode* power = onStage(TopLabelNodeType_StoryPower);
 
@@ -92,7 +85,7 @@ TEST_F(TopLabelNodeTest, OnStageValuesFollowTheInfoEventAndTheirOwnResponses)
     setPower(POWER_STORY, 31, 120);
     reply(pb::OnReqGetUserCurrency, 0);
     EXPECT_EQ(valueOf(coins), "500");
-    EXPECT_EQ(valueOf(power), "30/120");  // currencies do not concern a power label
+    EXPECT_EQ(valueOf(power), "30/120"); // currencies do not concern a power label
 
     reply(pb::OnReqGetUserPower, 0);
     EXPECT_EQ(valueOf(power), "31/120");
@@ -121,8 +114,7 @@ TEST_F(TopLabelNodeTest, OnStageValuesFollowTheInfoEventAndTheirOwnResponses)
     EXPECT_EQ(valueOf(coins), "700");
 }
 
-TEST_F(TopLabelNodeTest, AMissingPowerRecordKeepsTheValueShown)
-{
+TEST_F(TopLabelNodeTest, AMissingPowerRecordKeepsTheValueShown) {
     QMTopLabelNode* power = onStage(TopLabelNodeType_PvpPower);
     PlayerNetData::getInstance()->m_Powers.clear();
     reply(pb::OnReqGetUserPower, 0);
@@ -130,8 +122,7 @@ TEST_F(TopLabelNodeTest, AMissingPowerRecordKeepsTheValueShown)
     EXPECT_EQ(valueOf(power), "5/10");
 }
 
-TEST_F(TopLabelNodeTest, ATypeOutsideTheTableKeepsTheLayoutLook)
-{
+TEST_F(TopLabelNodeTest, ATypeOutsideTheTableKeepsTheLayoutLook) {
     for (int type : {0, 6, -1}) {
         SCOPED_TRACE(type);
         QMTopLabelNode* label = onStage(type);
@@ -145,8 +136,7 @@ TEST_F(TopLabelNodeTest, ATypeOutsideTheTableKeepsTheLayoutLook)
     }
 }
 
-TEST_F(TopLabelNodeTest, ThePlusButtonCallsItsListener)
-{
+TEST_F(TopLabelNodeTest, ThePlusButtonCallsItsListener) {
     QMTopLabelNode* label = onStage(TopLabelNodeType_Gem);
     label->setPosition(engine::Vec2(300, 600));
     int clicks = 0;

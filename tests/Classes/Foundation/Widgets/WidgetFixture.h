@@ -15,8 +15,7 @@ namespace widgettest {
 
 class WidgetFixture : public uitest::UiFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetCaches();
         uitest::UiFixture::SetUp();
         QMDataManager::destroyInstance();
@@ -25,8 +24,7 @@ protected:
         PlayerNetData::resetInstance();
         VornShaderManager::resetInstance();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         uitest::UiFixture::TearDown();
         VornShaderManager::resetInstance();
         PlayerNetData::resetInstance();
@@ -35,21 +33,18 @@ protected:
     }
 
     // A picture of that width (and height) under the file name, as if read.
-    static void fakePicture(const std::string& file, int width)
-    {
+    static void fakePicture(const std::string& file, int width) {
         auto texture = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
         texture->initEmpty(file, width, width, engine::Texture2D::PixelFormat::Default);
         engine::TextureCache::getInstance()->addTexture(texture.get(), file);
     }
 
-    static engine::SpriteFrame* frameNamed(const std::string& name)
-    {
+    static engine::SpriteFrame* frameNamed(const std::string& name) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     }
 
 private:
-    static void resetCaches()
-    {
+    static void resetCaches() {
         engine::LayoutReader::purgeCache();
         engine::SpriteFrameCache::reset();
         engine::TextureCache::reset();

@@ -33,8 +33,8 @@ protected:
         return file.string();
     }
 
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("qm_cipher_settings_" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("qm_cipher_settings_" + std::to_string(::getpid()) + ".txt");
 };
 
 TEST_F(CipherSettingsTest, DevelopmentKeyUnlessSomethingElseIsSet) {

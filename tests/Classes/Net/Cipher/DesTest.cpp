@@ -106,9 +106,9 @@ TEST(Des, PaddingOfEachMode) {
         int mode;
         size_t cipherBytes;
     } const cases[] = {
-        {0, Des::PADDING_PKCS7, 8},  {1, Des::PADDING_PKCS7, 8}, {7, Des::PADDING_PKCS7, 8},
+        {0, Des::PADDING_PKCS7, 8},  {1, Des::PADDING_PKCS7, 8},  {7, Des::PADDING_PKCS7, 8},
         {8, Des::PADDING_PKCS7, 16}, {9, Des::PADDING_PKCS7, 16}, {0, Des::PADDING_ZERO, 0},
-        {1, Des::PADDING_ZERO, 8},   {8, Des::PADDING_ZERO, 8},  {9, Des::PADDING_ZERO, 16},
+        {1, Des::PADDING_ZERO, 8},   {8, Des::PADDING_ZERO, 8},   {9, Des::PADDING_ZERO, 16},
     };
     for (const Case& c : cases) {
         const std::string text = des.desEncrypt(std::string(c.length, 'x'), c.mode);
@@ -151,9 +151,9 @@ TEST(Des, WrongKeysGiveNothingAndAreNotLogged) {
         std::string key;
         int form;
     } const cases[] = {
-        {std::string(32, '7'), 1}, {std::string(48, 'e'), 2}, {"", 3},
-        {std::string(16, '1'), 3}, {std::string(31, '1'), 3}, {std::string(33, '1'), 3},
-        {std::string(47, '1'), 3}, {std::string(49, '1'), 3}, {std::string(64, '1'), 3},
+        {std::string(32, '7'), 1},       {std::string(48, 'e'), 2},       {"", 3},
+        {std::string(16, '1'), 3},       {std::string(31, '1'), 3},       {std::string(33, '1'), 3},
+        {std::string(47, '1'), 3},       {std::string(49, '1'), 3},       {std::string(64, '1'), 3},
         {std::string(47, '1') + "g", 3}, {std::string(31, '1') + " ", 3},
     };
     for (const Case& c : cases) {

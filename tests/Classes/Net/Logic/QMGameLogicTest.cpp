@@ -123,7 +123,7 @@ TEST_F(QuestLogicTest, StateGoesToTheQuestsOwnSetStateAndTheStackStaysLevel) {
     EXPECT_TRUE(quests->isInited());
 
     quests->setQuestState(7, "done");
-    quests->setQuestState(8, "done");   // no setState: nothing, silently
+    quests->setQuestState(8, "done"); // no setState: nothing, silently
     quests->setQuestState(100, "done"); // no entry
     EXPECT_EQ(seen(), "true:done");
     EXPECT_TRUE(capture.lines().empty());

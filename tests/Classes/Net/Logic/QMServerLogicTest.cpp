@@ -82,7 +82,7 @@ pb::PBTeam team(int type, int idx, std::initializer_list<std::pair<const int, in
 }
 
 TEST_F(ServerLogicTest, ObservesItsIdsBeforeAnyScreen) {
-    const std::set<int> expected = {5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 30,
+    const std::set<int> expected = {5,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,  30,
                                     31, 35, 36, 37, 38, 39, 41, 42, 43, 47, 48, 52, 56, 57, 58, 102, 103};
     EXPECT_EQ(QMServerLogic::observedIds(), expected);
     for (int id : expected) {
@@ -189,7 +189,8 @@ std::vector<HandlerCase> handlerCases() {
                          ASSERT_NE(p.m_BaseInfo, nullptr);
                          EXPECT_EQ(p.m_BaseInfo->level(), 0);
                      }});
-    cases.push_back({"arena list sets the player's own rank", [](PlayerNetData& p) {
+    cases.push_back({"arena list sets the player's own rank",
+                     [](PlayerNetData& p) {
                          p.m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
                          p.m_BaseInfo->set_userid(77);
                          p.m_BaseInfo->set_pvprank(-1);
@@ -261,8 +262,7 @@ std::vector<HandlerCase> handlerCases() {
                          EXPECT_EQ(h->skilllevels().at(2), 4);
                          EXPECT_EQ(h->skilllevels().at(3), 1);
                      }});
-    cases.push_back({"a star-up sets fragments and stars", [](PlayerNetData& p) { p.m_Heroes[6] = hero(6); }, 36,
-                     36,
+    cases.push_back({"a star-up sets fragments and stars", [](PlayerNetData& p) { p.m_Heroes[6] = hero(6); }, 36, 36,
                      [] {
                          auto r = std::make_unique<pb::OnReqHeroStarUpData>();
                          r->set_heroid(6);
@@ -333,8 +333,7 @@ std::vector<HandlerCase> handlerCases() {
                          return M(std::move(r));
                      },
                      nullptr, [](PlayerNetData& p) { EXPECT_EQ(p.getShopInfo(SHOP_PVP)->refreshcount(), 4); }});
-    cases.push_back({"the player's servers keep reply order and the last server",
-                     nullptr, 56, 56,
+    cases.push_back({"the player's servers keep reply order and the last server", nullptr, 56, 56,
                      [] {
                          auto r = std::make_unique<pb::OnReqUserLoginServerData>();
                          r->add_list()->set_serverid(3);
@@ -477,8 +476,9 @@ protected:
             pb::ReqSubmitTeamCEData body;
             if (e->requstid() == RequestId::ReqSubmitTeamCE && e->data().UnpackTo(&body)) {
                 out.emplace_back(body.teamtype(), body.teamidx());
-                EXPECT_EQ(body.teamce(), PlayerNetDataHelper::getInstance()->getTeamCE(
-                                             static_cast<TeamType>(body.teamtype()), body.teamidx()));
+                EXPECT_EQ(body.teamce(),
+                          PlayerNetDataHelper::getInstance()->getTeamCE(static_cast<TeamType>(body.teamtype()),
+                                                                        body.teamidx()));
             }
         }
         return out;
@@ -581,8 +581,8 @@ TEST_F(RankPagingTest, PagingStopsOnAnEmptyPageAndAtThePageCap) {
     capture.clear();
     answer(52, page(QMServerLogic::kMaxRankPages - 2, false, {7}));
     EXPECT_EQ(askedPage(), QMServerLogic::kMaxRankPages - 1);
-    backend.replyLast(replyOf({response(52, 0, std::make_unique<pb::OnReqRankListData>(
-                                                    page(QMServerLogic::kMaxRankPages - 1, false, {8})).get())}));
+    backend.replyLast(replyOf({response(
+        52, 0, std::make_unique<pb::OnReqRankListData>(page(QMServerLogic::kMaxRankPages - 1, false, {8})).get())}));
     EXPECT_EQ(askedPage(), QMServerLogic::kMaxRankPages - 1) << "no page beyond the cap";
     EXPECT_TRUE(capture.contains("paging stops"));
 }

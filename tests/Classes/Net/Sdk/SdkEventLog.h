@@ -22,9 +22,9 @@ public:
     SdkEventLog& operator=(const SdkEventLog&) = delete;
 
     void onEvent(int id, void* payload) {
-        seen.push_back(id == EVENT_PAY_RESULT ? "result " + std::to_string(*static_cast<int*>(payload))
-                       : id == EVENT_PAY_FAILED ? "payFailed"
-                                                : "loginFailed");
+        seen.push_back(id == EVENT_PAY_RESULT       ? "result " + std::to_string(*static_cast<int*>(payload))
+                           : id == EVENT_PAY_FAILED ? "payFailed"
+                                                    : "loginFailed");
     }
 
     std::vector<std::string> seen;

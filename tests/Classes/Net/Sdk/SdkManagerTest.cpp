@@ -40,8 +40,8 @@ class SdkManagerTest : public transporttest::TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        ASSERT_TRUE(QMDataManager::getInstance()->m_PayCodeInfo->ReadInfoFromJsonFile(QM_ASSETS_DIR
-                                                                                      "/data/SD_PayCode.json"));
+        ASSERT_TRUE(
+            QMDataManager::getInstance()->m_PayCodeInfo->ReadInfoFromJsonFile(QM_ASSETS_DIR "/data/SD_PayCode.json"));
         JniFunc::setHost(&host);
         ASSERT_TRUE(http()->setServerAddr("127.0.0.1", 9200));
         sdk = SdkManager::getInstance();
@@ -124,8 +124,7 @@ TEST_F(SdkManagerTest, OrderTextsByChannelKeepTheExactPriceAndRefuseUnsafeOrderN
         {"own, 650", "10000000", 650, "QM123", R"({"id"="100001","orderId"="QM123","price"="6.50"})", {}},
         {"alt, 600", "41040663", 600, "a_b-C9", R"({"id"="100001","orderId"="a_b-C9","price"="6.00"})", {}},
         {"own, 5", "10000000", 5, "Q", R"({"id"="100001","orderId"="Q","price"="0.05"})", {}},
-        {"own, largest fee", "10000000", 2147483647, "Q",
-         R"({"id"="100001","orderId"="Q","price"="21474836.47"})", {}},
+        {"own, largest fee", "10000000", 2147483647, "Q", R"({"id"="100001","orderId"="Q","price"="21474836.47"})", {}},
         {"own, quote in order", "10000000", 600, R"(Q","price"="0)", std::nullopt, {"payFailed"}},
         {"own, empty order", "10000000", 600, "", std::nullopt, {"payFailed"}},
         {"own, negative fee", "10000000", -600, "Q", std::nullopt, {"payFailed"}},
@@ -247,10 +246,18 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
     };
     const Case cases[] = {
         {"delivered at once", {{Answer::Status, 100}}, {"result 100001"}, {"购买成功！"}},
-        {"delivered after one repeat", {{Answer::Status, 10}, {Answer::Status, 100}}, {"result 100001"}, {"购买成功！"}},
-        {"never final", {{Answer::Status, 10}, {Answer::Status, 0}, {Answer::Status, 6}}, {"payFailed"}, {"购买失败！"}},
-        {"unknown status is not final", {{Answer::Status, 55}, {Answer::Status, 1}, {Answer::Status, 10}},
-         {"payFailed"}, {"购买失败！"}},
+        {"delivered after one repeat",
+         {{Answer::Status, 10}, {Answer::Status, 100}},
+         {"result 100001"},
+         {"购买成功！"}},
+        {"never final",
+         {{Answer::Status, 10}, {Answer::Status, 0}, {Answer::Status, 6}},
+         {"payFailed"},
+         {"购买失败！"}},
+        {"unknown status is not final",
+         {{Answer::Status, 55}, {Answer::Status, 1}, {Answer::Status, 10}},
+         {"payFailed"},
+         {"购买失败！"}},
         {"failed", {{Answer::Status, 1}, {Answer::Status, -1}}, {"payFailed"}, {"购买失败！"}},
         {"cancelled", {{Answer::Status, -2}}, {"payFailed"}, {"购买失败！"}},
         {"refused by the server", {{Answer::Status, 10}, {Answer::Code, 1005}}, {"payFailed"}, {"购买失败！"}},
@@ -276,13 +283,13 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
             EXPECT_EQ(ui.loading, 1);
             const Answer& a = c.answers[i];
             switch (a.kind) {
-            case Answer::Status: replyStatus(i, "QM1", a.value); break;
-            case Answer::Code:
-                backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, a.value, nullptr, "refused")}));
-                break;
-            case Answer::TransportFailure: backend.fail(i, 0); break;
-            case Answer::NoBody: backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, 0)})); break;
-            case Answer::OtherOrder: replyStatus(i, "QM2", 100); break;
+                case Answer::Status: replyStatus(i, "QM1", a.value); break;
+                case Answer::Code:
+                    backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, a.value, nullptr, "refused")}));
+                    break;
+                case Answer::TransportFailure: backend.fail(i, 0); break;
+                case Answer::NoBody: backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, 0)})); break;
+                case Answer::OtherOrder: replyStatus(i, "QM2", 100); break;
             }
             EXPECT_EQ(ui.loading, 0);
             if (i + 1 < c.answers.size()) {

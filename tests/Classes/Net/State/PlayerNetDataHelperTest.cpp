@@ -7,15 +7,12 @@
 #include "Classes/Battle/Value/QMUpgradeFunc.h"
 #include "Classes/Net/State/StateFixture.h"
 
-namespace
-{
+namespace {
 using namespace statetest;
 
-class HelperTest : public StateTest
-{
+class HelperTest : public StateTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StateTest::SetUp();
         valuetest::standardTables(m_files)
             .table("Quest", R"([
@@ -24,8 +21,7 @@ protected:
             .load();
     }
 
-    void quest(int id, int state, int progress)
-    {
+    void quest(int id, int state, int progress) {
         pb::PBQuest q;
         q.set_questid(id);
         q.set_state(state);
@@ -33,16 +29,14 @@ protected:
         player()->m_Quests[id] = q;
     }
 
-    void timeRecord(TimeRecordType type, int timestamp)
-    {
+    void timeRecord(TimeRecordType type, int timestamp) {
         pb::PBTimeRecord r;
         r.set_type(type);
         r.set_timestamp(timestamp);
         player()->m_TimeRecords[type] = r;
     }
 
-    void gameRecord(GameRecordType type, int count)
-    {
+    void gameRecord(GameRecordType type, int count) {
         pb::PBGameRecord r;
         r.set_type(type);
         r.set_count(count);
@@ -50,15 +44,13 @@ protected:
     }
 };
 
-TEST_F(HelperTest, ServerTimeIsTheDeviceClockPlusTheOffset)
-{
+TEST_F(HelperTest, ServerTimeIsTheDeviceClockPlusTheOffset) {
     EXPECT_EQ(PlayerNetDataHelper::nowTime(), m_deviceNow);
     player()->m_TimeOffset = -300;
     EXPECT_EQ(PlayerNetDataHelper::nowTime(), m_deviceNow - 300);
 }
 
-TEST_F(HelperTest, ExperienceInsideTheLevel)
-{
+TEST_F(HelperTest, ExperienceInsideTheLevel) {
     EXPECT_EQ(helper()->getCurLevelExp(), 0) << "no profile yet";
     baseInfo(1, 1234);
     EXPECT_EQ(helper()->getCurLevelExp(), 1234);
@@ -68,8 +60,7 @@ TEST_F(HelperTest, ExperienceInsideTheLevel)
     EXPECT_EQ(helper()->getCurLevelExp(), INT_MIN);
 }
 
-TEST_F(HelperTest, QuestsCompleteOnlyAtTheirTargetExactly)
-{
+TEST_F(HelperTest, QuestsCompleteOnlyAtTheirTargetExactly) {
     EXPECT_FALSE(helper()->hasQuestComplete());
     quest(1, 1, 4);
     quest(2, 1, 4); // above its target of 3: does not count
@@ -88,10 +79,8 @@ TEST_F(HelperTest, QuestsCompleteOnlyAtTheirTargetExactly)
     EXPECT_EQ(active, (std::vector<int>{2, 3}));
 }
 
-TEST_F(HelperTest, CurrentStageIsTheOpenStageElseTheHighestPassed)
-{
-    struct Case
-    {
+TEST_F(HelperTest, CurrentStageIsTheOpenStageElseTheHighestPassed) {
+    struct Case {
         const char* name;
         std::vector<std::tuple<int, int, int>> records; // chapter, stage, state
         int chapter;
@@ -105,8 +94,7 @@ TEST_F(HelperTest, CurrentStageIsTheOpenStageElseTheHighestPassed)
         {"highest chapter wins among passed", {{110002, 1, 2}, {110001, 5, 2}}, 110002, 1},
         {"locked stages are skipped", {{110001, 1, 2}, {110001, 2, 0}}, 110001, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         resetAll();
         for (const auto& [chapter, stageId, state] : c.records)
             player()->addStageRecord(stage(STORY_NORMAL, chapter, stageId, state));
@@ -120,8 +108,7 @@ TEST_F(HelperTest, CurrentStageIsTheOpenStageElseTheHighestPassed)
     }
 }
 
-TEST_F(HelperTest, StageAndChapterQuestions)
-{
+TEST_F(HelperTest, StageAndChapterQuestions) {
     player()->addStageRecord(stage(STORY_NORMAL, 110001, 1, STAGE_PASSED, 2));
     player()->addStageRecord(stage(STORY_NORMAL, 110002, 1, STAGE_LOCKED));
     EXPECT_EQ(helper()->getStageStar(STORY_NORMAL, 110001, 1), 2);
@@ -142,10 +129,8 @@ TEST_F(HelperTest, StageAndChapterQuestions)
 
 // Hero 1 is rarity 2: levelling from level 2 costs 200 gold; star 1 -> 2 costs 500 gold and
 // 10 fragments; the player is level 5.
-TEST_F(HelperTest, LevelUpOrStarUpRedPoint)
-{
-    struct Case
-    {
+TEST_F(HelperTest, LevelUpOrStarUpRedPoint) {
+    struct Case {
         const char* name;
         int heroLevel;
         int star;
@@ -162,8 +147,7 @@ TEST_F(HelperTest, LevelUpOrStarUpRedPoint)
         {"star 6 never stars up", 5, 6, 1'000'000, 1000, false},
         {"gold above 2^31 still compares", 2, 1, 3'000'000'000LL, 0, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         resetAll();
         valuetest::standardTables(m_files).load();
         baseInfo(5);
@@ -179,8 +163,7 @@ TEST_F(HelperTest, LevelUpOrStarUpRedPoint)
     EXPECT_FALSE(helper()->heroCanLevelUpOrStarUp(77));
 }
 
-TEST_F(HelperTest, ProfileMissingLeavesOnlyTheStarUpHalf)
-{
+TEST_F(HelperTest, ProfileMissingLeavesOnlyTheStarUpHalf) {
     hero(1, 2, 1);
     setGold(1'000'000);
     EXPECT_FALSE(helper()->heroCanLevelUpOrStarUp(1)) << "no profile: no player level to compare";
@@ -189,25 +172,19 @@ TEST_F(HelperTest, ProfileMissingLeavesOnlyTheStarUpHalf)
 }
 
 // Skill level 2 costs 66 gold and needs hero level 10.
-TEST_F(HelperTest, SkillRedPointNeedsGoldAndFiveLevelsPerSkillLevel)
-{
-    struct Case
-    {
+TEST_F(HelperTest, SkillRedPointNeedsGoldAndFiveLevelsPerSkillLevel) {
+    struct Case {
         int heroLevel;
         std::map<int, int> skills;
         int64_t gold;
         bool expected;
     };
     const Case cases[] = {
-        {9, {{1, 2}}, 1000, false},
-        {10, {{1, 2}}, 1000, true},
-        {10, {{1, 2}}, 65, false},
-        {10, {{1, 0}, {2, 2}}, 66, true}, // slot 1 unlearnt, slot 2 qualifies
-        {50, {{1, 0}}, 1'000'000, false},
-        {50, {}, 1'000'000, false},
+        {9, {{1, 2}}, 1000, false},       {10, {{1, 2}}, 1000, true},
+        {10, {{1, 2}}, 65, false},        {10, {{1, 0}, {2, 2}}, 66, true}, // slot 1 unlearnt, slot 2 qualifies
+        {50, {{1, 0}}, 1'000'000, false}, {50, {}, 1'000'000, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         hero(1, c.heroLevel, 1, c.skills);
         setGold(c.gold);
         EXPECT_EQ(helper()->heroCanSkillLevelUp(1), c.expected) << "hero level " << c.heroLevel << ", gold " << c.gold;
@@ -216,8 +193,7 @@ TEST_F(HelperTest, SkillRedPointNeedsGoldAndFiveLevelsPerSkillLevel)
 }
 
 // Enhance costs of rarity 1 are 10, 20, 30, 40 gold at levels 0..3; "EquipMaxLevel" is 3.
-TEST_F(HelperTest, EnhanceRedPointsAskForTheCheapestFreePiece)
-{
+TEST_F(HelperTest, EnhanceRedPointsAskForTheCheapestFreePiece) {
     EXPECT_EQ(helper()->GetLowestNotEquipedCost(), INT_MAX);
     equip("worn", 101, 1, 0);
     setGold(INT_MAX - 1);
@@ -241,8 +217,7 @@ TEST_F(HelperTest, EnhanceRedPointsAskForTheCheapestFreePiece)
     EXPECT_EQ(helper()->getEquipCurLevelExp("nobody"), 0);
 }
 
-TEST_F(HelperTest, EquipRedPointLooksAtEveryEquipmentSlot)
-{
+TEST_F(HelperTest, EquipRedPointLooksAtEveryEquipmentSlot) {
     // Hero 2 attacks with magic: the free wand (103, weapon) suits it, the free boots do not.
     hero(2, 10, 1, {}, {{EQUIP_WEAPON, "worn-wand"}});
     equip("worn-wand", 103, 2, 3);
@@ -266,8 +241,7 @@ TEST_F(HelperTest, EquipRedPointLooksAtEveryEquipmentSlot)
     EXPECT_FALSE(helper()->heroShowEquipRedPoint(9));
 }
 
-TEST_F(HelperTest, OffersAndTimersAtTheirBoundarySeconds)
-{
+TEST_F(HelperTest, OffersAndTimersAtTheirBoundarySeconds) {
     const int now = static_cast<int>(m_deviceNow);
     EXPECT_TRUE(helper()->hasFreeGashpon()) << "never summoned";
     timeRecord(TIME_FREE_GASH, now - 86400);
@@ -291,8 +265,7 @@ TEST_F(HelperTest, OffersAndTimersAtTheirBoundarySeconds)
     EXPECT_TRUE(helper()->hasGotShouChong());
 }
 
-TEST_F(HelperTest, TeamPowerIsComputedStoredAndRead)
-{
+TEST_F(HelperTest, TeamPowerIsComputedStoredAndRead) {
     hero(1, 10, 3);
     hero(2, 5, 1);
     team(TEAM_STORY, 1, {{1, 1}, {2, 0}, {4, 2}, {7, 1}});
@@ -308,8 +281,7 @@ TEST_F(HelperTest, TeamPowerIsComputedStoredAndRead)
     EXPECT_FALSE(helper()->teamHasHero(TEAM_PVP, 1, 1));
 }
 
-TEST_F(HelperTest, DungeonRunsLeft)
-{
+TEST_F(HelperTest, DungeonRunsLeft) {
     pb::PBDailyLimit limit;
     limit.set_type(DAILY_DUNGEON_2);
     limit.set_times(1);

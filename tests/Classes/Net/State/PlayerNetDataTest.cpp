@@ -8,37 +8,31 @@
 #include "Classes/Battle/Value/QMUpgradeFunc.h"
 #include "Classes/Net/State/StateFixture.h"
 
-namespace
-{
+namespace {
 using namespace statetest;
 
-class PlayerNetDataTest : public StateTest
-{
+class PlayerNetDataTest : public StateTest {
 protected:
     // Every collection of the state, so a test can tell that nothing was created.
-    size_t recordCount()
-    {
+    size_t recordCount() {
         PlayerNetData* p = player();
         return p->m_Currencies.size() + p->m_Powers.size() + p->m_DailyLimits.size() + p->m_TimeRecords.size() +
-               p->m_GameRecords.size() + p->m_EventRecords.size() + p->m_Heroes.size() + p->m_Equips.size() +
-               p->m_Frags.size() + p->m_NormalStageRecords.size() + p->m_HardStageRecords.size() +
-               p->m_ChapterBoxRecords.size() + p->m_StoryTeams.size() + p->m_PvpTeams.size() + p->m_Quests.size() +
-               p->m_SpecialItems.size() + p->m_ShopInfos.size() + p->m_BigServers.size();
+            p->m_GameRecords.size() + p->m_EventRecords.size() + p->m_Heroes.size() + p->m_Equips.size() +
+            p->m_Frags.size() + p->m_NormalStageRecords.size() + p->m_HardStageRecords.size() +
+            p->m_ChapterBoxRecords.size() + p->m_StoryTeams.size() + p->m_PvpTeams.size() + p->m_Quests.size() +
+            p->m_SpecialItems.size() + p->m_ShopInfos.size() + p->m_BigServers.size();
     }
 
-    pb::PBShopInfo& shopWithGoods(int count)
-    {
+    pb::PBShopInfo& shopWithGoods(int count) {
         pb::PBShopInfo shop;
         shop.set_shoptype(SHOP_TRAVEL);
-        for (int i = 0; i < count; ++i)
-            shop.add_items()->set_idx(i + 1);
+        for (int i = 0; i < count; ++i) shop.add_items()->set_idx(i + 1);
         player()->m_ShopInfos[SHOP_TRAVEL] = shop;
         return player()->m_ShopInfos[SHOP_TRAVEL];
     }
 };
 
-TEST_F(PlayerNetDataTest, LookupsOfAbsentKeysAnswerEmptyAndCreateNothing)
-{
+TEST_F(PlayerNetDataTest, LookupsOfAbsentKeysAnswerEmptyAndCreateNothing) {
     PlayerNetData* p = player();
     EXPECT_EQ(p->getCurrency(CURRENCY_GOLD), 0);
     EXPECT_EQ(p->getPower(POWER_STORY), nullptr);
@@ -66,21 +60,23 @@ TEST_F(PlayerNetDataTest, LookupsOfAbsentKeysAnswerEmptyAndCreateNothing)
 }
 
 // Which writers create a missing record and which leave the state as it is.
-TEST_F(PlayerNetDataTest, SettersCreateOnlyTheRecordsThatMayBeCreated)
-{
-    struct Case
-    {
+TEST_F(PlayerNetDataTest, SettersCreateOnlyTheRecordsThatMayBeCreated) {
+    struct Case {
         const char* name;
         std::function<void(PlayerNetData*)> write;
         std::function<bool(PlayerNetData*)> created;
     };
     const Case creating[] = {
         {"event record", [](PlayerNetData* p) { p->setEventRecord(EVENT_TOWER_LAYER, 7); },
-         [](PlayerNetData* p) { return p->getEventRecord(EVENT_TOWER_LAYER) == 7 &&
-                                       p->m_EventRecords.at(EVENT_TOWER_LAYER).type() == EVENT_TOWER_LAYER; }},
+         [](PlayerNetData* p) {
+             return p->getEventRecord(EVENT_TOWER_LAYER) == 7 &&
+                 p->m_EventRecords.at(EVENT_TOWER_LAYER).type() == EVENT_TOWER_LAYER;
+         }},
         {"special item", [](PlayerNetData* p) { p->setSpecial(SPECIAL_SWEEP_TICKET, 3); },
-         [](PlayerNetData* p) { return p->getSpecial(SPECIAL_SWEEP_TICKET) == 3 &&
-                                       p->m_SpecialItems.at(SPECIAL_SWEEP_TICKET).itemid() == SPECIAL_SWEEP_TICKET; }},
+         [](PlayerNetData* p) {
+             return p->getSpecial(SPECIAL_SWEEP_TICKET) == 3 &&
+                 p->m_SpecialItems.at(SPECIAL_SWEEP_TICKET).itemid() == SPECIAL_SWEEP_TICKET;
+         }},
         {"fragments", [](PlayerNetData* p) { p->setFrag(9, 12); },
          [](PlayerNetData* p) { return p->getFrag(9) == 12 && p->m_Frags.at(9).heroid() == 9; }},
         {"chapter box", [](PlayerNetData* p) { p->setChapterBoxRecord(STORY_HARD, 120001, true); },
@@ -89,8 +85,7 @@ TEST_F(PlayerNetDataTest, SettersCreateOnlyTheRecordsThatMayBeCreated)
              return box && box->isgot() && box->storytype() == STORY_HARD && box->chapterid() == 120001;
          }},
     };
-    for (const Case& c : creating)
-    {
+    for (const Case& c : creating) {
         resetAll();
         c.write(player());
         EXPECT_TRUE(c.created(player())) << c.name;
@@ -102,13 +97,20 @@ TEST_F(PlayerNetDataTest, SettersCreateOnlyTheRecordsThatMayBeCreated)
         {"hero level", [](PlayerNetData* p) { p->setHeroLevel(1, 5); }},
         {"hero star", [](PlayerNetData* p) { p->setHeroStar(1, 5); }},
         {"hero skill", [](PlayerNetData* p) { p->setHeroSkillLevel(1, 2, 5); }},
-        {"hero equip", [](PlayerNetData* p) { p->setHeroEquip(1, {{1, "u"}}); }},
+        {"hero equip",
+         [](PlayerNetData* p) {
+             p->setHeroEquip(1, {{1, "u"}});
+         }},
         {"equip hero", [](PlayerNetData* p) { p->setEquipHero("u", 1); }},
         {"equip lock", [](PlayerNetData* p) { p->setEquipLock("u", true); }},
         {"equip exp", [](PlayerNetData* p) { p->setEquipExp("u", 500); }},
-        {"remove equip", [](PlayerNetData* p) { p->removeEquip({"u", "v"}); }},
+        {"remove equip",
+         [](PlayerNetData* p) {
+             p->removeEquip({"u", "v"});
+         }},
         {"shop sold", [](PlayerNetData* p) { p->setShopItemSold(SHOP_TRAVEL, 0, true); }},
-        {"stage of story type 3", [](PlayerNetData* p) {
+        {"stage of story type 3",
+         [](PlayerNetData* p) {
              pb::PBStageRecord r;
              r.set_storytype(3);
              r.set_chapterid(130001);
@@ -116,25 +118,21 @@ TEST_F(PlayerNetDataTest, SettersCreateOnlyTheRecordsThatMayBeCreated)
              p->addStageRecord(r);
          }},
     };
-    for (const auto& [name, write] : inert)
-    {
+    for (const auto& [name, write] : inert) {
         resetAll();
         write(player());
         EXPECT_EQ(recordCount(), 0u) << name;
     }
 }
 
-TEST_F(PlayerNetDataTest, AddPowerCapsAtMaxAndStampsTheServerTime)
-{
+TEST_F(PlayerNetDataTest, AddPowerCapsAtMaxAndStampsTheServerTime) {
     player()->m_TimeOffset = 50;
-    struct Case
-    {
+    struct Case {
         int count;
         int amount;
         int expected;
     };
-    for (const Case c : {Case{8, 3, 10}, Case{5, 3, 8}, Case{10, 1, 10}, Case{0, 0, 0}})
-    {
+    for (const Case c : {Case{8, 3, 10}, Case{5, 3, 8}, Case{10, 1, 10}, Case{0, 0, 0}}) {
         pb::PBPower power;
         power.set_type(POWER_PVP);
         power.set_count(c.count);
@@ -147,8 +145,7 @@ TEST_F(PlayerNetDataTest, AddPowerCapsAtMaxAndStampsTheServerTime)
     }
 }
 
-TEST_F(PlayerNetDataTest, TeamsStagesAndShopGoodsAreFoundOnlyWhereStored)
-{
+TEST_F(PlayerNetDataTest, TeamsStagesAndShopGoodsAreFoundOnlyWhereStored) {
     team(TEAM_STORY, 0, {{1, 5}});
     team(TEAM_PVP, 1, {{1, 6}});
     EXPECT_EQ(player()->getTeam(TEAM_STORY, 1), nullptr);
@@ -165,20 +162,17 @@ TEST_F(PlayerNetDataTest, TeamsStagesAndShopGoodsAreFoundOnlyWhereStored)
     EXPECT_EQ(player()->getStageRecord(static_cast<StoryType>(3), 120001, 2), nullptr);
 
     shopWithGoods(3);
-    for (int index : {-1, 3})
-    {
+    for (int index : {-1, 3}) {
         EXPECT_EQ(player()->getShopItem(SHOP_TRAVEL, index), nullptr) << index;
         player()->setShopItemSold(SHOP_TRAVEL, index, true);
     }
-    for (const auto& item : player()->getShopInfo(SHOP_TRAVEL)->items())
-        EXPECT_FALSE(item.issold());
+    for (const auto& item : player()->getShopInfo(SHOP_TRAVEL)->items()) EXPECT_FALSE(item.issold());
     player()->setShopItemSold(SHOP_TRAVEL, 2, true);
     EXPECT_TRUE(player()->getShopItem(SHOP_TRAVEL, 2)->issold());
     EXPECT_EQ(player()->getShopItem(SHOP_TRAVEL, 2)->idx(), 3);
 }
 
-TEST_F(PlayerNetDataTest, AddersKeepWhatIsAlreadyStoredAndGettersAreLive)
-{
+TEST_F(PlayerNetDataTest, AddersKeepWhatIsAlreadyStoredAndGettersAreLive) {
     player()->addStageRecord(stage(STORY_NORMAL, 110001, 1, STAGE_PASSED, 3));
     player()->addStageRecord(stage(STORY_NORMAL, 110001, 1, STAGE_OPEN, 0));
     EXPECT_EQ(player()->getStageRecord(STORY_NORMAL, 110001, 1)->stagestate(), STAGE_PASSED);
@@ -197,14 +191,12 @@ TEST_F(PlayerNetDataTest, AddersKeepWhatIsAlreadyStoredAndGettersAreLive)
     // A change through the pointer is the state; inserting more records does not move it.
     pb::PBStageRecord* live = player()->getStageRecord(STORY_NORMAL, 110001, 1);
     live->set_dailycount(4);
-    for (int s = 2; s < 50; ++s)
-        player()->addStageRecord(stage(STORY_NORMAL, 110000 + s, 1, STAGE_OPEN));
+    for (int s = 2; s < 50; ++s) player()->addStageRecord(stage(STORY_NORMAL, 110000 + s, 1, STAGE_OPEN));
     EXPECT_EQ(player()->getStageRecord(STORY_NORMAL, 110001, 1), live);
     EXPECT_EQ(live->dailycount(), 4);
 }
 
-TEST_F(PlayerNetDataTest, HeroWritersTouchOnlyWhatTheyName)
-{
+TEST_F(PlayerNetDataTest, HeroWritersTouchOnlyWhatTheyName) {
     equip("A", 101, 1);
     equip("B", 102, 0);
     equip("C", 102, 1);
@@ -231,17 +223,14 @@ TEST_F(PlayerNetDataTest, HeroWritersTouchOnlyWhatTheyName)
 }
 
 // Levels 0..3 of rarity 1 need 100, 200, 300 and 400 experience.
-TEST_F(PlayerNetDataTest, SetEquipExpRecomputesTheLevelFromTheEnhanceTable)
-{
+TEST_F(PlayerNetDataTest, SetEquipExpRecomputesTheLevelFromTheEnhanceTable) {
     valuetest::standardTables(m_files).load();
     equip("u", 101, 0, 0, 0);
-    struct Case
-    {
+    struct Case {
         int exp;
         int level;
     };
-    for (const Case c : {Case{99, 0}, Case{100, 1}, Case{600, 3}, Case{5000, 3}, Case{299, 1}})
-    {
+    for (const Case c : {Case{99, 0}, Case{100, 1}, Case{600, 3}, Case{5000, 3}, Case{299, 1}}) {
         player()->setEquipExp("u", c.exp);
         EXPECT_EQ(player()->getEquip("u")->exp(), c.exp);
         EXPECT_EQ(player()->getEquip("u")->level(), c.level) << c.exp;
@@ -253,8 +242,7 @@ TEST_F(PlayerNetDataTest, SetEquipExpRecomputesTheLevelFromTheEnhanceTable)
     EXPECT_EQ(player()->getEquip("x")->level(), 2);
 }
 
-TEST_F(PlayerNetDataTest, RemoveEquipSkipsUidsNotStored)
-{
+TEST_F(PlayerNetDataTest, RemoveEquipSkipsUidsNotStored) {
     equip("a", 101);
     equip("c", 101);
     equip("d", 101);
@@ -264,8 +252,7 @@ TEST_F(PlayerNetDataTest, RemoveEquipSkipsUidsNotStored)
     EXPECT_NE(player()->getEquip("d"), nullptr);
 }
 
-TEST_F(PlayerNetDataTest, HeroValueUsesTheWornPiecesAndLeavesAMissingUidEmpty)
-{
+TEST_F(PlayerNetDataTest, HeroValueUsesTheWornPiecesAndLeavesAMissingUidEmpty) {
     valuetest::standardTables(m_files).load();
     equip("w", 101, 1, 5);
     hero(1, 10, 3, {{1, 2}}, {{EQUIP_WEAPON, "w"}, {EQUIP_ARMOR, "gone"}, {EQUIP_BOOTS, ""}});
@@ -287,8 +274,7 @@ TEST_F(PlayerNetDataTest, HeroValueUsesTheWornPiecesAndLeavesAMissingUidEmpty)
     EXPECT_EQ(e.level, 5);
 }
 
-TEST_F(PlayerNetDataTest, ClearEmptiesEveryCollectionAndKeepsTheIdentity)
-{
+TEST_F(PlayerNetDataTest, ClearEmptiesEveryCollectionAndKeepsTheIdentity) {
     PlayerNetData* p = player();
     p->m_Guid = "guid";
     p->m_AccountId = "acc";

@@ -7,21 +7,17 @@
 #include "Classes/Net/State/PvpNetDataHelper.h"
 #include "Classes/Net/State/StateFixture.h"
 
-namespace
-{
+namespace {
 using namespace statetest;
 
-class PvpStateTest : public StateTest
-{
+class PvpStateTest : public StateTest {
 protected:
     PvpNetData* pvp() { return PvpNetData::getInstance(); }
     PvpNetDataHelper* pvpHelper() { return PvpNetDataHelper::getInstance(); }
 
-    void listUsers(const std::vector<int>& userIds)
-    {
+    void listUsers(const std::vector<int>& userIds) {
         int rank = 1;
-        for (int id : userIds)
-        {
+        for (int id : userIds) {
             pb::PBPvpUserBaseInfo u;
             u.set_userid(id);
             u.set_rank(rank++);
@@ -29,8 +25,7 @@ protected:
         }
     }
 
-    void record(int atk, int def, bool isNew)
-    {
+    void record(int atk, int def, bool isNew) {
         pb::PBPvpRecord r;
         r.set_atkuserid(atk);
         r.set_defuserid(def);
@@ -39,8 +34,7 @@ protected:
     }
 };
 
-TEST_F(PvpStateTest, OpponentLookupAndThePlayersPlaceInTheList)
-{
+TEST_F(PvpStateTest, OpponentLookupAndThePlayersPlaceInTheList) {
     EXPECT_EQ(pvp()->getPvpListUserInfo(5), nullptr);
     EXPECT_EQ(pvpHelper()->getPlayerPosInPvpList(), 0);
 
@@ -50,14 +44,12 @@ TEST_F(PvpStateTest, OpponentLookupAndThePlayersPlaceInTheList)
     EXPECT_EQ(pvp()->getPvpListUserInfo(42)->rank(), 2) << "the first entry of that user";
     EXPECT_EQ(pvpHelper()->getPlayerPosInPvpList(), 1);
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<int> users;
     };
     const Case cases[] = {{"player first", {42, 7}}, {"player missing", {7, 8}}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         pvp()->clearPvpList();
         listUsers(c.users);
         EXPECT_EQ(pvpHelper()->getPlayerPosInPvpList(), 0) << c.name;
@@ -68,8 +60,7 @@ TEST_F(PvpStateTest, OpponentLookupAndThePlayersPlaceInTheList)
     EXPECT_EQ(pvpHelper()->getPlayerPosInPvpList(), 0) << "no profile to find";
 }
 
-TEST_F(PvpStateTest, NewRecordMarkCountsDefencesAndThePushOnly)
-{
+TEST_F(PvpStateTest, NewRecordMarkCountsDefencesAndThePushOnly) {
     baseInfo(10, 0, 42);
     EXPECT_FALSE(pvpHelper()->hasNewRecord());
     record(42, 7, true);
@@ -91,13 +82,11 @@ TEST_F(PvpStateTest, NewRecordMarkCountsDefencesAndThePushOnly)
     EXPECT_TRUE(pvpHelper()->hasNewRecord()) << "clear keeps the pushed flag";
 }
 
-class RankStateTest : public StateTest
-{
+class RankStateTest : public StateTest {
 protected:
     RankNetData* ranks() { return RankNetData::getInstance(); }
 
-    void entry(RankListType type, int rank, int userId)
-    {
+    void entry(RankListType type, int rank, int userId) {
         pb::PBRankListUserBaseInfo e;
         e.set_rank(rank);
         e.set_userid(userId);
@@ -105,8 +94,7 @@ protected:
     }
 };
 
-TEST_F(RankStateTest, PagesAccumulateByRankAndClearRankEmptiesOneType)
-{
+TEST_F(RankStateTest, PagesAccumulateByRankAndClearRankEmptiesOneType) {
     EXPECT_EQ(ranks()->getRankList(RANK_POWER), nullptr);
     entry(RANK_POWER, 1, 100);
     entry(RANK_POWER, 2, 101);

@@ -10,21 +10,17 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
-namespace
-{
+namespace {
 using namespace statetest;
 
 // Counts the events the regeneration raises.
-class EventCounter
-{
+class EventCounter {
 public:
-    EventCounter()
-    {
+    EventCounter() {
         ObserverCenter::getInstance()->addObserver(this, &EventCounter::onEvent, EVENT_LOCAL_POWER_CHANGED);
         ObserverCenter::getInstance()->addObserver(this, &EventCounter::onEvent, EVENT_INFO_CHANGE);
     }
-    ~EventCounter()
-    {
+    ~EventCounter() {
         ObserverCenter::getInstance()->removeObserver(this, EVENT_LOCAL_POWER_CHANGED);
         ObserverCenter::getInstance()->removeObserver(this, EVENT_INFO_CHANGE);
     }
@@ -34,19 +30,16 @@ public:
     int infoChanged = 0;
 };
 
-class TimeManagerTest : public StateTest
-{
+class TimeManagerTest : public StateTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         StateTest::SetUp();
         ObserverCenter::resetInstance();
         engine::Director::reset();
         valuetest::standardTables(m_files).load(); // story and arena every 6 min, tower period 0
         m_events = std::make_unique<EventCounter>();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         QMTimeManager::resetInstance();
         m_events.reset();
         ObserverCenter::resetInstance();
@@ -54,8 +47,7 @@ protected:
         StateTest::TearDown();
     }
 
-    pb::PBPower& pool(PowerType type, int count, int max, int refreshTime)
-    {
+    pb::PBPower& pool(PowerType type, int count, int max, int refreshTime) {
         pb::PBPower p;
         p.set_type(type);
         p.set_count(count);
@@ -66,8 +58,7 @@ protected:
     }
 
     // One pass at server time `now`.
-    void passAt(int64_t now)
-    {
+    void passAt(int64_t now) {
         m_deviceNow = now;
         QMTimeManager::getInstance()->timingPower(0.0f);
     }
@@ -77,11 +68,9 @@ protected:
     std::unique_ptr<EventCounter> m_events;
 };
 
-TEST_F(TimeManagerTest, PointsFallDueAtWholeMultiplesOfThePeriod)
-{
+TEST_F(TimeManagerTest, PointsFallDueAtWholeMultiplesOfThePeriod) {
     const pb::PBPower& story = pool(POWER_STORY, 3, 10, 1000);
-    struct Step
-    {
+    struct Step {
         int now;
         int count;
         int refreshTime;
@@ -93,8 +82,7 @@ TEST_F(TimeManagerTest, PointsFallDueAtWholeMultiplesOfThePeriod)
         {1439, 4, 1080, 1},
         {1440, 5, 1440, 2},
     };
-    for (const Step& s : steps)
-    {
+    for (const Step& s : steps) {
         passAt(s.now);
         EXPECT_EQ(story.count(), s.count) << "now " << s.now;
         EXPECT_EQ(story.refreshtime(), s.refreshTime) << "now " << s.now;
@@ -102,8 +90,7 @@ TEST_F(TimeManagerTest, PointsFallDueAtWholeMultiplesOfThePeriod)
     }
 }
 
-TEST_F(TimeManagerTest, SeveralPeriodsArriveInOneStepClampedAtMax)
-{
+TEST_F(TimeManagerTest, SeveralPeriodsArriveInOneStepClampedAtMax) {
     const pb::PBPower& story = pool(POWER_STORY, 9, 10, 1000);
     passAt(2000); // period 5 against period 2: 3 points earned
     EXPECT_EQ(story.count(), 10);
@@ -111,8 +98,7 @@ TEST_F(TimeManagerTest, SeveralPeriodsArriveInOneStepClampedAtMax)
     EXPECT_EQ(events().powerChanged, 1);
 }
 
-TEST_F(TimeManagerTest, AFullPoolKeepsItsRefreshTimeAndIsCreditedOnceBelowMax)
-{
+TEST_F(TimeManagerTest, AFullPoolKeepsItsRefreshTimeAndIsCreditedOnceBelowMax) {
     pb::PBPower& story = pool(POWER_STORY, 10, 10, 1000);
     passAt(2200);
     EXPECT_EQ(story.count(), 10);
@@ -125,8 +111,7 @@ TEST_F(TimeManagerTest, AFullPoolKeepsItsRefreshTimeAndIsCreditedOnceBelowMax)
     EXPECT_EQ(story.refreshtime(), 2200);
 }
 
-TEST_F(TimeManagerTest, EachPoolThatGainsRaisesItsOwnEvent)
-{
+TEST_F(TimeManagerTest, EachPoolThatGainsRaisesItsOwnEvent) {
     pool(POWER_STORY, 10, 10, 1000);
     const pb::PBPower& arena = pool(POWER_PVP, 1, 5, 1000);
     passAt(1080);
@@ -139,8 +124,7 @@ TEST_F(TimeManagerTest, EachPoolThatGainsRaisesItsOwnEvent)
     EXPECT_EQ(events().powerChanged, 1);
 }
 
-TEST_F(TimeManagerTest, AZeroOrMissingPeriodSkipsThePoolAndLogsOnce)
-{
+TEST_F(TimeManagerTest, AZeroOrMissingPeriodSkipsThePoolAndLogsOnce) {
     const pb::PBPower& tower = pool(POWER_TOWER, 0, 5, 1000); // "Restore_Tower_Power" is 0
     const pb::PBPower& arena = pool(POWER_PVP, 0, 5, 1000);
     engine::LogCapture log;
@@ -157,8 +141,7 @@ TEST_F(TimeManagerTest, AZeroOrMissingPeriodSkipsThePoolAndLogsOnce)
     EXPECT_EQ(tower.count(), 0);
 }
 
-TEST_F(TimeManagerTest, RunsOnTheSchedulerUntilStopped)
-{
+TEST_F(TimeManagerTest, RunsOnTheSchedulerUntilStopped) {
     const pb::PBPower& story = pool(POWER_STORY, 0, 10, 0);
     m_deviceNow = 359;
     QMTimeManager* timer = QMTimeManager::getInstance();
@@ -181,8 +164,7 @@ TEST_F(TimeManagerTest, RunsOnTheSchedulerUntilStopped)
 
 // Back from the background: minutes have passed on the server clock, the points arrive in
 // one pass at once (timer running or not), and the screens are told to refresh.
-TEST_F(TimeManagerTest, ReturnFromTheBackgroundCreditsAtOnceAndRaisesInfoChange)
-{
+TEST_F(TimeManagerTest, ReturnFromTheBackgroundCreditsAtOnceAndRaisesInfoChange) {
     const pb::PBPower& story = pool(POWER_STORY, 2, 20, 360);
     EventCounter& counted = events();
     player()->m_TimeOffset = 30; // the server runs 30 s ahead of the device
@@ -208,15 +190,13 @@ TEST_F(TimeManagerTest, ReturnFromTheBackgroundCreditsAtOnceAndRaisesInfoChange)
     EXPECT_EQ(counted.infoChanged, 3);
 }
 
-TEST(QMTimeManagerFormat, SecondToString)
-{
+TEST(QMTimeManagerFormat, SecondToString) {
     EXPECT_EQ(QMTimeManager::SecondToString(3725, 1), "1:02:05");
     EXPECT_EQ(QMTimeManager::SecondToString(3725, 2), "62:05");
     EXPECT_EQ(QMTimeManager::SecondToString(3725, 3), std::nullopt);
 }
 
-TEST(QMTimeManagerFormat, CalPowerRecoverCountsPeriodBoundaries)
-{
+TEST(QMTimeManagerFormat, CalPowerRecoverCountsPeriodBoundaries) {
     EXPECT_EQ(QMTimeManager::calPowerRecover(1000, 1079, 360), 0);
     EXPECT_EQ(QMTimeManager::calPowerRecover(1000, 1080, 360), 1);
     EXPECT_EQ(QMTimeManager::calPowerRecover(1000, 2000, 360), 3);

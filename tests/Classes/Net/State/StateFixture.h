@@ -14,25 +14,20 @@
 #include "Classes/Net/State/PvpNetData.h"
 #include "Classes/Net/State/RankNetData.h"
 
-namespace statetest
-{
+namespace statetest {
 namespace pb = VevovOveDede::HttpMessage;
 
-class StateTest : public ::testing::Test
-{
+class StateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetAll();
         PlayerNetDataHelper::setDeviceClock([this] { return m_deviceNow; });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         PlayerNetDataHelper::setDeviceClock({});
         resetAll();
     }
-    static void resetAll()
-    {
+    static void resetAll() {
         PlayerNetData::resetInstance();
         PvpNetData::resetInstance();
         RankNetData::resetInstance();
@@ -42,16 +37,14 @@ protected:
     PlayerNetData* player() { return PlayerNetData::getInstance(); }
     PlayerNetDataHelper* helper() { return PlayerNetDataHelper::getInstance(); }
 
-    void setGold(int64_t count)
-    {
+    void setGold(int64_t count) {
         pb::PBCurrency c;
         c.set_type(CURRENCY_GOLD);
         c.set_count(count);
         player()->m_Currencies[CURRENCY_GOLD] = c;
     }
 
-    pb::PBUserBaseInfo& baseInfo(int level = 1, int exp = 0, int userId = 42)
-    {
+    pb::PBUserBaseInfo& baseInfo(int level = 1, int exp = 0, int userId = 42) {
         player()->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
         player()->m_BaseInfo->set_userid(userId);
         player()->m_BaseInfo->set_level(level);
@@ -60,22 +53,18 @@ protected:
     }
 
     pb::PBHero& hero(int heroId, int level, int star, const std::map<int, int>& skills = {},
-                     const std::map<int, std::string>& equips = {})
-    {
+                     const std::map<int, std::string>& equips = {}) {
         pb::PBHero h;
         h.set_heroid(heroId);
         h.set_level(level);
         h.set_star(star);
-        for (const auto& [slot, lv] : skills)
-            (*h.mutable_skilllevels())[slot] = lv;
-        for (const auto& [slot, uid] : equips)
-            (*h.mutable_equips())[slot] = uid;
+        for (const auto& [slot, lv] : skills) (*h.mutable_skilllevels())[slot] = lv;
+        for (const auto& [slot, uid] : equips) (*h.mutable_equips())[slot] = uid;
         player()->m_Heroes[heroId] = h;
         return player()->m_Heroes[heroId];
     }
 
-    pb::PBEquip& equip(const std::string& uid, int equipId, int heroId = 0, int level = 0, int exp = 0)
-    {
+    pb::PBEquip& equip(const std::string& uid, int equipId, int heroId = 0, int level = 0, int exp = 0) {
         pb::PBEquip e;
         e.set_uid(uid);
         e.set_equipid(equipId);
@@ -86,8 +75,7 @@ protected:
         return player()->m_Equips[uid];
     }
 
-    pb::PBStageRecord stage(int storyType, int chapter, int stageId, int state, int stars = 0)
-    {
+    pb::PBStageRecord stage(int storyType, int chapter, int stageId, int state, int stars = 0) {
         pb::PBStageRecord r;
         r.set_storytype(storyType);
         r.set_chapterid(chapter);
@@ -99,13 +87,11 @@ protected:
         return r;
     }
 
-    pb::PBTeam& team(TeamType type, int idx, const std::map<int, int>& slots)
-    {
+    pb::PBTeam& team(TeamType type, int idx, const std::map<int, int>& slots) {
         pb::PBTeam t;
         t.set_teamtype(type);
         t.set_teamidx(idx);
-        for (const auto& [pos, id] : slots)
-            (*t.mutable_slots())[pos] = id;
+        for (const auto& [pos, id] : slots) (*t.mutable_slots())[pos] = id;
         auto& map = type == TEAM_STORY ? player()->m_StoryTeams : player()->m_PvpTeams;
         map[idx] = t;
         return map[idx];

@@ -348,9 +348,9 @@ TEST_F(HttpToolTest, RequestThatMustBeAnsweredOffersRetryWhereOthersAreForgotten
 
 TEST_F(HttpToolTest, RepliesOfAnEndedSessionAreDropped) {
     ResponseLog log(ui, {8, 11});
-    http()->send(RequestId::ReqGetUserCurrency, nullptr, true);   // in flight at the restart
+    http()->send(RequestId::ReqGetUserCurrency, nullptr, true); // in flight at the restart
     http()->send(RequestId::ReqGetUserHero, nullptr, false);
-    backend.fail(1, 0);                                            // waits in its retry dialog
+    backend.fail(1, 0); // waits in its retry dialog
     ASSERT_EQ(http()->liveCount(), 2u);
     const size_t seenBefore = log.seen.size();
 

@@ -31,15 +31,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddressCase{"192.168.1.20", 9118, "http://192.168.1.20:9118/"},
                       AddressCase{"game-1.example.org", 1, "http://game-1.example.org:1/"},
                       AddressCase{"localhost", 65535, "http://localhost:65535/"},
-                      AddressCase{"::1", 9118, "http://[::1]:9118/"},
-                      AddressCase{"127.0.0.1", 0, nullptr}, AddressCase{"127.0.0.1", 65536, nullptr},
-                      AddressCase{"127.0.0.1", -80, nullptr}, AddressCase{"", 9118, nullptr},
-                      AddressCase{"256.1.1.1", 9118, nullptr}, AddressCase{"1.2.3", 9118, nullptr},
-                      AddressCase{"evil.com/steal?x=", 9118, nullptr}, AddressCase{"user@host", 9118, nullptr},
-                      AddressCase{"host:81", 9118, nullptr}, AddressCase{"http://host", 9118, nullptr},
-                      AddressCase{"-lead.example", 9118, nullptr}, AddressCase{"a..b", 9118, nullptr},
-                      AddressCase{"bad host", 9118, nullptr}, AddressCase{"host\r\nX: 1", 9118, nullptr},
-                      AddressCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.com", 9118, nullptr}));
+                      AddressCase{"::1", 9118, "http://[::1]:9118/"}, AddressCase{"127.0.0.1", 0, nullptr},
+                      AddressCase{"127.0.0.1", 65536, nullptr}, AddressCase{"127.0.0.1", -80, nullptr},
+                      AddressCase{"", 9118, nullptr}, AddressCase{"256.1.1.1", 9118, nullptr},
+                      AddressCase{"1.2.3", 9118, nullptr}, AddressCase{"evil.com/steal?x=", 9118, nullptr},
+                      AddressCase{"user@host", 9118, nullptr}, AddressCase{"host:81", 9118, nullptr},
+                      AddressCase{"http://host", 9118, nullptr}, AddressCase{"-lead.example", 9118, nullptr},
+                      AddressCase{"a..b", 9118, nullptr}, AddressCase{"bad host", 9118, nullptr},
+                      AddressCase{"host\r\nX: 1", 9118, nullptr},
+                      AddressCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.com", 9118,
+                                  nullptr}));
 
 TEST_F(TransportTest, HttpsBaseAddressWhereTheServerOffersIt) {
     ASSERT_TRUE(http()->setServerAddr("secure.example.org", 443, true));

@@ -64,9 +64,7 @@ void RecordingBackend::complete(size_t i, const engine::HttpResponse& response) 
     callback(client_, response);
 }
 
-void RecordingBackend::reply(size_t i, const pb::ResponseMsgList& list) {
-    replyRaw(i, list.SerializeAsString());
-}
+void RecordingBackend::reply(size_t i, const pb::ResponseMsgList& list) { replyRaw(i, list.SerializeAsString()); }
 
 void RecordingBackend::replyRaw(size_t i, const std::string& body) {
     engine::HttpResponse r;
@@ -93,9 +91,7 @@ void RecordingUi::removeLoading() {
     ++loadingRemoves;
 }
 
-void RecordingUi::showToast(const std::string& text) {
-    toasts.push_back(text);
-}
+void RecordingUi::showToast(const std::string& text) { toasts.push_back(text); }
 
 void RecordingUi::showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
                              std::function<void()> onCancel) {

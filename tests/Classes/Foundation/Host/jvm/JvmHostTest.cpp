@@ -105,12 +105,22 @@ TEST_F(JvmHostTest, TheHostsAnswersReachThePublisherFlowsThroughTheNativeCallbac
         std::vector<std::string> seen;
     };
     const Case cases[] = {
-        {"paid", "payAnswer", 1, "payOrderNumber", "QM-\xE5\x8D\x95-\xF0\x9F\x98\x80", [] { JniFunc::Pay("o"); },
+        {"paid",
+         "payAnswer",
+         1,
+         "payOrderNumber",
+         "QM-\xE5\x8D\x95-\xF0\x9F\x98\x80",
+         [] { JniFunc::Pay("o"); },
          {"paySucceed QM-\xE5\x8D\x95-\xF0\x9F\x98\x80"}},
-        {"paid, empty order number", "payAnswer", 1, "payOrderNumber", "", [] { JniFunc::Pay("o"); },
-         {"paySucceed "}},
+        {"paid, empty order number", "payAnswer", 1, "payOrderNumber", "", [] { JniFunc::Pay("o"); }, {"paySucceed "}},
         {"payment failed", "payAnswer", 2, "payOrderNumber", "unread", [] { JniFunc::Pay("o"); }, {"payFailed"}},
-        {"logged in", "loginAnswer", 1, "loginSid", "sid.1.abc", [] { JniFunc::Login(""); }, {"loginSucceed sid.1.abc"}},
+        {"logged in",
+         "loginAnswer",
+         1,
+         "loginSid",
+         "sid.1.abc",
+         [] { JniFunc::Login(""); },
+         {"loginSucceed sid.1.abc"}},
         {"login failed", "loginAnswer", 2, "loginSid", "unread", [] { JniFunc::Login(""); }, {"loginFailed"}},
     };
     for (const Case& c : cases) {
@@ -137,9 +147,24 @@ TEST_F(JvmHostTest, AHostClassWithoutTheMethodsGivesTheFallbacks) {
         {"getVersion", [] { return JniFunc::getVersion(); }, "0.9.0", false},
         {"getChannel", [] { return JniFunc::getChannel(); }, "", true}, // there, with another signature
         {"getImei", [] { return JniFunc::getImei(); }, "", true},
-        {"Pay", [] { JniFunc::Pay("order"); return std::string(); }, "", true},
-        {"Login", [] { JniFunc::Login(""); return std::string(); }, "", true},
-        {"moreGame", [] { JniFunc::moreGame(); return std::string(); }, "", true},
+        {"Pay",
+         [] {
+             JniFunc::Pay("order");
+             return std::string();
+         },
+         "", true},
+        {"Login",
+         [] {
+             JniFunc::Login("");
+             return std::string();
+         },
+         "", true},
+        {"moreGame",
+         [] {
+             JniFunc::moreGame();
+             return std::string();
+         },
+         "", true},
         {"SecondEnsure", [] { return std::to_string(JniFunc::SecondEnsure()); }, "1", true},
         {"SecondEnsureBtn", [] { return std::to_string(JniFunc::SecondEnsureBtn()); }, "0", true},
         {"commonJni", [] { return JniFunc::commonJni("x"); }, "", false},
@@ -164,7 +189,12 @@ TEST_F(JvmHostTest, AHostMethodThatThrowsGivesTheFallbackWithoutTheMissingLine) 
     const Case cases[] = {
         {"getChannel", [] { return JniFunc::getChannel(); }, ""},
         {"SecondEnsure", [] { return std::to_string(JniFunc::SecondEnsure()); }, "1"},
-        {"Pay", [] { JniFunc::Pay("order"); return std::string(); }, ""},
+        {"Pay",
+         [] {
+             JniFunc::Pay("order");
+             return std::string();
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
