@@ -264,11 +264,17 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform) {
     const int px = std::max(1, static_cast<int>(std::lround(fontSize_)));
     FontAtlas* atlas = pixels && (kind_ == Kind::TTF || kind_ == Kind::System) ? FontAtlas::getInstance() : nullptr;
     const std::string& faceFile = kind_ == Kind::TTF ? font_ : std::string();
-    // The baseline sits at the face's ascent scaled to this label's line height.
+    // Glyphs are rendered at the size whose face line fills this label's
+    // line (the fixed-advance layout may use a line smaller than the face's),
+    // with the baseline at the face's ascent.
     float ascent = lineH * 0.8f;
+    int glyphPx = px;
     if (atlas) {
         const float faceLine = atlas->lineHeight(faceFile, px);
-        if (faceLine > 0) ascent = atlas->ascender(faceFile, px) * lineH / faceLine;
+        if (faceLine > 0) {
+            glyphPx = std::max(1, static_cast<int>(std::floor(static_cast<float>(px) * lineH / faceLine)));
+            ascent = atlas->ascender(faceFile, glyphPx);
+        }
     }
     Texture2D* picture = nullptr;
     if (kind_ == Kind::CharMap) {
@@ -313,7 +319,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform) {
                              (g.x + g.width) / tw, (g.y + g.height) / th, color);
                 }
             } else if (atlas) {
-                const Glyph& g = atlas->glyph(faceFile, px, c);
+                const Glyph& g = atlas->glyph(faceFile, glyphPx, c);
                 if (g.page) {
                     picture = g.page;
                     const float x0 = pen + static_cast<float>(g.bearingX) + (adv - g.advance) / 2;

@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/BMFontConfiguration.h"
+#include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontMetrics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -55,6 +56,7 @@ private:
         engine::TextureCache::reset();
         engine::BMFontConfiguration::purgeCache();
         engine::FontMetrics::reset();
+        engine::FontAtlas::resetInstance();
         engine::FileUtils::reset();
     }
 
