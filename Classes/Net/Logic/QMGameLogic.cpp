@@ -10,6 +10,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 
@@ -52,3 +53,7 @@ void QMGameLogic::restartGame() {
     }
     engine::Director::getInstance()->replaceScene(scene);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGameLogic", QMSingletons::kNetLogic,
+                                                     &QMGameLogic::resetInstance};
