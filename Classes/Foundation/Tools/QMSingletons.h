@@ -25,5 +25,7 @@ constexpr int kNetLogic = kEvent + 28;
 constexpr int kBattle = kEvent + 30;
 constexpr int kBattleScene = kEvent + 40;
 constexpr int kScreens = kEvent + 50;
+// The application object goes before everything it started.
+constexpr int kApplication = kEvent + 60;
 
 } // namespace QMSingletons
