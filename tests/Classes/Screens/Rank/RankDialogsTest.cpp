@@ -62,9 +62,9 @@ protected:
         ObserverCenter::getInstance()->removeObserver(this, EVENT_INFO_CHANGE);
         QMSharedInterface::resetInstance();
         SkeletonManager::resetInstance();
-        engine::SpriteFrameCache::reset();
+        engine::SpriteFrameCache::resetInstance();
         TransportTest::TearDown();
-        engine::FileUtils::reset();
+        engine::FileUtils::resetInstance();
     }
     void onInfoChange(int, void*) { ++infoChanges; }
 
