@@ -20,7 +20,6 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
@@ -30,7 +29,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 #include <optional>
 #include <string>
@@ -51,7 +49,6 @@ protected:
         TransportTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
         engine::registerWidgetReaders();
-        QMSharedInterface::resetInstance();
         QMDataManager::getInstance()->preLoad();
         QMServerLogic::getInstance();
         scene = engine::Scene::create();
@@ -65,11 +62,7 @@ protected:
     }
     void TearDown() override {
         ObserverCenter::getInstance()->removeObserver(this, EVENT_INFO_CHANGE);
-        QMSharedInterface::resetInstance();
-        SkeletonManager::resetInstance();
-        engine::SpriteFrameCache::reset();
-        TransportTest::TearDown();
-        engine::FileUtils::reset();
+        TransportTest::TearDown(); // resets every singleton of the process
     }
 
     static PlayerNetData* player() { return PlayerNetData::getInstance(); }

@@ -21,14 +21,6 @@ namespace {
 
 class VipTest : public ScreenFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        VornShaderManager::resetInstance();
-    }
-    void TearDown() override {
-        VornShaderManager::resetInstance();
-        ScreenFixture::TearDown();
-    }
     static void setVip(int level, int points) {
         player()->m_BaseInfo->set_viplevel(level);
         player()->m_BaseInfo->set_vippoint(points);
