@@ -1,6 +1,7 @@
 #include "engine/scene/FontAtlas.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SingletonRegistry.h"
 #include "engine/platform/FileUtils.h"
 
 #include <ft2build.h>
@@ -200,3 +201,7 @@ void FontAtlas::commitPages() {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::FontAtlas", engine::ResetRank::kScene,
+                                                        &engine::FontAtlas::resetInstance};

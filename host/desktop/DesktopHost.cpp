@@ -69,17 +69,17 @@ int DesktopHost::run() {
     director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
-        engine::Director::reset();
+        engine::Director::resetInstance();
         return 1;
     }
     if (director->getNextScene() == nullptr && director->getRunningScene() == nullptr) {
         std::fprintf(stderr, "quillmere: no first scene (launching ran no scene)\n");
-        engine::Director::reset();
+        engine::Director::resetInstance();
         return 0;
     }
     if (render_) render_->attach();
     runFrames();
-    engine::Director::reset();
+    engine::Director::resetInstance();
     render_.reset();
     return 0;
 }
@@ -133,7 +133,7 @@ int DesktopHost::runTestCard() {
     if (render_) render_->attach();
     director->runWithScene(makeTestCard());
     runFrames();
-    engine::Director::reset();
+    engine::Director::resetInstance();
     render_.reset();
     return 0;
 }

@@ -4,18 +4,14 @@
 // running an empty scene, and search paths on the given folders. A test is
 // skipped (and says why) only when EGL cannot start a GLES 3 context here.
 
+#include "support/ProcessState.h"
+
 #include "engine/app/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/EglContext.h"
 #include "engine/render/GLRenderer.h"
-#include "engine/render/ProgramCache.h"
-#include "engine/scene/BMFontConfiguration.h"
-#include "engine/scene/FontAtlas.h"
-#include "engine/scene/FontMetrics.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -88,17 +84,9 @@ protected:
     engine::Scene* scene = nullptr;
 
 private:
-    static void resetAll() {
-        engine::Director::reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-        engine::BMFontConfiguration::purgeCache();
-        engine::FontMetrics::reset();
-        engine::FontAtlas::resetInstance();
-        engine::ProgramCache::reset();
-        engine::FileUtils::reset();
-    }
+    // The GPU renderer must still stand while the singletons let their
+    // textures and programs go, so it is dropped after them.
+    static void resetAll() { resetProcessState(); }
 
     std::vector<std::string> searchPaths_;
     engine::Size frame_;

@@ -5,7 +5,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Program.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
+#include "engine/scene/FontAtlas.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"

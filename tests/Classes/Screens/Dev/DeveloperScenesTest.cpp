@@ -86,7 +86,7 @@ TEST_F(DeveloperScenesTest, TheTestPageReplyIsParsedAsATestMessage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(scene->lastEntryCount(), 2);
-    engine::HttpClient::reset();
+    engine::HttpClient::resetInstance();
     server.stop();
     serving.join();
 }
