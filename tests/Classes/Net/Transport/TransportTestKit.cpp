@@ -1,6 +1,7 @@
 #include "TransportTestKit.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "Classes/Net/Cipher/Des.h"
 #include "Classes/Net/Logic/QMCardLogic.h"
@@ -181,7 +182,7 @@ void TransportTest::SetUp() {
     PlayerNetDataHelper::setDeviceClock([this] { return deviceNow; });
     http()->setBackend(&backend);
     http()->setUi(&ui);
-    QMGameLogic::setLoginSceneFactory([this] {
+    QMUIManager::registerScreen(QMUIManager::Screen::Login, [this] {
         ++loginScenesBuilt;
         auto* scene = engine::Scene::create();
         scene->setName("LoginScene");
@@ -190,8 +191,8 @@ void TransportTest::SetUp() {
 }
 
 void TransportTest::TearDown() {
-    QMGameLogic::setLoginSceneFactory({});
-    QMGameLogic::setSceneStackClearer({});
+    QMUIManager::clearRegistrations();
+    QMUIManager::resetInstance();
     resetSingletons();
     PlayerNetDataHelper::setDeviceClock({});
 }
