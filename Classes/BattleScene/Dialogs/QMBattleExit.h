@@ -29,6 +29,12 @@ struct QMBattleExit {
     // Leaving a PvE battle without a result: a dungeon goes back to the
     // dungeons, anything else to the world map of the battle's chapter.
     static QMBattleExit leaveBattle(const QMGameState& state);
+    // The result dialog's main button: a dungeon back to the dungeons, the
+    // tower to the tower, a story stage to its chapter, or when it opened a new
+    // stage to the tutorial's next place or the next stage's chapter.
+    static QMBattleExit afterResult(const QMGameState& state);
+    // The defeat tips' shortcuts 1 to 4: heroes, gacha, heroes, the first hard chapter.
+    static QMBattleExit shortcut(int button);
 
     void go() const;
 
