@@ -252,6 +252,38 @@ PICTURES = {
 }
 
 
+# Skeletons that other screens also animate: their file is kept and this
+# script only adds the bones, slots and animations the battle needs.
+SHARED = {"spine/ui/ui_effect"}
+
+
+def merge_into(name, spec):
+    path = os.path.join(ROOT, name + ".json")
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    ours = json.loads(skeleton_json(name, spec)[0])
+    have = {b["name"] for b in doc["bones"]}
+    doc["bones"] += [b for b in ours["bones"] if b["name"] not in have]
+    have = {s["name"] for s in doc["slots"]}
+    new_slots = [s for s in ours["slots"] if s["name"] not in have]
+    doc["slots"] += new_slots
+    attachments = doc["skins"][0]["attachments"]
+    for slot in new_slots:
+        attachments[slot["name"]] = ours["skins"][0]["attachments"][slot["name"]]
+    for aname, a in ours["animations"].items():
+        doc["animations"].setdefault(aname, a)
+    write(name + ".json", json.dumps(doc, indent=1, sort_keys=True) + "\n")
+    atlas_path = os.path.join(ROOT, name + ".atlas")
+    with open(atlas_path, encoding="utf-8") as f:
+        atlas = f.read().rstrip("\n").split("\n")
+    for slot in new_slots:
+        region = slot["attachment"]
+        if region not in atlas:
+            atlas += [region, "  rotate: false", "  xy: 0, 0", "  size: 16, 16", "  orig: 16, 16",
+                      "  offset: 0, 0", "  index: -1"]
+    write(name + ".atlas", "\n".join(atlas) + "\n")
+
+
 def main():
     for name, (props, tiles) in GROUPS.items():
         write("tile/group/%s.tmx" % name, group_map(props, tiles))
@@ -259,6 +291,9 @@ def main():
     write("ui/battle.png", page)
     write("ui/battle.plist", plist)
     for name, spec in sorted(SKELETONS.items()):
+        if name in SHARED and os.path.exists(os.path.join(ROOT, name + ".json")):
+            merge_into(name, spec)
+            continue
         text, atlas = skeleton_json(name, spec)
         write(name + ".json", text)
         write(name + ".atlas", atlas)

@@ -53,16 +53,12 @@ protected:
             ("qm_battleui_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".key");
         engine::UserDefault::setInMemory(true);
-        engine::UserDefault::reset();
+        engine::UserDefault::resetInstance();
         engine::ProtectedStore::setKeyFilePath(keyFile_.string());
-        engine::ProtectedStore::reset();
+        engine::ProtectedStore::resetInstance();
         QMUserSetting::resetInstance();
         QMUserSetting::getInstance()->load();
-        QMGameState::destroyInstance();
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
         QMUIManager::clearRegistrations();
-        QMUIManager::resetInstance();
         for (std::string_view name : QMUIManager::kSceneNames) {
             const std::string n(name);
             QMUIManager::registerScene(n, [this, n] { return StandInScene::create(n, &visits); });
@@ -74,14 +70,7 @@ protected:
     }
     void TearDown() override {
         QMUIManager::clearRegistrations();
-        QMUIManager::resetInstance();
         UiFixture::TearDown();
-        QMGameState::destroyInstance();
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
-        QMUserSetting::resetInstance();
-        engine::ProtectedStore::reset();
-        engine::UserDefault::reset();
         std::filesystem::remove(keyFile_);
     }
 

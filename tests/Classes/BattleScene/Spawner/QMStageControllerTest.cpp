@@ -31,9 +31,6 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        QMGameState::destroyInstance();
-        QMDataManager::destroyInstance();
-        ObserverCenter::resetInstance();
         ASSERT_TRUE(QMDataManager::getInstance()->m_StageWaveInfo->ReadWaveInfoFromJson("data/SD_StageWave.json"));
         ObserverCenter::getInstance()->addObserver(this, &QMStageControllerTest::onEvent, EVENT_CREATE_ENEMY);
         ObserverCenter::getInstance()->addObserver(this, &QMStageControllerTest::onEvent, EVENT_NEW_WAVE_START);
@@ -42,9 +39,6 @@ protected:
     }
     void TearDown() override {
         QMGameState::getInstance()->enemies.clear();
-        ObserverCenter::resetInstance();
-        QMDataManager::destroyInstance();
-        QMGameState::destroyInstance();
         SceneFixture::TearDown();
     }
 
