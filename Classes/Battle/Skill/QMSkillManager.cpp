@@ -5,6 +5,7 @@
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
 #include "Classes/Battle/Skill/QMSkillHalo.h"
 #include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 #include "engine/base/Log.h"
 
 QMSkillManager* QMSkillManager::getInstance() {
@@ -14,6 +15,10 @@ QMSkillManager* QMSkillManager::getInstance() {
 }
 
 void QMSkillManager::resetInstance() { getInstance()->m_typeCreators.clear(); }
+
+// The class registrations stay (they are made once, at load time); what tests install goes.
+static const QMSingletons::Registration registration{"QMSkillManager", QMSingletons::kBattle,
+                                                     &QMSkillManager::resetInstance};
 
 void QMSkillManager::registerSkill(int id, Creator creator) { m_creators.emplace(id, std::move(creator)); }
 

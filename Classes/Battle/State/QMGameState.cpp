@@ -1,4 +1,5 @@
 #include "Classes/Battle/State/QMGameState.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ QMGameState* QMGameState::getInstance() {
     return instance.get();
 }
 
-void QMGameState::destroyInstance() { slot().reset(); }
+void QMGameState::resetInstance() { slot().reset(); }
 
 void QMGameState::addAwards(RewardMainType mainType, int subType, int count) {
     auto same = std::find_if(awards.begin(), awards.end(), [&](const Reward& award) {
@@ -106,3 +107,5 @@ void QMGameState::forget(const QMEnity* entity) {
     std::erase_if(aoes, same);
     if (same(ship)) ship.reset();
 }
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGameState", QMSingletons::kBattle, &QMGameState::resetInstance};

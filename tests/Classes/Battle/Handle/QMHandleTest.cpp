@@ -13,9 +13,9 @@
 namespace {
 class HandleTest : public ::testing::Test {
 protected:
-    void SetUp() override { QMGameState::destroyInstance(); }
+    void SetUp() override { QMGameState::resetInstance(); }
     void TearDown() override {
-        QMGameState::destroyInstance();
+        QMGameState::resetInstance();
         engine::AutoreleasePool::instance().drain();
     }
     static QMUnit* unit() {

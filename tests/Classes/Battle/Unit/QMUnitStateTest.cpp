@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Battle/State/QMGameState.h"
+#include "support/ProcessState.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/Battle/Value/QMHeroValue.h"
 #include "Classes/Battle/Value/ValueTables.h"
@@ -19,14 +20,13 @@ namespace {
 class UnitStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        enginetest::resetProcessState();
         state = QMUnitState::create();
         state->retain();
     }
     void TearDown() override {
         state->release();
-        engine::AutoreleasePool::instance().drain();
-        QMDataManager::destroyInstance();
-        PlayerNetData::resetInstance();
+        enginetest::resetProcessState();
     }
 
     // A block with the given base values and full health.
