@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the placeholder pictures of the rank list, name change and gift code
-dialogs into assets/pic/rank/, and of the VIP bar and dialog into assets/pic/vip/. Only the frame names and sizes matter: the code
+dialogs into assets/pic/rank/, of the VIP bar and dialog into assets/pic/vip/, and of the top-up items into
+assets/pic/icon/. Only the frame names and sizes matter: the code
 names the frames and places its labels in them. Run it after a change and
 commit the output:
 
@@ -32,6 +33,10 @@ def main():
     write_png("pic/vip/vip_bar.png", 400, 24, (220, 180, 60, 255))
     write_png("pic/vip/vip_bar_bg.png", 404, 28, (40, 30, 20, 255))
     write_png("pic/vip/arrow.png", 50, 80, (200, 170, 90, 255))
+    # Top-up: an icon per pay code of shop 1, and the clerk.
+    for pay_code in (100001, 100002, 100003, 100004, 100008):
+        write_png("pic/icon/icon_%d.png" % pay_code, 100, 100, (80, 160 + pay_code % 7 * 10, 220, 255))
+    write_png("spine/ui/npc_chongzhi.png", 64, 96, (200, 120, 160, 255))
 
 
 if __name__ == "__main__":

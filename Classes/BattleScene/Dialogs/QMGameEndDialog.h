@@ -14,7 +14,7 @@
 
 #include "Classes/Foundation/UI/QMStaticLayer.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Image.h"
+#include "engine/render/Image.h"
 
 #include <vector>
 
