@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "Classes/Battle/Value/QMHeroValue.h"
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Tools/Constant.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/base/Log.h"

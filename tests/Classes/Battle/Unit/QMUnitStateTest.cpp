@@ -5,9 +5,9 @@
 
 #include "support/ProcessState.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
-#include "Classes/Battle/Value/QMHeroValue.h"
-#include "Classes/Battle/Value/ValueTables.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/Value/QMHeroValue.h"
+#include "Classes/Data/Value/ValueTables.h"
+#include "Classes/Data/QMRandom.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/base/Ref.h"
 #include "struct.pb.h"
