@@ -21,9 +21,8 @@ QMChangeNameDialog* QMChangeNameDialog::create() { return engine::makeAutoreleas
 
 bool QMChangeNameDialog::init() {
     if (!QMStaticLayer::init()) return false;
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
 
     LayoutNodes nodes(root, kLayoutFile);
     freeTip_ = nodes.find<engine::ui::Text>("TipText1");

@@ -21,11 +21,8 @@ QMRewardCodeDialog* QMRewardCodeDialog::create() { return engine::makeAutoreleas
 bool QMRewardCodeDialog::init() {
     if (!QMStaticLayer::init()) return false;
     enableCloseToRemove();
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
-    timeline_ = engine::LayoutReader::createTimeline(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
-    if (timeline_) root->runAction(timeline_);
 
     LayoutNodes nodes(root, kLayoutFile);
     engine::Node* window = nodes.find("Window");

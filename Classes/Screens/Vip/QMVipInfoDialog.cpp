@@ -45,11 +45,8 @@ QMVipInfoDialog* QMVipInfoDialog::create() { return engine::makeAutoreleased<QMV
 
 bool QMVipInfoDialog::init() {
     if (!QMStaticLayer::init()) return false;
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
-    timeline_ = engine::LayoutReader::createTimeline(kLayoutFile);
-    if (timeline_) root->runAction(timeline_);
 
     LayoutNodes nodes(root, kLayoutFile);
     engine::Node* window = nodes.find("Window");
