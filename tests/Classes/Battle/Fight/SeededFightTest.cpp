@@ -12,7 +12,7 @@
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "support/SceneFixture.h"
