@@ -5,7 +5,7 @@
 
 #include "Classes/Foundation/UI/QMCommonDialog.h"
 #include "Classes/Foundation/Widgets/QMAwardIconNode.h"
-#include "Classes/Foundation/Widgets/QMTopLabelNode.h"
+#include "Classes/Net/Ui/QMTopLabelNode.h"
 #include "Classes/Screens/Shop/QMShopItemNode.h"
 #include "Classes/Screens/Shop/QMShopScene.h"
 #include "engine/scene/Sprite.h"
