@@ -1,0 +1,59 @@
+#include "Classes/Screens/TopUp/QMQuickChargeDialog.h"
+
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/UI/LayoutNodes.h"
+#include "Classes/Net/Sdk/SdkManager.h"
+#include "Classes/Screens/TopUp/QMChargeGrid.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/ui/ImageView.h"
+
+QMQuickChargeDialog* QMQuickChargeDialog::create() { return engine::makeAutoreleased<QMQuickChargeDialog>(); }
+
+bool QMQuickChargeDialog::init() {
+    if (!QMStaticLayer::init()) return false;
+    enableCloseToRemove();
+    root_ = engine::LayoutReader::createNode(kLayoutFile);
+    if (!root_) return false;
+    addChild(root_);
+    timeline_ = engine::LayoutReader::createTimeline(kLayoutFile);
+    if (timeline_) root_->runAction(timeline_);
+
+    LayoutNodes nodes(root_, kLayoutFile);
+    frame_ = nodes.find<engine::ui::ImageView>("img_frame");
+    items_ = nodes.find("NodeItems");
+    if (!nodes.complete()) return false;
+    // Touches on the frame stay with it; only those outside reach the layer and close it.
+    frame_->setTouchEnabled(true);
+
+    const auto rows = QMDataManager::getInstance()->m_PayCodeInfo->getInfoByShopId(1);
+    for (size_t i = 0; i < rows.size() && i < kMaxItems; ++i) {
+        QMChargeGrid* grid = QMChargeGrid::create();
+        if (!grid) continue;
+        grid->setInfo(rows[i]->id);
+        grid->setPosition(static_cast<float>(i) * 180.0f, 0.0f);
+        grid->setScale(0.8f);
+        const int payCodeId = rows[i]->id;
+        grid->setClickCallback([payCodeId](engine::Ref*) { SdkManager::getInstance()->pay(payCodeId); });
+        items_->addChild(grid);
+        grids_.push_back(grid);
+    }
+    return true;
+}
+
+float QMQuickChargeDialog::onOpen() {
+    playAnimation(timeline_, kOpenKey);
+    return 0.0f;
+}
+
+void QMQuickChargeDialog::onStaticEnter() {
+    ObserverCenter::getInstance()->addObserver(this, &QMQuickChargeDialog::onPaySucceed, EVENT_PAY_RESULT);
+}
+
+void QMQuickChargeDialog::onStaticExit() { ObserverCenter::getInstance()->removeObserver(this, EVENT_PAY_RESULT); }
+
+void QMQuickChargeDialog::onTouchEnded(engine::Touch*, engine::Event*) { close(); }
+
+void QMQuickChargeDialog::onPaySucceed(int, void*) { close(); }
