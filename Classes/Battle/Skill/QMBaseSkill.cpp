@@ -115,35 +115,45 @@ void QMBaseSkill::createLuaSkill() {
         engine::logError("[lua error]skill %d: script name refused: %s", m_id, m_row->luaName.c_str());
         return;
     }
-    if (luaRef() == nullptr) return; // no handle Lua could hold
+    const std::string path = "lua/skills/" + m_row->luaName + ".lua";
+    std::string text;
+    // A script the package does not hold leaves the skill without one (logged).
+    if (!engine::LuaEngine::readScript(path, text)) return;
+    attachScript(text, "@" + path);
+}
+
+bool QMBaseSkill::attachScript(std::string_view text, const std::string& chunkName) {
+    void* ref = luaRef();
+    if (ref == nullptr) return false; // no handle Lua could hold
     lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
     const int top = lua_gettop(L);
     pushSkillsTable(L);
     if (!lua_istable(L, -1)) {
         engine::logError("[lua error]%s", "the global Skills is missing");
         lua_settop(L, top);
-        return;
+        return false;
     }
     const int skills = lua_gettop(L);
-    if (LuaHelper::dofile(L, "lua/skills/" + m_row->luaName + ".lua") != 0) {
-        lua_settop(L, top); // logged by dofile
-        return;
+    if (LuaHelper::dostring(L, text, chunkName) != 0) {
+        lua_settop(L, top); // logged by dostring
+        return false;
     }
     if (lua_gettop(L) == skills || !lua_istable(L, skills + 1)) {
-        engine::logError("[lua error]skill %d: lua/skills/%s.lua returned no table", m_id, m_row->luaName.c_str());
+        engine::logError("[lua error]skill %d: %s returned no table", m_id, chunkName.c_str());
         lua_settop(L, top);
-        return;
+        return false;
     }
     lua_settop(L, skills + 1);
-    lua_pushlightuserdata(L, luaRef());
+    lua_pushlightuserdata(L, ref);
     lua_setfield(L, -2, "skillRef");
     lua_pushlightuserdata(L, QMScriptRef::of(m_owner.get()));
     lua_setfield(L, -2, "ownerRef");
-    lua_pushlightuserdata(L, luaRef());
+    lua_pushlightuserdata(L, ref);
     lua_insert(L, -2);
     lua_rawset(L, skills);
     lua_settop(L, top);
     m_scriptLoaded = true;
+    return true;
 }
 
 void QMBaseSkill::callScriptHook(const char* name, const std::string* event) {

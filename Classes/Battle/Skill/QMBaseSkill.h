@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/Battle/Handle/QMHandle.h"
@@ -61,6 +62,12 @@ public:
     void playSkillSound() const;
     // Loads the skill's script when its row names one.
     void createLuaSkill();
+    // Runs `text` as this skill's script (what createLuaSkill does with the
+    // packaged file): protected, the stack balanced, an error or a chunk that
+    // returns no table logged and the skill left without a script (false). A
+    // harness feeding scripts from elsewhere (a fuzzer) calls it on a real
+    // skill and then the hooks.
+    bool attachScript(std::string_view text, const std::string& chunkName);
 
     int getId() const { return m_id; }
     int getLevel() const { return m_level; }

@@ -7,6 +7,7 @@
 #include "Classes/Battle/Skill/QMSkillCatalog.h"
 #include "Classes/Battle/Skill/QMSkillHalo.h"
 #include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 #include "engine/base/Log.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ QMSkillManager* QMSkillManager::getInstance() {
 }
 
 void QMSkillManager::resetInstance() { instanceSlot().reset(); }
+
+static const QMSingletons::Registration registration{"QMSkillManager", QMSingletons::kBattle,
+                                                     &QMSkillManager::resetInstance};
 
 bool QMSkillManager::registerSkill(int id, Creator creator) { return m_creators.emplace(id, std::move(creator)).second; }
 

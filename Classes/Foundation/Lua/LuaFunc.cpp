@@ -1,6 +1,7 @@
 #include "Classes/Foundation/Lua/LuaFunc.h"
 
 #include "Classes/Foundation/Lua/LuaHelper.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 #include "engine/platform/lua/LuaEngine.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ LuaFunc* LuaFunc::getInstance() {
 }
 
 void LuaFunc::resetInstance() { instanceSlot().reset(); }
+
+static const QMSingletons::Registration registration{"LuaFunc", QMSingletons::kFoundation, &LuaFunc::resetInstance};
 
 void LuaFunc::sendEvent(const std::string& name, const engine::ValueMap& params) {
     engine::LuaEngine* lua = engine::LuaEngine::getInstance();
