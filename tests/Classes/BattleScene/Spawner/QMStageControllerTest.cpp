@@ -1,6 +1,7 @@
 #include "Classes/BattleScene/Spawner/QMStageController.h"
 
 #include "Classes/Battle/State/QMGameState.h"
+#include "Classes/Battle/Unit/QMUnit.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/LocalEventPayloads.h"
@@ -52,13 +53,16 @@ protected:
         }
     }
 
-    // The spawner only asks whether the field is empty; the list holds a
-    // stand-in that is never dereferenced.
-    static void setFieldOccupied(bool occupied) {
+    // The spawner only asks whether the field is empty; the list holds a bare
+    // unit as a stand-in (the list names its objects by handle).
+    void setFieldOccupied(bool occupied) {
         auto& enemies = QMGameState::getInstance()->enemies;
         enemies.clear();
-        if (occupied) enemies.push_back(reinterpret_cast<QMUnit*>(&enemies));
+        if (!occupied) return;
+        if (!standIn) standIn = engine::RefPtr<QMUnit>::adopt(new QMUnit());
+        enemies.push_back(standIn.get());
     }
+    engine::RefPtr<QMUnit> standIn;
 
     void step(unsigned n) {
         for (unsigned i = 0; i < n; ++i) {

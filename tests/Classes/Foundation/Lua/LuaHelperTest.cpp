@@ -1,6 +1,7 @@
 // The script helpers and the event call into EC.sendEvent, against the
 // engine's real LuaJIT state.
 
+#include "support/ProcessState.h"
 #include "Classes/Foundation/Lua/LuaFunc.h"
 #include "Classes/Foundation/Lua/LuaHelper.h"
 #include "engine/base/Log.h"
@@ -26,18 +27,14 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "qm-luahelper-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         writable_ = pattern;
-        engine::FileUtils::reset();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setWritablePath(writable_);
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/Classes/Foundation/Lua/fixtures/package/"});
-        LuaEngine::reset();
-        LuaFunc::resetInstance();
         L = LuaEngine::getInstance()->getLuaState();
     }
     void TearDown() override {
         EXPECT_EQ(lua_gettop(L), 0) << "the stack was left unbalanced";
-        LuaFunc::resetInstance();
-        LuaEngine::reset();
-        engine::FileUtils::reset();
+        enginetest::resetProcessState();
         fs::remove_all(writable_);
     }
     void run(const std::string& code) { ASSERT_EQ(LuaHelper::dostring(L, code, "=test"), 0); }
