@@ -1,8 +1,6 @@
 #include "Classes/Screens/TopUp/QMQuickChargeDialog.h"
 
 #include "Classes/Data/QMDataManager.h"
-#include "Classes/Foundation/Event/LocalEvent.h"
-#include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Net/Sdk/SdkManager.h"
 #include "Classes/Screens/TopUp/QMChargeGrid.h"
@@ -13,13 +11,9 @@
 QMQuickChargeDialog* QMQuickChargeDialog::create() { return engine::makeAutoreleased<QMQuickChargeDialog>(); }
 
 bool QMQuickChargeDialog::init() {
-    if (!QMStaticLayer::init()) return false;
-    enableCloseToRemove();
-    root_ = engine::LayoutReader::createNode(kLayoutFile);
+    if (!QMPurchaseDialog::init()) return false;
+    root_ = addLayout(kLayoutFile);
     if (!root_) return false;
-    addChild(root_);
-    timeline_ = engine::LayoutReader::createTimeline(kLayoutFile);
-    if (timeline_) root_->runAction(timeline_);
 
     LayoutNodes nodes(root_, kLayoutFile);
     frame_ = nodes.find<engine::ui::ImageView>("img_frame");
@@ -43,17 +37,4 @@ bool QMQuickChargeDialog::init() {
     return true;
 }
 
-float QMQuickChargeDialog::onOpen() {
-    playAnimation(timeline_, kOpenKey);
-    return 0.0f;
-}
-
-void QMQuickChargeDialog::onStaticEnter() {
-    ObserverCenter::getInstance()->addObserver(this, &QMQuickChargeDialog::onPaySucceed, EVENT_PAY_RESULT);
-}
-
-void QMQuickChargeDialog::onStaticExit() { ObserverCenter::getInstance()->removeObserver(this, EVENT_PAY_RESULT); }
-
 void QMQuickChargeDialog::onTouchEnded(engine::Touch*, engine::Event*) { close(); }
-
-void QMQuickChargeDialog::onPaySucceed(int, void*) { close(); }

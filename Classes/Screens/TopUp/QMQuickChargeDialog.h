@@ -10,7 +10,7 @@
 // Layout "ui/QuickChargeDialog.csb" with its "open" animation: "img_frame",
 // "NodeItems". Main thread only.
 
-#include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "Classes/Screens/TopUp/QMPurchaseDialog.h"
 
 #include <vector>
 
@@ -23,7 +23,7 @@ class ImageView;
 
 class QMChargeGrid;
 
-class QMQuickChargeDialog : public QMStaticLayer {
+class QMQuickChargeDialog : public QMPurchaseDialog {
 public:
     static constexpr const char* kLayoutFile = "ui/QuickChargeDialog.csb";
     static constexpr int kMaxItems = 3;
@@ -31,20 +31,13 @@ public:
     static QMQuickChargeDialog* create();
     bool init() override;
 
-    void onPaySucceed(int eventId, void* payload);
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     const std::vector<QMChargeGrid*>& getGrids() const { return grids_; }
     engine::ui::ImageView* getFrame() const { return frame_; }
 
-protected:
-    float onOpen() override;
-    void onStaticEnter() override;
-    void onStaticExit() override;
-
 private:
     engine::Node* root_ = nullptr;
-    engine::ActionTimeline* timeline_ = nullptr;
     engine::ui::ImageView* frame_ = nullptr;
     engine::Node* items_ = nullptr;
     std::vector<QMChargeGrid*> grids_; // children of items_

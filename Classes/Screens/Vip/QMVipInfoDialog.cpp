@@ -3,7 +3,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/Widgets/QMAwardIconSimpleNode.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
@@ -45,11 +45,8 @@ QMVipInfoDialog* QMVipInfoDialog::create() { return engine::makeAutoreleased<QMV
 
 bool QMVipInfoDialog::init() {
     if (!QMStaticLayer::init()) return false;
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
-    timeline_ = engine::LayoutReader::createTimeline(kLayoutFile);
-    if (timeline_) root->runAction(timeline_);
 
     LayoutNodes nodes(root, kLayoutFile);
     engine::Node* window = nodes.find("Window");

@@ -55,14 +55,13 @@ public:
     QMVipInfoNode* getVipNode() const { return vipNode_; }
 
 protected:
-    float onOpen() override { return playAnimation(timeline_, kOpenKey); }
-    float onClose() override { return playAnimation(timeline_, kCloseKey); }
+    float onOpen() override { return playAnimation(getLayoutTimeline(), kOpenKey); }
+    float onClose() override { return playAnimation(getLayoutTimeline(), kCloseKey); }
     void onStaticEnter() override;
     void onStaticExit() override;
 
 private:
     int type_ = 0;
-    engine::ActionTimeline* timeline_ = nullptr;
     engine::ui::Text* rewardTitle_ = nullptr;
     engine::ui::Text* benefitTitle_ = nullptr;
     engine::ui::Button* rewardButton_ = nullptr;

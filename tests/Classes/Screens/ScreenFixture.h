@@ -20,7 +20,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
