@@ -31,7 +31,7 @@
 #include "Classes/Battle/Unit/QMBaseHero.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMStageEnemyInfo.h"
 #include "Classes/Foundation/Event/LocalEvent.h"

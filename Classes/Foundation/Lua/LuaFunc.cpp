@@ -1,7 +1,7 @@
 #include "Classes/Foundation/Lua/LuaFunc.h"
 
 #include "Classes/Foundation/Lua/LuaHelper.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 #include "engine/platform/lua/LuaEngine.h"
 
 #include <memory>
