@@ -1,6 +1,6 @@
 #include "Classes/BattleScene/Hud/QMPrepareHeroSlot.h"
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/scene/Sprite.h"

@@ -1,7 +1,7 @@
 #include "Classes/BattleScene/Menus/QMPvePrepareMenu.h"
 
 #include "Classes/Battle/State/QMGameState.h"
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/BattleScene/HeroCard/QMHeroCardNode.h"
 #include "Classes/BattleScene/HeroCard/QMHeroLook.h"
 #include "Classes/BattleScene/Hud/QMPrepareHeroSlot.h"
