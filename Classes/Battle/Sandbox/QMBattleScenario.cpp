@@ -3,7 +3,7 @@
 #include "Classes/Battle/Sandbox/QMBattleSandbox.h"
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/QMStageEnemyInfo.h"
 
 namespace {
