@@ -3,8 +3,14 @@
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/QMTimeManager.h"
+#include "Classes/Screens/Loading/QMLoadingScene.h"
+#include "Classes/Screens/Server/QMServerScene.h"
+#include "Classes/Screens/Start/QMStartScene.h"
 
 void QMScreenCatalog::install() {
+    QMUIManager::registerScene("StartScene", [] { return QMStartScene::createScene(); });
+    QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
+    QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });
     QMAppDelegate::setLifecycleHooks({
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },
