@@ -16,7 +16,7 @@ namespace engine {
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    static void reset();
+    static void resetInstance();
 
     Texture2D* addImage(const std::string& path);
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);

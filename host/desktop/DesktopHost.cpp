@@ -63,16 +63,16 @@ int DesktopHost::run() {
     director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
-        engine::Director::reset();
+        engine::Director::resetInstance();
         return 1;
     }
     if (director->getNextScene() == nullptr && director->getRunningScene() == nullptr) {
         std::fprintf(stderr, "quillmere: no first scene (launching ran no scene)\n");
-        engine::Director::reset();
+        engine::Director::resetInstance();
         return 0;
     }
     runFrames();
-    engine::Director::reset();
+    engine::Director::resetInstance();
     return 0;
 }
 

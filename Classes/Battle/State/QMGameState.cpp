@@ -1,4 +1,5 @@
 #include "Classes/Battle/State/QMGameState.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ QMGameState* QMGameState::getInstance() {
     return instance.get();
 }
 
-void QMGameState::destroyInstance() { slot().reset(); }
+void QMGameState::resetInstance() { slot().reset(); }
 
 void QMGameState::addAwards(RewardMainType mainType, int subType, int count) {
     auto same = std::find_if(awards.begin(), awards.end(), [&](const Reward& award) {
@@ -54,3 +55,6 @@ float QMGameState::recoverEnergy(float pool, float recoverPerSecond, float dt) {
     const float sum = pool + dt * recoverPerSecond;
     return sum < kMaxEnergy ? sum : kMaxEnergy;
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGameState", QMSingletons::kBattle, &QMGameState::resetInstance};

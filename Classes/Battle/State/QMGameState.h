@@ -33,7 +33,7 @@ public:
 
     static QMGameState* getInstance();
     // Tests only: drops the instance so the next getInstance() starts from the defaults.
-    static void destroyInstance();
+    static void resetInstance();
 
     QMGameState(const QMGameState&) = delete;
     QMGameState& operator=(const QMGameState&) = delete;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/scene/LayerColor.h"
 
 namespace {
@@ -18,6 +19,12 @@ void run(const QMStaticLayer::Callback& callback) {
 } // namespace
 
 QMStaticLayer* QMStaticLayer::create() { return engine::makeAutoreleased<QMStaticLayer>(); }
+
+float QMStaticLayer::playAnimation(engine::ActionTimeline* timeline, const char* name) {
+    if (!timeline || !timeline->hasAnimation(name)) return 0.0f;
+    timeline->play(name, false);
+    return timeline->getAnimationDuration(name);
+}
 
 bool QMStaticLayer::init() {
     if (!Layer::init()) return false;

@@ -41,6 +41,7 @@
 #include <functional>
 
 namespace engine {
+class ActionTimeline;
 class Event;
 class EventListenerTouchOneByOne;
 class LayerColor;
@@ -95,6 +96,11 @@ protected:
     virtual void onStaticExit() {}
     virtual float onOpen() { return 0.0f; }
     virtual float onClose() { return 0.0f; }
+
+    // Plays the layout timeline's named animation once and answers its length
+    // in seconds, what onOpen and onClose return; 0 (nothing played) for a
+    // missing timeline or animation.
+    static float playAnimation(engine::ActionTimeline* timeline, const char* name);
 
 private:
     void finishOpen();

@@ -16,6 +16,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/SceneFixture.h"
+#include "support/SkeletonText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,28 +24,10 @@ namespace fs = std::filesystem;
 // One bone, one slot, one two-second "idle"; the flash burst plays "flashEffect" for half
 // a second.
 std::string skeletonJson(const std::string& animation, float seconds) {
-    return R"({"skeleton":{"spine":"3.8.99","width":40,"height":80},"bones":[{"name":"root"}],
-      "slots":[{"name":"body","bone":"root","attachment":"body"}],
-      "skins":[{"name":"default","attachments":{"body":{"body":{"width":40,"height":80}}}}],
-      "animations":{")" +
-        animation + R"(":{"bones":{"root":{"rotate":[{"time":0,"angle":0},{"time":)" + std::to_string(seconds) +
-        R"(,"angle":30}]}}}}})";
+    return enginetest::skeletonJsonText(animation, seconds, 40, 80);
 }
 
-const char* kAtlas = R"(
-unit.png
-size: 64,128
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-body
-  rotate: false
-  xy: 0, 0
-  size: 40, 80
-  orig: 40, 80
-  offset: 0, 0
-  index: -1
-)";
+const std::string kAtlas = enginetest::skeletonAtlasText("unit.png", 64, 128, 40, 80);
 
 std::string makeFolder() {
     char pattern[] = "/tmp/qm_entity_XXXXXX";
@@ -67,19 +50,6 @@ class EntityTest : protected AssetFolder, public enginetest::SceneFixture {
 protected:
     EntityTest() : SceneFixture({folder}) {}
     ~EntityTest() override { fs::remove_all(folder); }
-
-    void SetUp() override {
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        QMColliderManager::resetInstance();
-        SceneFixture::SetUp();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        QMColliderManager::resetInstance();
-    }
 
     // An entity on the scene, with the unit skeleton unless told otherwise.
     QMEnity* entity(const std::string& json = "spine/role/unit.json", bool flip = false) {

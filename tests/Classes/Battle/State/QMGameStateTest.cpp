@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "Classes/Battle/State/QMGameState.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,8 @@
 namespace {
 class QMGameStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { QMGameState::destroyInstance(); }
-    void TearDown() override { QMGameState::destroyInstance(); }
+    void SetUp() override { enginetest::resetProcessState(); }
+    void TearDown() override { enginetest::resetProcessState(); }
 };
 
 TEST_F(QMGameStateTest, AwardsMergeByKindAndKeepTheOrderOfFirstAppearance) {
@@ -92,7 +93,7 @@ TEST_F(QMGameStateTest, TheInstanceIsSharedAndStartsFromTheBattleDefaults) {
     QMGameState* state = QMGameState::getInstance();
     EXPECT_EQ(state, QMGameState::getInstance());
     state->dungeonType = 3;
-    QMGameState::destroyInstance();
+    QMGameState::resetInstance();
 
     state = QMGameState::getInstance();
     EXPECT_EQ(state->mode, GameMode::Pve);

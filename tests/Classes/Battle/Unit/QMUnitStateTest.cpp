@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProcessState.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/Battle/Value/QMHeroValue.h"
 #include "Classes/Battle/Value/ValueTables.h"
@@ -16,14 +17,13 @@ namespace {
 class UnitStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        enginetest::resetProcessState();
         state = QMUnitState::create();
         state->retain();
     }
     void TearDown() override {
         state->release();
-        engine::AutoreleasePool::instance().drain();
-        QMDataManager::destroyInstance();
-        PlayerNetData::resetInstance();
+        enginetest::resetProcessState();
     }
 
     // A block with the given base values and full health.

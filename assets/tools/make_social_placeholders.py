@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Writes the placeholder pictures of the rank list, name change and gift code
+dialogs into assets/pic/rank/. Only the frame names and sizes matter: the code
+names the frames and places its labels in them. Run it after a change and
+commit the output:
+
+    python3 assets/tools/make_social_placeholders.py
+"""
+
+from qmpics import write_atlas, write_png
+
+GOLD, SILVER, BRONZE = (210, 170, 40, 255), (190, 190, 200, 255), (180, 110, 60, 255)
+
+RANK_FRAMES = {
+    "r_title_power.png": (300, 60, (150, 60, 40, 255)),
+    "r_title_level.png": (300, 60, (60, 110, 150, 255)),
+    "r_title_stage.png": (300, 60, (80, 140, 60, 255)),
+    # Rows are 910 x 91 cells.
+    "r_item_first.png": (910, 91, GOLD),
+    "r_item_second.png": (910, 91, SILVER),
+    "r_item_third.png": (910, 91, BRONZE),
+    "r_item_me.png": (910, 91, (70, 120, 160, 255)),
+    "r_item_qita.png": (910, 91, (60, 50, 40, 255)),
+}
+
+
+def main():
+    write_atlas("pic/rank", "rank", RANK_FRAMES)
+    write_png("spine/ui/ui_effect.png", 64, 32, (250, 220, 120, 160))
+    write_png("pic/rank/rank_digits.png", 160, 24, (0, 0, 0, 0), (240, 240, 240, 255))
+
+
+if __name__ == "__main__":
+    main()
