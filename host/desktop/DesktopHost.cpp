@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileUtils.h"
 
@@ -46,6 +47,17 @@ void DesktopHost::configureFiles() {
     JniFunc::setHost(&desktopHost());
 }
 
+namespace {
+
+// Transfers still in flight end before the director (and the task queue their
+// completions go to) does.
+void shutDownEngine() {
+    engine::HttpClient::resetInstance();
+    engine::Director::resetInstance();
+}
+
+} // namespace
+
 int DesktopHost::run() {
     configureFiles();
     if (quillmere_app_init == nullptr) {
@@ -63,16 +75,16 @@ int DesktopHost::run() {
     director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
-        engine::Director::resetInstance();
+        shutDownEngine();
         return 1;
     }
     if (director->getNextScene() == nullptr && director->getRunningScene() == nullptr) {
         std::fprintf(stderr, "quillmere: no first scene (launching ran no scene)\n");
-        engine::Director::resetInstance();
+        shutDownEngine();
         return 0;
     }
     runFrames();
-    engine::Director::resetInstance();
+    shutDownEngine();
     return 0;
 }
 

@@ -134,9 +134,7 @@ void QMGuideLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void QMGuideLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
 
-bool QMGuideLayer::onTransmitTouchBegan(engine::Touch* touch, engine::Event*) {
-    return enabled_ && isInside(touch);
-}
+bool QMGuideLayer::onTransmitTouchBegan(engine::Touch* touch, engine::Event*) { return enabled_ && isInside(touch); }
 
 void QMGuideLayer::onTransmitTouchMoved(engine::Touch*, engine::Event*) {}
 

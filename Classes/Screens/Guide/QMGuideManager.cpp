@@ -5,6 +5,7 @@
 #include "Classes/Foundation/Event/LocalEventPayloads.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Tools/Constant.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 #include "Classes/Foundation/UI/QMSharedInterface.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
@@ -32,7 +33,8 @@ const Guide_Info* row(int group, int step) {
 bool isEndPoint(int group, int step) { return QMDataManager::getInstance()->m_GuideInfo->isEndPoint(group, step); }
 
 bool isSkillStep(int group, int step) {
-    return group == 1 && (step == Constant::SPECIAL_RELEASE_SKILL_GUIDE1 || step == Constant::SPECIAL_RELEASE_SKILL_GUIDE2);
+    return group == 1 &&
+        (step == Constant::SPECIAL_RELEASE_SKILL_GUIDE1 || step == Constant::SPECIAL_RELEASE_SKILL_GUIDE2);
 }
 
 } // namespace
@@ -205,3 +207,7 @@ void QMGuideManager::clean() {
         layer_ = nullptr;
     }
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGuideManager", QMSingletons::kScreens,
+                                                     &QMGuideManager::resetInstance};

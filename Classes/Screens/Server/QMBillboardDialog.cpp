@@ -83,8 +83,7 @@ void QMBillboardDialog::showFirst() {
     text_->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     const engine::Size view = content_->getContentSize();
     const float width = content_->getInnerContainerSize().width;
-    const float height =
-        std::max(view.height, title_->getContentSize().height + text_->getContentSize().height);
+    const float height = std::max(view.height, title_->getContentSize().height + text_->getContentSize().height);
     content_->setInnerContainerSize(engine::Size(width, height));
     title_->setPosition(engine::Vec2(width / 2, height));
     text_->setPosition(engine::Vec2(width / 2, height - kTitleHeight));

@@ -99,7 +99,8 @@ bool QMServerScene::init() {
     serverName_->setString(kChooseServer);
     startButton_->setVisible(false);
 
-    if (engine::Label* version = engine::Label::createWithTTF("版本号:" + JniFunc::getVersion(), "fonts/heiti.ttf", 18)) {
+    if (engine::Label* version =
+            engine::Label::createWithTTF("版本号:" + JniFunc::getVersion(), "fonts/heiti.ttf", 18)) {
         version->setAnchorPoint(engine::Vec2(0, 0));
         version->setPosition(engine::Vec2(10, 10));
         root_->addChild(version, 10);

@@ -154,8 +154,8 @@ void QMStartScene::leave() {
     unscheduleUpdate();
     engine::Node* target = picture_ ? static_cast<engine::Node*>(picture_) : this;
     target->runAction(engine::Sequence::create(engine::FadeOut::create(kFadeTime), engine::CallFunc::create([] {
-        if (QMUpdateResource* next = QMUpdateResource::createScene()) {
-            engine::Director::getInstance()->replaceScene(next);
-        }
-    })));
+                                                   if (QMUpdateResource* next = QMUpdateResource::createScene()) {
+                                                       engine::Director::getInstance()->replaceScene(next);
+                                                   }
+                                               })));
 }

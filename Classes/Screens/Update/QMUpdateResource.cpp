@@ -28,7 +28,7 @@ constexpr const char* kWritersKey = "writers";
 
 bool isTableName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+        name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 // The table an archive entry installs: "SD_<name>.json" exactly, or "".
@@ -213,6 +213,7 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
     zip->setMaxEntrySize(kMaxTableSize);
     installed_.clear();
     problems_.clear();
+    refused_.clear();
     writersFinished_ = 0;
     entriesDone_ = 0;
     std::set<std::string> taken;
@@ -221,8 +222,10 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
         const std::string table = tableOfEntry(entry);
         const auto wanted = manifest_.tables.find(table);
         if (wanted == manifest_.tables.end() || !isTableName(table)) {
-            // Directories, stray files and hostile names are never written.
-            problems_.push_back("refused " + entry);
+            // Directories, stray files and hostile names are never written;
+            // they are no reason to fetch the archive again.
+            engine::logWarning("data update: archive entry %s is not a table of the manifest; skipped", entry.c_str());
+            refused_.push_back(entry);
         } else if (taken.insert(table).second) {
             std::vector<std::uint8_t> bytes;
             if (!zip->readEntry(entry, bytes, password)) {
@@ -236,8 +239,8 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
             }
         }
         if (progressBar_ && tableCount_ > 0) {
-            progressBar_->setPercent(std::min(100.0f, 100.0f * static_cast<float>(entriesDone_) /
-                                                          static_cast<float>(tableCount_)));
+            progressBar_->setPercent(
+                std::min(100.0f, 100.0f * static_cast<float>(entriesDone_) / static_cast<float>(tableCount_)));
         }
     }
     hold.unlock();
@@ -246,9 +249,8 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
 }
 
 void QMUpdateResource::startWriter(std::string target, std::vector<std::uint8_t> bytes, const std::string& table) {
-    writers_.emplace_back([this, target = std::move(target), bytes = std::move(bytes), table] {
-        writeToLocal(target, bytes, table);
-    });
+    writers_.emplace_back(
+        [this, target = std::move(target), bytes = std::move(bytes), table] { writeToLocal(target, bytes, table); });
 }
 
 void QMUpdateResource::writeToLocal(const std::string& target, const std::vector<std::uint8_t>& bytes,

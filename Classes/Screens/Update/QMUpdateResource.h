@@ -89,9 +89,11 @@ public:
     int getTableCount() const { return tableCount_; }
     int getEntriesDone() const { return entriesDone_; }
     engine::ui::LoadingBar* getProgressBar() const { return progressBar_; }
-    // Tables written by this run, and entries refused or failed (names only).
+    // Tables written by this run; entries that failed (unreadable, wrong MD5,
+    // unwritten); entries skipped as no table of the manifest.
     const std::set<std::string>& getInstalled() const { return installed_; }
     const std::vector<std::string>& getProblems() const { return problems_; }
+    const std::vector<std::string>& getRefused() const { return refused_; }
 
 private:
     void sendManifestRequest();
@@ -118,4 +120,5 @@ private:
     std::atomic<int> writersFinished_{0};
     std::set<std::string> installed_; // guarded by lock_ while writers run
     std::vector<std::string> problems_; // guarded by lock_ while writers run
+    std::vector<std::string> refused_;
 };
