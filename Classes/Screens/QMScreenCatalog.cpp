@@ -8,9 +8,11 @@
 #include "Classes/Screens/Loading/QMLoadingScene.h"
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Start/QMStartScene.h"
+#include "Classes/Screens/TopUp/QMChargeScene.h"
 
 void QMScreenCatalog::install() {
     QMUIManager::registerScene("StartScene", [] { return QMStartScene::createScene(); });
+    QMUIManager::registerScene("ShopScene", [] { return QMChargeScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });
     QMGuideState::setQuery([] { return QMGuideManager::exists() && QMGuideManager::getInstance()->GetIsInGuide(); });

@@ -5,7 +5,7 @@
 // queue, at the start of a later frame; the callback gets the texture.
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Proto/MessageBodies.h"

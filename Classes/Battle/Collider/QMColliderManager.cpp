@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Classes/Battle/Collider/QMCollider.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 QMColliderManager* s_instance = nullptr;
@@ -89,7 +89,7 @@ bool QMColliderManager::skipsAsOther(const QMCollider* a, const QMCollider* b) {
 }
 
 void QMColliderManager::tell(QMCollider* self, QMCollider* other) {
-    if (ColliderCallBack* listener = self->getListener()) listener->perform(self, other);
+    if (std::shared_ptr<ColliderCallBack> listener = self->shareListener()) listener->perform(self, other);
 }
 
 void QMColliderManager::CheckColliderWithCollider(QMCollider* a, QMCollider* b) {

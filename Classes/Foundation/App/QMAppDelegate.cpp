@@ -1,13 +1,14 @@
 #include "Classes/Foundation/App/QMAppDelegate.h"
 
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/layout/WidgetReaders.h"
 #include "engine/platform/lua/LuaEngine.h"
 #include "engine/scene/Scene.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <memory>
 
@@ -60,6 +61,8 @@ bool QMAppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
 
+    // Every layout file names widget types; they are known before the first one is built.
+    engine::registerWidgetReaders();
     startLua();
 
     const auto& clock = seedClock();

@@ -8,6 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/scene/LayerColor.h"
 
 namespace {
@@ -19,6 +20,15 @@ void run(const QMStaticLayer::Callback& callback) {
 } // namespace
 
 QMStaticLayer* QMStaticLayer::create() { return engine::makeAutoreleased<QMStaticLayer>(); }
+
+engine::Node* QMStaticLayer::addLayout(const char* file) {
+    engine::Node* root = engine::LayoutReader::createNode(file);
+    if (!root) return nullptr;
+    addChild(root);
+    layoutTimeline_ = engine::LayoutReader::createTimeline(file);
+    if (layoutTimeline_) root->runAction(layoutTimeline_);
+    return root;
+}
 
 float QMStaticLayer::playAnimation(engine::ActionTimeline* timeline, const char* name) {
     if (!timeline || !timeline->hasAnimation(name)) return 0.0f;

@@ -13,7 +13,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "message.pb.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <map>
 

@@ -8,7 +8,7 @@
 #include "Classes/Foundation/Sound/QMSoundManager.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"

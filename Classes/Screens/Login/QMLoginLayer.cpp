@@ -3,7 +3,7 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "Classes/Screens/Login/QMAccountRules.h"

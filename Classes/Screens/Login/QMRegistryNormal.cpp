@@ -2,7 +2,7 @@
 
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Screens/Login/QMAccountRules.h"
 #include "engine/layout/LayoutReader.h"

@@ -4,7 +4,7 @@
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
@@ -21,9 +21,8 @@ QMChangeNameDialog* QMChangeNameDialog::create() { return engine::makeAutoreleas
 
 bool QMChangeNameDialog::init() {
     if (!QMStaticLayer::init()) return false;
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
 
     LayoutNodes nodes(root, kLayoutFile);
     freeTip_ = nodes.find<engine::ui::Text>("TipText1");

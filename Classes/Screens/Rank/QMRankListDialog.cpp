@@ -48,9 +48,8 @@ bool QMRankListDialog::init() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (!frames->isSpriteFramesWithFileLoaded(kFramesFile)) frames->addSpriteFramesWithFile(kFramesFile);
 
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
 
     LayoutNodes nodes(root, kLayoutFile);
     list_ = nodes.find<engine::ui::ScrollView>("ScrollView");

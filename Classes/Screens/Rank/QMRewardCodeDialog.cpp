@@ -1,9 +1,9 @@
 #include "Classes/Screens/Rank/QMRewardCodeDialog.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "engine/layout/ActionTimeline.h"
@@ -21,11 +21,8 @@ QMRewardCodeDialog* QMRewardCodeDialog::create() { return engine::makeAutoreleas
 bool QMRewardCodeDialog::init() {
     if (!QMStaticLayer::init()) return false;
     enableCloseToRemove();
-    engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
-    timeline_ = engine::LayoutReader::createTimeline(kLayoutFile);
+    engine::Node* root = addLayout(kLayoutFile);
     if (!root) return false;
-    addChild(root);
-    if (timeline_) root->runAction(timeline_);
 
     LayoutNodes nodes(root, kLayoutFile);
     engine::Node* window = nodes.find("Window");

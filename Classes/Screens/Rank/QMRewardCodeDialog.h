@@ -33,12 +33,11 @@ public:
     engine::ui::TextField* getInput() const { return input_; }
 
 protected:
-    float onOpen() override { return playAnimation(timeline_, kOpenKey); }
-    float onClose() override { return playAnimation(timeline_, kCloseKey); }
+    float onOpen() override { return playAnimation(getLayoutTimeline(), kOpenKey); }
+    float onClose() override { return playAnimation(getLayoutTimeline(), kCloseKey); }
     void onStaticEnter() override;
     void onStaticExit() override;
 
 private:
-    engine::ActionTimeline* timeline_ = nullptr; // runs on the layout root
     engine::ui::TextField* input_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Sdk/SdkManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"

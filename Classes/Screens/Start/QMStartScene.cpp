@@ -4,7 +4,7 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Shader/VornShaderManager.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMCardLogic.h"
 #include "Classes/Net/Logic/QMGameLogic.h"
 #include "Classes/Net/Logic/QMPvpLogic.h"

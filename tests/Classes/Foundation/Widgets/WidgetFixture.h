@@ -8,7 +8,7 @@
 #include "Classes/Foundation/UI/UiFixture.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 
 namespace widgettest {

@@ -9,7 +9,7 @@
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Proto/MessageBodies.h"

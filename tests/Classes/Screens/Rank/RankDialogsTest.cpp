@@ -1,14 +1,14 @@
 // The rank list, name change and gift code dialogs against the recording
 // transport: what each sends, and what each reply changes on screen.
 
-#include "Classes/Net/Transport/TransportTestKit.h"
+#include "Classes/Screens/ScreenFixture.h"
 
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/QMAwardShowLayer.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -35,63 +35,13 @@
 #include <string>
 #include <vector>
 
-namespace transporttest {
+namespace screentest {
 namespace {
 
-constexpr int kMe = 4242;
+constexpr int kMe = screentest::ScreenFixture::kPlayerId;
 
-class RankDialogsTest : public TransportTest {
+class RankDialogsTest : public screentest::ScreenFixture {
 protected:
-    void SetUp() override {
-        TransportTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
-        engine::registerWidgetReaders();
-        QMSharedInterface::resetInstance();
-        QMDataManager::getInstance()->preLoad();
-        QMServerLogic::getInstance();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        engine::Director::getInstance()->mainLoop();
-        auto info = std::make_unique<pb::PBUserBaseInfo>();
-        info->set_userid(kMe);
-        info->set_nickname("旧名字");
-        PlayerNetData::getInstance()->m_BaseInfo = std::move(info);
-        ObserverCenter::getInstance()->addObserver(this, &RankDialogsTest::onInfoChange, EVENT_INFO_CHANGE);
-    }
-    void TearDown() override {
-        ObserverCenter::getInstance()->removeObserver(this, EVENT_INFO_CHANGE);
-        QMSharedInterface::resetInstance();
-        SkeletonManager::resetInstance();
-        engine::SpriteFrameCache::resetInstance();
-        TransportTest::TearDown();
-        engine::FileUtils::resetInstance();
-    }
-    void onInfoChange(int, void*) { ++infoChanges; }
-
-    template <class T>
-    T* openOnScene(T* dialog) {
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog) return nullptr;
-        scene->addChild(dialog, 10);
-        dialog->open();
-        frames(30);
-        return dialog;
-    }
-    void frames(unsigned n) { engine::Director::getInstance()->stepFrames(n); }
-
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> texts;
-        for (engine::Node* child : QMSharedInterface::getInstance()->m_NotifyLayer->getChildren()) {
-            if (auto* toast = dynamic_cast<Toast*>(child)) {
-                if (auto* label = toast->findDescendantByName<engine::Label>("text"))
-                    texts.push_back(label->getString());
-            }
-        }
-        return texts;
-    }
-    std::optional<pb::RequestMsg> lastEnvelope() const {
-        return backend.posts.empty() ? std::nullopt : backend.envelope(backend.posts.size() - 1);
-    }
     static pb::PBRankListUserBaseInfo entry(int rank, int userId, int vip = 0, int score = 1000) {
         pb::PBRankListUserBaseInfo e;
         e.set_rank(rank);
@@ -105,15 +55,6 @@ protected:
         for (int r = 1; r <= count; ++r)
             RankNetData::getInstance()->addRankEntry(type, entry(r, r == myRank ? kMe : r));
     }
-    void setRenameCount(int count) {
-        pb::PBGameRecord record;
-        record.set_type(GAME_RENAME_COUNT);
-        record.set_count(count);
-        PlayerNetData::getInstance()->m_GameRecords[GAME_RENAME_COUNT] = record;
-    }
-
-    engine::Scene* scene = nullptr;
-    int infoChanges = 0;
 };
 
 TEST_F(RankDialogsTest, TheListHeightAndThePlayersScrollFollowTheRowCount) {
@@ -193,10 +134,10 @@ TEST_F(RankDialogsTest, ATabAsksTheServerOnceAndClosingForgetsTheLists) {
 
     dialog->onClickPower(nullptr);
     ASSERT_EQ(backend.postedIds(), std::vector<int>{52});
-    pb::ReqRankListData asked;
-    ASSERT_TRUE(lastEnvelope()->data().UnpackTo(&asked));
-    EXPECT_EQ(asked.ranklisttype(), RANK_POWER);
-    EXPECT_EQ(asked.page(), 0);
+    const auto asked = lastBody<pb::ReqRankListData>();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->ranklisttype(), RANK_POWER);
+    EXPECT_EQ(asked->page(), 0);
 
     storeRanks(RANK_POWER, 3, 2);
     dialog->onClickPower(nullptr);
@@ -234,11 +175,11 @@ TEST_F(RankDialogsTest, TheFirstRenameIsFreeAndLaterOnesShowTheirCost) {
     dialog->getNameField()->setString("勇者");
     dialog->onClickSure(nullptr);
     ASSERT_EQ(backend.postedIds(), std::vector<int>{7});
-    pb::ReqChangeNameData sent;
-    ASSERT_TRUE(lastEnvelope()->data().UnpackTo(&sent));
-    EXPECT_EQ(sent.name(), "勇者");
+    const auto sent = lastBody<pb::ReqChangeNameData>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->name(), "勇者");
 
-    setRenameCount(1); // what the reply's own records bring
+    setGameRecord(GAME_RENAME_COUNT, 1); // what the reply's own records bring
     backend.replyLast(replyOf({response(7, 0)}));
     const int cost = QMDataManager::getInstance()->m_GameConfig->getInt32("ChangeNameCostGem");
     EXPECT_FALSE(dialog->getFreeTip()->isVisible());
@@ -271,14 +212,15 @@ TEST_F(RankDialogsTest, AGiftCodeShowsItsRewardsAndClearsTheField) {
     EXPECT_EQ(dialog->getInput()->getTextColor(), engine::Color4B(27, 27, 27, 255));
 
     dialog->onClickBtnOkCallback(nullptr); // an empty code goes as it is
-    pb::ReqUseRewardCodeData sent;
-    ASSERT_TRUE(lastEnvelope()->data().UnpackTo(&sent));
-    EXPECT_EQ(sent.code(), "");
+    auto sent = lastBody<pb::ReqUseRewardCodeData>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code(), "");
 
     dialog->getInput()->setString("QMDEV2026");
     dialog->onClickBtnOkCallback(nullptr);
-    ASSERT_TRUE(lastEnvelope()->data().UnpackTo(&sent));
-    EXPECT_EQ(sent.code(), "QMDEV2026");
+    sent = lastBody<pb::ReqUseRewardCodeData>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code(), "QMDEV2026");
 
     pb::OnReqUseRewardCodeData reply;
     for (int i = 1; i <= 3; ++i) {
@@ -296,4 +238,4 @@ TEST_F(RankDialogsTest, AGiftCodeShowsItsRewardsAndClearsTheField) {
 }
 
 } // namespace
-} // namespace transporttest
+} // namespace screentest

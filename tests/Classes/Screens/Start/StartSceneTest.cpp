@@ -4,7 +4,7 @@
 
 #include "support/ScreenTestKit.h"
 
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Screens/Start/QMStartScene.h"
 #include "Classes/Screens/Update/QMUpdateResource.h"
