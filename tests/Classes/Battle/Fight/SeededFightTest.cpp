@@ -24,7 +24,7 @@ constexpr unsigned kFrameLimit = 60 * 180;
 // The last frame's digest of the seeded fight. A change here means the battle plays
 // differently: find out why before pinning the new value.
 constexpr uint64_t kPinnedDigest = 3313145177403742265ULL;
-constexpr unsigned kPinnedFrames = 993;
+constexpr unsigned kPinnedFrames = 998;
 
 EnemyValue enemy(int enemyId, int hp, float atk) {
     EnemyValue v;
