@@ -3,10 +3,12 @@
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/QMTimeManager.h"
+#include "Classes/Screens/Hero/QMCardListScene.h"
 
 void QMScreenCatalog::install() {
     QMAppDelegate::setLifecycleHooks({
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },
     });
+    QMUIManager::registerScene(QMCardListScene::kSceneName, [] { return QMCardListScene::createScene(); });
 }
