@@ -17,6 +17,9 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/TransportTestKit.h"
 #include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 #include "engine/input/TouchInjector.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/WidgetReaders.h"
@@ -148,6 +151,23 @@ protected:
             if (label) texts.push_back(label->getString());
         }
         return texts;
+    }
+    // A node above everything that claims each touch reaching it and counts them.
+    engine::Node* touchCounter(int& count) {
+        engine::Node* node = engine::Node::create();
+        node->setContentSize(engine::Size(100, 100));
+        node->setAnchorPoint(engine::Vec2(0, 0));
+        scene->addChild(node, 1000);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [&count, node](engine::Touch* t, engine::Event*) {
+            const engine::Vec2 p = node->convertToNodeSpace(t->getLocation());
+            if (p.x < 0 || p.y < 0 || p.x > 100 || p.y > 100) return false;
+            ++count;
+            return true;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return node;
     }
     template <class T>
     static std::vector<T*> childrenOf(engine::Node* parent) {
