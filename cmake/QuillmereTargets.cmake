@@ -40,9 +40,6 @@ function(qm_library name)
     set(files ${stub})
   endif()
   add_library(${name} STATIC ${files})
-  # The subsystem libraries call each other in cycles; two passes over a cycle
-  # are not always enough for the linker to pick up every member it needs.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(${name} PUBLIC ${QM_ROOT} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_LINKS})
   qm_apply_flags(${name})

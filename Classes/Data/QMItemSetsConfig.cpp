@@ -1,6 +1,6 @@
 #include "Classes/Data/QMItemSetsConfig.h"
 
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 
 namespace {
 const QMRecordLayout<ItemSetConfig> kLayout{

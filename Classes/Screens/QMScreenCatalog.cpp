@@ -4,8 +4,10 @@
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Hero/QMCardListScene.h"
+#include "Classes/Screens/TopUp/QMChargeScene.h"
 
 void QMScreenCatalog::install() {
+    QMUIManager::registerScene("ShopScene", [] { return QMChargeScene::createScene(); });
     QMAppDelegate::setLifecycleHooks({
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },

@@ -5,7 +5,8 @@ equipment pop-up and the enhance menu) into assets/pic/hero/: one page of
 sprite frames with its plist, packed on shelves, plus a few plain pictures;
 and the plain one-bone effect skeletons of those screens into
 assets/spine/ui/ (the unlock and show effects, which carry events, are
-written by hand beside them).
+written by hand beside them, and the star-up's "jinjie_1" and "jinjie_2" are
+animations of the shared "ui_effect" skeleton).
 
 Flat colours with a border; only names and sizes matter. Run it after
 changing a size and commit its output:
@@ -96,7 +97,6 @@ SKELETONS = {
     ("ui_fragbar.json", "ui_fragbar.atlas"): ["fragbar_1", "fragbar_2"],
     ("cl_upgrade.json", "cl.atlas"): ["cl_upgrade"],
     ("cl_skill.json", "cl.atlas"): ["cl_Skill"],
-    ("ui_effect.json", "ui_effect.atlas"): ["jinjie_1", "jinjie_2"],
     ("eh_effect.json", "eh_effect.atlas"): ["eh_effect2", "eh_effect3"],
 }
 

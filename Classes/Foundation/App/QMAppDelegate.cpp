@@ -1,12 +1,13 @@
 #include "Classes/Foundation/App/QMAppDelegate.h"
 
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/lua/LuaEngine.h"
 #include "engine/scene/Scene.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <memory>
 
@@ -40,7 +41,7 @@ QMAppDelegate* QMAppDelegate::installInstance() {
 
 QMAppDelegate* QMAppDelegate::getInstance() { return holder().get(); }
 
-void QMAppDelegate::destroyInstance() { holder().reset(); }
+void QMAppDelegate::resetInstance() { holder().reset(); }
 
 void QMAppDelegate::setLifecycleHooks(LifecycleHooks h) { hooks() = std::move(h); }
 
@@ -96,3 +97,7 @@ void QMAppDelegate::applicationWillEnterForeground() {
         hooks().willEnterForeground();
     }
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMAppDelegate", QMSingletons::kApplication,
+                                                     &QMAppDelegate::resetInstance};

@@ -34,7 +34,7 @@ public:
     static QMAppDelegate* installInstance();
     static QMAppDelegate* getInstance();
     // Deletes the held object (tests).
-    static void destroyInstance();
+    static void resetInstance();
 
     // Outlive the application object; an empty hook does nothing.
     static void setLifecycleHooks(LifecycleHooks hooks);

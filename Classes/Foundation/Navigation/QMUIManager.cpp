@@ -4,6 +4,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <memory>
 #include <utility>
@@ -254,3 +255,7 @@ engine::Scene* QMUIManager::createLoginScene() {
     const auto found = catalog().screens.find(Screen::Login);
     return found == catalog().screens.end() ? nullptr : build(found->second);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMUIManager", QMSingletons::kFoundation,
+                                                     &QMUIManager::resetInstance};

@@ -11,6 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "Classes/Data/QMSingletons.h"
 
 QMGameLogic* QMGameLogic::getInstance() { return LogicSingleton<QMGameLogic>::get(); }
 
@@ -32,3 +33,7 @@ void QMGameLogic::restartGame() {
     }
     engine::Director::getInstance()->replaceScene(scene);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGameLogic", QMSingletons::kNetLogic,
+                                                     &QMGameLogic::resetInstance};

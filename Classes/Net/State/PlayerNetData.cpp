@@ -1,8 +1,9 @@
 #include "Classes/Net/State/PlayerNetData.h"
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 template <class Map, class Key>
@@ -13,6 +14,15 @@ auto* findIn(Map& map, const Key& key) {
 
 int key(auto enumValue) { return static_cast<int>(enumValue); }
 } // namespace
+
+PlayerNetData::PlayerNetData() {
+    QMHeroValue::setStageOpenQuery([this](StoryType storyType, int chapterId, int stageId) {
+        const PBStageRecord* record = getStageRecord(storyType, chapterId, stageId);
+        return record && record->stagestate() != STAGE_LOCKED;
+    });
+}
+
+PlayerNetData::~PlayerNetData() { QMHeroValue::setStageOpenQuery({}); }
 
 PlayerNetData* PlayerNetData::getInstance() { return StateSingleton<PlayerNetData>::get(); }
 
@@ -276,3 +286,7 @@ void PlayerNetData::clear() {
     clearAllServer();
     clearBigServer();
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"PlayerNetData", QMSingletons::kNetState,
+                                                     &PlayerNetData::resetInstance};

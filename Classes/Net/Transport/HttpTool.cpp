@@ -1,7 +1,7 @@
 #include "Classes/Net/Transport/HttpTool.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/UI/QMSharedTransportUi.h"
+#include "Classes/Net/Transport/QMSharedTransportUi.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "Classes/Net/Cipher/Des.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "message.pb.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <cctype>
 #include <vector>
@@ -198,3 +199,6 @@ void HttpTool::post(engine::HttpRequest request) {
         callback(*engine::HttpClient::getInstance(), failed);
     });
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"HttpTool", QMSingletons::kNetTransport, &HttpTool::resetInstance};

@@ -1,7 +1,7 @@
 #include "Classes/Screens/Equip/QMEquipEnhanceMenu.h"
 
-#include "Classes/Battle/Value/QMEquipmentValue.h"
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMEquipmentValue.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMEnhanceConfig.h"
 #include "Classes/Data/QMEquipmentInfo.h"
@@ -11,7 +11,7 @@
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Foundation/UI/QMCommonDialog.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "Classes/Net/Transport/HttpTool.h"

@@ -1,6 +1,6 @@
 #include "Classes/Screens/Equip/QMEquipInfoDialog.h"
 
-#include "Classes/Battle/Value/QMEquipmentValue.h"
+#include "Classes/Data/Value/QMEquipmentValue.h"
 #include "Classes/BattleScene/HeroCard/QMHeroLook.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMEquipmentInfo.h"

@@ -1,6 +1,6 @@
 #include "Classes/Screens/Hero/QMCardHouseGetEquipmentDialog.h"
 
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/BattleScene/HeroCard/QMHeroLook.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMEquipmentInfo.h"

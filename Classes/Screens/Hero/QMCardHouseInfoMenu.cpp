@@ -11,9 +11,9 @@
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/Widgets/QMBackgroudLayer.h"
-#include "Classes/Foundation/Widgets/QMTopLabelNode.h"
+#include "Classes/Net/Ui/QMTopLabelNode.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "Classes/Net/Transport/HttpTool.h"
@@ -648,13 +648,19 @@ void QMCardHouseInfoMenu::openEquipList(EquipType slot) {
         m_equipPanel->setVisible(true);
         m_highlight->setVisible(true);
         m_equipListOpen = true;
-        moveHighlight(slot);
-        m_listSlot = slot;
-        setListTitle(slot);
-        m_equipPanel->stopAllActions();
-        m_equipPanel->setPosition(kListHidden);
-        m_equipPanel->runAction(engine::EaseSineInOut::create(engine::MoveTo::create(kListSlide, engine::Vec2(0, 0))));
+        slideListIn(slot);
+    } else {
+        m_equipList->setMode1(m_heroId, slot);
     }
+}
+
+void QMCardHouseInfoMenu::slideListIn(EquipType slot) {
+    moveHighlight(slot);
+    m_listSlot = slot;
+    setListTitle(slot);
+    m_equipPanel->stopAllActions();
+    m_equipPanel->setPosition(kListHidden);
+    m_equipPanel->runAction(engine::EaseSineInOut::create(engine::MoveTo::create(kListSlide, engine::Vec2(0, 0))));
     m_equipList->setMode1(m_heroId, slot);
 }
 
@@ -677,13 +683,7 @@ void QMCardHouseInfoMenu::switchEquipList(EquipType slot) {
                                   engine::FadeOut::create(kListSlide), engine::TintTo::create(kListSlide, 0, 0, 0)),
             engine::RemoveSelf::create()));
     }
-    moveHighlight(slot);
-    m_listSlot = slot;
-    setListTitle(slot);
-    m_equipPanel->stopAllActions();
-    m_equipPanel->setPosition(kListHidden);
-    m_equipPanel->runAction(engine::EaseSineInOut::create(engine::MoveTo::create(kListSlide, engine::Vec2(0, 0))));
-    m_equipList->setMode1(m_heroId, slot);
+    slideListIn(slot);
 }
 
 void QMCardHouseInfoMenu::closeEquipList(bool animated) {

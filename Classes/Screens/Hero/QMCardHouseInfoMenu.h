@@ -16,7 +16,7 @@
 // the replies to 35 to 39 and 43 (the player state is already current then).
 // Created once and reused; closing hides it. Main thread only.
 
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Foundation/UI/QMStaticLayer.h"
 #include "Classes/Proto/GameEnums.h"
 
@@ -115,6 +115,7 @@ private:
     void placeCoin(engine::Node* coin, engine::ui::TextBase* cost);
     void setListTitle(EquipType slot);
     void moveHighlight(EquipType slot);
+    void slideListIn(EquipType slot);
     void addInfoDialog(const std::string& uid, const engine::Vec2& where);
 
     int m_heroId = 0;

@@ -10,12 +10,13 @@
 #include "Classes/Foundation/Tools/NodePool.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/QMGuideState.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "engine/scene/Label.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/TransportTestKit.h"
+#include "Classes/Screens/ScreenProbes.h"
 #include "engine/app/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -42,14 +43,9 @@ class ScreensFixture : public transporttest::TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        resetCaches();
         engine::FileUtils::getInstance()->setSearchPaths(
             {QM_TESTS_DIR "/Classes/BattleScene/HeroCard/fixtures", QM_ASSETS_DIR});
         engine::registerWidgetReaders();
-        QMSharedInterface::resetInstance();
-        NodePool::resetInstance();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
         QMGuideState::setQuery(nullptr);
         QMDataManager::getInstance()->preLoad();
         QMServerLogic::getInstance();
@@ -65,13 +61,8 @@ protected:
     }
     void TearDown() override {
         touch.reset();
-        NodePool::resetInstance();
-        QMSharedInterface::resetInstance();
         QMGuideState::setQuery(nullptr);
         TransportTest::TearDown();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        resetCaches();
     }
 
     void setGold(int64_t gold) {
@@ -171,10 +162,7 @@ protected:
     }
     template <class T>
     static std::vector<T*> childrenOf(engine::Node* parent) {
-        std::vector<T*> found;
-        for (engine::Node* child : parent->getChildren())
-            if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-        return found;
+        return screenstest::childrenOf<T>(parent);
     }
     // Makes this scene the running one (from the next frame, as the navigator does).
     void run(engine::Scene* next) {
@@ -187,13 +175,6 @@ protected:
     engine::Scene* scene = nullptr;
     std::unique_ptr<engine::TouchInjector> touch;
     PlayerNetData* player = nullptr;
-
-private:
-    static void resetCaches() {
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-    }
 };
 
 } // namespace screenstest

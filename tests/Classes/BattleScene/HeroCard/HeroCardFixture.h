@@ -21,25 +21,15 @@ namespace herocardtest {
 class HeroCardFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
-        resetCaches();
         uitest::UiFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths(
             {QM_TESTS_DIR "/Classes/BattleScene/HeroCard/fixtures", QM_ASSETS_DIR});
-        QMDataManager::destroyInstance();
         QMDataManager::getInstance()->preLoad();
-        PlayerNetData::resetInstance();
-        VornShaderManager::resetInstance();
-        SkeletonManager::resetInstance();
         QMGuideState::setQuery(nullptr);
     }
     void TearDown() override {
         QMGuideState::setQuery(nullptr);
         uitest::UiFixture::TearDown();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
-        resetCaches();
     }
 
     static bool showsFrame(const engine::Sprite* sprite, const std::string& name) {
@@ -47,13 +37,6 @@ protected:
         return frame && sprite->getSpriteFrame() == frame;
     }
     float timeScale() const { return director->getScheduler()->getTimeScale(); }
-
-private:
-    static void resetCaches() {
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-    }
 };
 
 } // namespace herocardtest

@@ -2,9 +2,10 @@
 // frame loop it sets, the start scene it runs whatever the init script does,
 // the seed of the game's generator, and the two lifecycle hooks.
 
+#include "support/ProcessState.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
@@ -37,7 +38,7 @@ protected:
         app = QMAppDelegate::installInstance();
     }
     void TearDown() override {
-        QMAppDelegate::destroyInstance();
+        QMAppDelegate::resetInstance();
         QMAppDelegate::setSeedClock({});
         QMAppDelegate::setLifecycleHooks({});
         resetAll();
@@ -45,10 +46,7 @@ protected:
     }
     static void resetAll() {
         QMUIManager::clearRegistrations();
-        QMUIManager::resetInstance();
-        engine::LuaEngine::reset();
-        engine::Director::reset();
-        engine::FileUtils::reset();
+        enginetest::resetProcessState();
     }
     void writeInit(const std::string& code) { std::ofstream(scripts / "lua" / "init.lua") << code; }
     std::string runningName() {
@@ -102,7 +100,7 @@ TEST_F(AppDelegateTest, AMissingOrFailingInitScriptIsLoggedAndTheStartSceneStill
         ASSERT_TRUE(app->applicationDidFinishLaunching());
         EXPECT_TRUE(capture.contains("[lua error]"));
         EXPECT_EQ(runningName(), "StartScene");
-        engine::Director::reset();
+        engine::Director::resetInstance();
     }
     EXPECT_EQ(startScenes, 2);
 }

@@ -97,7 +97,7 @@ class QuestLogicTest : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        engine::LuaEngine::reset();
+        engine::LuaEngine::resetInstance();
         ASSERT_TRUE(engine::LuaEngine::getInstance()->executeString(R"(
             seen = {}
             Quests = {
@@ -107,7 +107,7 @@ protected:
             })"));
     }
     void TearDown() override {
-        engine::LuaEngine::reset();
+        engine::LuaEngine::resetInstance();
         TransportTest::TearDown();
     }
     std::string seen() {

@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-#include "Classes/Battle/Value/ValueTables.h"
+#include "support/ProcessState.h"
+#include "Classes/Data/Value/ValueTables.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "Classes/Net/State/PvpNetData.h"
@@ -27,12 +28,7 @@ protected:
         PlayerNetDataHelper::setDeviceClock({});
         resetAll();
     }
-    static void resetAll() {
-        PlayerNetData::resetInstance();
-        PvpNetData::resetInstance();
-        RankNetData::resetInstance();
-        QMDataManager::destroyInstance();
-    }
+    static void resetAll() { enginetest::resetProcessState(); }
 
     PlayerNetData* player() { return PlayerNetData::getInstance(); }
     PlayerNetDataHelper* helper() { return PlayerNetDataHelper::getInstance(); }

@@ -1,5 +1,6 @@
 #include "TransportTestKit.h"
 
+#include "support/ProcessState.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
@@ -159,23 +160,7 @@ pb::ResponseMsgList replyOf(std::initializer_list<pb::ResponseMsg> responses) {
     return list;
 }
 
-void TransportTest::resetSingletons() {
-    QMServerLogic::resetInstance();
-    QMGameLogic::resetInstance();
-    QMCardLogic::resetInstance();
-    QMPvpLogic::resetInstance();
-    QMShopLogic::resetInstance();
-    QMQuestLogic::resetInstance();
-    HttpTool::resetInstance();
-    QMTimeManager::resetInstance();
-    PlayerNetData::resetInstance();
-    PvpNetData::resetInstance();
-    RankNetData::resetInstance();
-    QMDataManager::destroyInstance();
-    ObserverCenter::resetInstance();
-    engine::HttpClient::reset();
-    engine::Director::reset();
-}
+void TransportTest::resetSingletons() { enginetest::resetProcessState(); }
 
 void TransportTest::SetUp() {
     resetSingletons();

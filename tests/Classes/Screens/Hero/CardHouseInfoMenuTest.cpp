@@ -1,4 +1,4 @@
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Screens/Equip/QMEquipListLayer.h"
 #include "Classes/Screens/Hero/QMCardHouseInfoMenu.h"
 #include "Classes/Screens/Hero/QMCardHouseSkillNode.h"

@@ -15,7 +15,7 @@
 
 namespace {
 
-using screenstest::pb::ResponseMsg;
+using screenstest::cardOf;
 
 class CardListTest : public screenstest::ScreensFixture {
 protected:
@@ -34,17 +34,6 @@ protected:
         QMCardListScene* list = QMCardListScene::createScene();
         if (list) run(list);
         return list;
-    }
-    static QMCardListCardNode* cardOf(QMCardListScene* list, int heroId) {
-        for (int row = 0; row < list->getTable()->getNumberOfCells(); ++row) {
-            auto* cell = list->getTable()->cellAtIndex(row);
-            if (!cell) continue;
-            for (engine::Node* child : cell->getChildren()) {
-                auto* card = dynamic_cast<QMCardListCardNode*>(child);
-                if (card && card->getHeroId() == heroId) return card;
-            }
-        }
-        return nullptr;
     }
     static std::vector<int> head(const std::vector<int>& ids, size_t n) {
         return std::vector<int>(ids.begin(), ids.begin() + static_cast<long>(std::min(n, ids.size())));

@@ -8,7 +8,7 @@
 #include "Classes/Foundation/Tools/NodePool.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/QMGuideState.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Screens/Equip/QMEquipEnhanceMenu.h"
 #include "Classes/Screens/Equip/QMEquipIconNode.h"
@@ -19,6 +19,7 @@
 #include "Classes/Screens/Hero/QMCardHouseStarUpSuccessDialog.h"
 #include "Classes/Screens/Hero/QMCardListCardNode.h"
 #include "Classes/Screens/Hero/QMCardListScene.h"
+#include "Classes/Screens/ScreenProbes.h"
 #include "e2e/transport/DevServerStack.h"
 #include "engine/app/Director.h"
 #include "engine/input/TouchInjector.h"
@@ -39,6 +40,8 @@
 
 namespace {
 
+using screenstest::cardOf;
+using screenstest::childrenOf;
 namespace pb = VevovOveDede::HttpMessage;
 
 constexpr int kHero = 10001;
@@ -56,30 +59,16 @@ protected:
             R"({"mainType":7,"subType":10001,"count":100},{"mainType":8,"subType":61011,"count":2}])";
         server = std::make_unique<devserver::DevServer>(options);
         ASSERT_TRUE(server->start());
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
         engine::FileUtils::getInstance()->setSearchPaths(
             {QM_TESTS_DIR "/Classes/BattleScene/HeroCard/fixtures", QM_ASSETS_DIR});
         engine::registerWidgetReaders();
-        QMSharedInterface::resetInstance();
-        NodePool::resetInstance();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
         QMGuideState::setQuery(nullptr);
         QMDataManager::getInstance()->preLoad();
         touch = std::make_unique<engine::TouchInjector>(*director()->getEventDispatcher());
     }
     void TearDown() override {
         touch.reset();
-        NodePool::resetInstance();
-        QMSharedInterface::resetInstance();
         DevServerStack::TearDown();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
     }
 
     void redeemGift() {
@@ -96,17 +85,6 @@ protected:
         director()->stepFrames(1);
         return list;
     }
-    QMCardListCardNode* cardOf(QMCardListScene* list, int heroId) {
-        for (int row = 0; row < list->getTable()->getNumberOfCells(); ++row) {
-            auto* cell = list->getTable()->cellAtIndex(row);
-            if (!cell) continue;
-            for (engine::Node* child : cell->getChildren()) {
-                auto* card = dynamic_cast<QMCardListCardNode*>(child);
-                if (card && card->getHeroId() == heroId) return card;
-            }
-        }
-        return nullptr;
-    }
     bool tap(engine::Node* node) {
         if (!node) return false;
         const bool hit = touch->tapNode(node);
@@ -116,13 +94,6 @@ protected:
     static std::string text(QMCardHouseInfoMenu* menu, const char* name) {
         auto* t = dynamic_cast<engine::ui::TextBase*>(menu->node(name));
         return t ? t->getString() : "<none>";
-    }
-    template <class T>
-    static std::vector<T*> childrenOf(engine::Node* parent) {
-        std::vector<T*> found;
-        for (engine::Node* child : parent->getChildren())
-            if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-        return found;
     }
     static pb::PBHero* hero() { return PlayerNetData::getInstance()->getHero(kHero); }
     static int worn() {
