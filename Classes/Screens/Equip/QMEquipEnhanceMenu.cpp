@@ -272,7 +272,7 @@ void QMEquipEnhanceMenu::refreshPreviewInfo(const std::unordered_set<std::string
     placeCoin();
     const auto* target = player->getEquip(m_targetUid);
     int leftover = 0;
-    int reached = QMUpgradeFunc::getEquipLevelByExp(rare, (target ? target->exp() : 0) + totalExp, leftover);
+    int reached = QMUpgradeFunc::getEquipLevelByExp(*enhance, rare, (target ? target->exp() : 0) + totalExp, leftover);
     // The preview stops at the highest level: nothing past it is shown or looked up.
     if (reached >= maxLevel) {
         reached = maxLevel;
