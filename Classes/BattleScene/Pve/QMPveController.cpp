@@ -6,6 +6,7 @@
 #include "Classes/BattleScene/Pve/PvePhase.h"
 #include "Classes/BattleScene/Pve/QMPveBattleHooks.h"
 #include "Classes/BattleScene/Spawner/QMStageController.h"
+#include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -94,7 +95,7 @@ void QMPveController::Fsm_enterNextState(int stateId) {
             if (m_scene != nullptr) m_scene->onToBattle();
             const PlayerNetData* player = PlayerNetData::getInstance();
             const int level = player->m_BaseInfo ? player->m_BaseInfo->level() : 1;
-            state->energyRecover = QMUpgradeFunc::calEnergyRecover(level);
+            state->energyRecover = QMUpgradeFunc::calEnergyRecover(*QMDataManager::getInstance()->m_GameConfig, level);
             break;
         }
         case PVE_BATTLE:

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Classes/Data/QMDataManager.h"
+#include "Classes/Data/QMEnhanceConfig.h"
+#include "Classes/Data/QMGameConfig.h"
 #include "Classes/Data/QMNumbers.h"
 
 const float QMUpgradeFunc::starUpHpRatio[kMaxStar] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
@@ -62,9 +63,8 @@ float QMUpgradeFunc::calDamageResist(int value) {
     return v / (v + 100.0f);
 }
 
-float QMUpgradeFunc::calEnergyRecover(int level) {
-    QMGameConfig* config = QMDataManager::getInstance()->m_GameConfig.get();
-    return config->getFloat("EnergyRecover") + static_cast<float>(level) * config->getFloat("EnergyRecoverAdd");
+float QMUpgradeFunc::calEnergyRecover(const QMGameConfig& config, int level) {
+    return config.getFloat("EnergyRecover") + static_cast<float>(level) * config.getFloat("EnergyRecoverAdd");
 }
 
 int QMUpgradeFunc::calEnemyHitpoint(int level, int base) {
@@ -118,12 +118,11 @@ int QMUpgradeFunc::calSkillLevelUpNeedCoin(int level) {
     return QMNumbers::roundInt(v, 2);
 }
 
-int QMUpgradeFunc::getEquipLevelByExp(int rare, int exp, int& leftover) {
-    QMEnhanceConfig* enhance = QMDataManager::getInstance()->m_EnhanceConfig.get();
-    const int lastLevel = static_cast<int>(enhance->getRowCount(rare)) - 1;
+int QMUpgradeFunc::getEquipLevelByExp(const QMEnhanceConfig& enhance, int rare, int exp, int& leftover) {
+    const int lastLevel = static_cast<int>(enhance.getRowCount(rare)) - 1;
     int level = 0;
     while (level < lastLevel) {
-        const int need = enhance->getNeedExp(level, rare);
+        const int need = enhance.getNeedExp(level, rare);
         if (exp < need) break;
         exp -= need;
         ++level;
@@ -132,14 +131,14 @@ int QMUpgradeFunc::getEquipLevelByExp(int rare, int exp, int& leftover) {
     return level;
 }
 
-int QMUpgradeFunc::getEquipLevelByExp(int rare, int exp) {
+int QMUpgradeFunc::getEquipLevelByExp(const QMEnhanceConfig& enhance, int rare, int exp) {
     int leftover = 0;
-    return getEquipLevelByExp(rare, exp, leftover);
+    return getEquipLevelByExp(enhance, rare, exp, leftover);
 }
 
-int QMUpgradeFunc::getCurEquipLevelExp(int rare, int exp) {
+int QMUpgradeFunc::getCurEquipLevelExp(const QMEnhanceConfig& enhance, int rare, int exp) {
     int leftover = 0;
-    getEquipLevelByExp(rare, exp, leftover);
+    getEquipLevelByExp(enhance, rare, exp, leftover);
     return leftover;
 }
 

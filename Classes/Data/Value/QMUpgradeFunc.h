@@ -2,8 +2,13 @@
 
 #include "Classes/Data/Value/EquipPropType.h"
 
-// The game-balance formulas: levels, stars, rarities and base values in; stats,
-// costs and caps out. Everything is static and stateless.
+class QMEnhanceConfig;
+class QMGameConfig;
+
+// The game-balance formulas: levels, stars, rarities, base values and the table
+// rows they read in; stats, costs and caps out. Everything is static and pure:
+// no formula reads a singleton, so the client passes its tables
+// (QMDataManager) and the dev server its own, from any thread.
 //
 // Precision is part of the contract. Each formula computes in float or in double
 // exactly as the balance sheet fixes it, and "truncated" means converted toward
@@ -32,7 +37,7 @@ public:
     // Combat.
     static float calDamageResist(int value);
     // Energy per second in battle, from the game-config "EnergyRecover" and "EnergyRecoverAdd".
-    static float calEnergyRecover(int level);
+    static float calEnergyRecover(const QMGameConfig& config, int level);
     static int calEnemyHitpoint(int level, int base);
     static int calEnemyAttackValue(int level, int base);
 
@@ -51,9 +56,9 @@ public:
 
     // Equipment. The level walk runs over the equipment-enhance rows of the rarity and never
     // past the last one: experience beyond the table leaves the item at the table's last level.
-    static int getEquipLevelByExp(int rare, int exp, int& leftover);
-    static int getEquipLevelByExp(int rare, int exp);
-    static int getCurEquipLevelExp(int rare, int exp);
+    static int getEquipLevelByExp(const QMEnhanceConfig& enhance, int rare, int exp, int& leftover);
+    static int getEquipLevelByExp(const QMEnhanceConfig& enhance, int rare, int exp);
+    static int getCurEquipLevelExp(const QMEnhanceConfig& enhance, int rare, int exp);
     static float calEquipmentValue(int level, EquipPropType type, float base);
 
     // Rewards by level.

@@ -225,7 +225,7 @@ void PlayerNetData::setEquipExp(const std::string& uid, int exp) {
     equip->set_exp(exp);
     const Equipment_Info* row = QMDataManager::getInstance()->m_EquipmentInfo->getInfoById(equip->equipid());
     if (!row) return;
-    const int level = QMUpgradeFunc::getEquipLevelByExp(row->rare, exp);
+    const int level = QMUpgradeFunc::getEquipLevelByExp(*QMDataManager::getInstance()->m_EnhanceConfig, row->rare, exp);
     if (level != equip->level()) equip->set_level(level);
 }
 

@@ -10,6 +10,8 @@
 #include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/Value/ValueTables.h"
+#include "Classes/Data/QMEnhanceConfig.h"
+#include "Classes/Data/QMGameConfig.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "struct.pb.h"
 
@@ -43,6 +45,9 @@ protected:
         valuetest::standardTables(m_files);
     }
     void TearDown() override { enginetest::resetProcessState(); }
+
+    static const QMEnhanceConfig& enhance() { return *QMDataManager::getInstance()->m_EnhanceConfig; }
+    static const QMGameConfig& config() { return *QMDataManager::getInstance()->m_GameConfig; }
 
     valuetest::TableFiles m_files;
 };
@@ -120,21 +125,21 @@ TEST_F(ValueTest, EquipLevelWalkStopsAtTheTablesLastLevel) {
     };
     for (const Case& c : cases) {
         int leftover = -1;
-        EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(1, c.exp, leftover), c.level) << c.exp;
+        EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(enhance(), 1, c.exp, leftover), c.level) << c.exp;
         EXPECT_EQ(leftover, c.leftover) << c.exp;
-        EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(1, c.exp), c.level) << c.exp;
-        EXPECT_EQ(QMUpgradeFunc::getCurEquipLevelExp(1, c.exp), c.leftover) << c.exp;
+        EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(enhance(), 1, c.exp), c.level) << c.exp;
+        EXPECT_EQ(QMUpgradeFunc::getCurEquipLevelExp(enhance(), 1, c.exp), c.leftover) << c.exp;
     }
     // A rarity with no rows at all: nothing to walk.
-    EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(9, 5000), 0);
-    EXPECT_EQ(QMUpgradeFunc::getCurEquipLevelExp(9, 5000), 5000);
+    EXPECT_EQ(QMUpgradeFunc::getEquipLevelByExp(enhance(), 9, 5000), 0);
+    EXPECT_EQ(QMUpgradeFunc::getCurEquipLevelExp(enhance(), 9, 5000), 5000);
 }
 
 TEST_F(ValueTest, EnergyRecoveryReadsTheGameConfig) {
-    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(3), 0.0f) << "no config yet: both keys read 0";
+    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(config(), 3), 0.0f) << "no config yet: both keys read 0";
     m_files.config({{"EnergyRecover", "0.25"}, {"EnergyRecoverAdd", "0.05"}}).load();
-    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(0), 0.25f);
-    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(3), 0.4f);
+    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(config(), 0), 0.25f);
+    EXPECT_FLOAT_EQ(QMUpgradeFunc::calEnergyRecover(config(), 3), 0.4f);
 }
 
 TEST_F(ValueTest, SkillSlotsUnlockAtLevelsTenAndTwenty) {
