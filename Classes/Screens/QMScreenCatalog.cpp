@@ -6,6 +6,7 @@
 #include "Classes/Foundation/UI/QMGuideState.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
+#include "Classes/Screens/Quest/QMQuestListScene.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
 #include "Classes/Screens/Hero/QMCardListScene.h"
 #include "Classes/Screens/Loading/QMLoadingScene.h"
@@ -26,6 +27,7 @@ void QMScreenCatalog::install() {
         },
     });
     QMUIManager::registerScene("GashponScene", [] { return QMGashaponScene::createScene(); });
+    QMUIManager::registerScene("QuestListScene", [] { return QMQuestListScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });
     QMGuideState::setQuery([] { return QMGuideManager::exists() && QMGuideManager::getInstance()->GetIsInGuide(); });
