@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/scene/NodeDrawing.h"
 #include "engine/scene/PlistReader.h"
 
@@ -41,7 +42,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         logError("particles %s: nothing to read", plistFile.c_str());
         return false;
     }
-    if (!initWithTotalParticles(static_cast<int>(number(m, "maxParticles")))) return false;
+    if (!initWithTotalParticles(saturatingIntFromFile(number(m, "maxParticles"), "maxParticles"))) return false;
     duration_ = number(m, "duration", kDurationInfinity);
     life_ = number(m, "particleLifespan", 1.0f) + number(m, "particleLifespanVariance");
     sourcePosition_ = Vec2(number(m, "sourcePositionx"), number(m, "sourcePositiony"));

@@ -18,6 +18,7 @@
 #include "Classes/Foundation/Tools/QMStackBlur.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
@@ -28,7 +29,7 @@ namespace {
 int memberInt(const rapidjson::Value& object, const char* key) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd() || !it->value.IsNumber()) return 0;
-    return it->value.IsInt() ? it->value.GetInt() : int(it->value.GetDouble());
+    return it->value.IsInt() ? it->value.GetInt() : engine::saturatingIntFromFile(it->value.GetDouble(), key);
 }
 
 Reward rewardFrom(const rapidjson::Value& object) {
@@ -197,7 +198,7 @@ Reward VornTools::string2Reward(const std::string& json) {
 
 std::vector<int> VornTools::stringToVectorInt(const std::string& text) {
     std::vector<int> values;
-    for (const auto& piece : SpliteString(text, ";")) values.push_back(std::atoi(piece.c_str()));
+    for (const auto& piece : SpliteString(text, ";")) values.push_back(engine::parseIntSaturating(piece));
     return values;
 }
 
@@ -206,7 +207,7 @@ std::map<int, int> VornTools::stringToMapIntInt(const std::string& text) {
     for (const auto& piece : SpliteString(text, ",")) {
         auto kv = SpliteString(piece, ":");
         if (kv.size() < 2) continue;
-        values[std::atoi(kv[0].c_str())] = std::atoi(kv[1].c_str());
+        values[engine::parseIntSaturating(kv[0])] = engine::parseIntSaturating(kv[1]);
     }
     return values;
 }
@@ -277,12 +278,7 @@ int VornTools::roundInt(int value, int digits) {
     return int(rounded);
 }
 
-int VornTools::truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(value);
-}
+int VornTools::truncateToInt(double value) { return engine::saturatingInt(value); }
 
 float VornTools::cal(const std::string& expression) { return QMExpression::evaluate(expression); }
 
