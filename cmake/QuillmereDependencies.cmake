@@ -50,3 +50,9 @@ else()
     target_link_libraries(qm_httplib INTERFACE ${HTTPLIB_LIBRARY})
   endif()
 endif()
+
+# The GPU renderer and the desktop window.
+pkg_check_modules(QM_EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(QM_GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(QM_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_path(STB_IMAGE_WRITE_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)

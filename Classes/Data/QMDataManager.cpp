@@ -2,6 +2,7 @@
 
 #include "Classes/Foundation/Tools/Constant.h"
 #include "engine/platform/UserDefault.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 QMDataManager* g_instance = nullptr;
@@ -15,7 +16,7 @@ QMDataManager* QMDataManager::getInstance() {
     return g_instance;
 }
 
-void QMDataManager::destroyInstance() {
+void QMDataManager::resetInstance() {
     if (g_instance) g_instance->release();
     g_instance = nullptr;
 }
@@ -81,3 +82,7 @@ void QMDataManager::preLoad() {
     m_VipConfig->load();
     m_HeroLevelEnhanceCfg->load();
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMDataManager", QMSingletons::kData,
+                                                     &QMDataManager::resetInstance};

@@ -8,7 +8,7 @@
 // Tables are public members; their lookups answer null or empty and never
 // create records. A record pointer stays valid until its table is loaded again.
 // Main thread only. Tests point the engine's search paths at a fixture folder,
-// call preLoad() (or one table's load()), and reset with destroyInstance().
+// call preLoad() (or one table's load()), and reset with resetInstance().
 
 #include <memory>
 
@@ -50,7 +50,7 @@ public:
     // Created (every table empty) and initialised on first use; never loads.
     static QMDataManager* getInstance();
     // Drops the instance and every record; the next getInstance starts afresh.
-    static void destroyInstance();
+    static void resetInstance();
 
     ~QMDataManager() override;
 

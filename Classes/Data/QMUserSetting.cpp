@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/ProtectedStore.h"
 #include "engine/platform/UserDefault.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <utility>
 
@@ -113,3 +114,7 @@ void QMUserSetting::writePassword() {
         engine::logError("QMUserSetting: the password could not be sealed and is not remembered");
     }
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMUserSetting", QMSingletons::kData,
+                                                     &QMUserSetting::resetInstance};

@@ -31,7 +31,7 @@ public:
 };
 
 Scene* freshDirectorWithScene() {
-    Director::reset();
+    Director::resetInstance();
     AutoreleasePool::instance().drain();
     Director* director = Director::getInstance();
     director->setClock(Director::Clock::Fixed);
@@ -64,7 +64,7 @@ void EmptyFrame(benchmark::State& state) {
     freshDirectorWithScene();
     Director* director = Director::getInstance();
     for (auto _ : state) director->mainLoop();
-    Director::reset();
+    Director::resetInstance();
 }
 
 void FrameOfNodesWithActionAndUpdate(benchmark::State& state) {
@@ -83,7 +83,7 @@ void FrameOfNodesWithActionAndUpdate(benchmark::State& state) {
     state.counters["ns_per_node"] = frame / count;
     state.counters["empty_frame_ns"] = empty;
     state.counters["ratio_to_empty_frame"] = frame / empty;
-    Director::reset();
+    Director::resetInstance();
 }
 
 BENCHMARK(EmptyFrame);

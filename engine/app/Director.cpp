@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 // Deliberately never destroyed at exit: game singletons torn down by static
-// destructors may still reach the director. reset() deletes it.
+// destructors may still reach the director. resetInstance() deletes it.
 Director* g_director = nullptr;
 
 double nowSeconds() {
@@ -34,7 +35,7 @@ Director* Director::getInstance() {
 
 Director* Director::instanceIfExists() { return g_director; }
 
-void Director::reset() {
+void Director::resetInstance() {
     if (g_director == nullptr) return;
     g_director->shutdown();
     delete g_director;
@@ -52,7 +53,7 @@ Director::Director()
 Director::~Director() {
     // Nodes still alive after this point must not reach this director.
     if (g_director == this) g_director = nullptr;
-    // The dispatcher goes first, after the scenes (reset() ended them): its
+    // The dispatcher goes first, after the scenes (resetInstance() ended them): its
     // listeners may hold the last references to nodes.
     eventDispatcher_.reset();
     if (view_) view_->release();
@@ -256,3 +257,7 @@ void Director::walkInDrawingOrder(const std::function<void(Node*)>& fn) const {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::Director", engine::ResetRank::kApp,
+                                                        &engine::Director::resetInstance};

@@ -54,7 +54,7 @@ public:
     // Ends the current director (scenes and the notification node exit, clean
     // up and are released, the pool is drained) so the next getInstance()
     // starts fresh. For tests and the host's shutdown.
-    static void reset();
+    static void resetInstance();
     // The director if one exists; never creates one.
     static Director* instanceIfExists();
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ AudioEngine* AudioEngine::getInstance() {
     return p.get();
 }
 
-void AudioEngine::reset() { instance().reset(); }
+void AudioEngine::resetInstance() { instance().reset(); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) {
@@ -64,3 +65,7 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::AudioEngine", engine::ResetRank::kAudio,
+                                                        &engine::AudioEngine::resetInstance};

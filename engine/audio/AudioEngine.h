@@ -19,7 +19,7 @@ class AudioEngine {
 public:
     static AudioEngine* getInstance();
     // Drops the instance and its backend; the next getInstance starts fresh.
-    static void reset();
+    static void resetInstance();
 
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }

@@ -1,6 +1,7 @@
 #include "engine/base/Ref.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <algorithm>
 
@@ -43,3 +44,7 @@ bool AutoreleasePool::contains(const Ref* object) const {
 }
 
 } // namespace engine
+
+// What the last frame autoreleased is released with the rest of a test's state.
+static const engine::SingletonRegistration registration{"engine::AutoreleasePool", engine::ResetRank::kBase,
+                                                        [] { engine::AutoreleasePool::instance().drain(); }};

@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -377,3 +378,7 @@ ActionTimeline* LayoutReader::createTimeline(const std::string& path) {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::LayoutReader", engine::ResetRank::kLayout,
+                                                        &engine::LayoutReader::purgeCache};

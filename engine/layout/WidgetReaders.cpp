@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
 
 #include <string>
 
@@ -109,6 +110,21 @@ Node* textAtlas(const ValueMap& p, const std::string&) {
     return widgetCommon(t ? t : ui::TextAtlas::create(), p, false);
 }
 
+Node* textField(const ValueMap& p, const std::string&) {
+    ui::TextField* f =
+        ui::TextField::create(R::text(p, "placeholder"), R::text(p, "font"), R::number(p, "fontSize", 20));
+    if (!f) return nullptr;
+    if (p.count("text")) f->setString(R::text(p, "text"));
+    if (p.count("textColor")) f->setTextColor(Color4B(R::color(p, "textColor"), 255));
+    if (p.count("placeholderColor")) f->setPlaceHolderColor(Color4B(R::color(p, "placeholderColor"), 255));
+    if (R::number(p, "maxLength") > 0) {
+        f->setMaxLengthEnabled(true);
+        f->setMaxLength(static_cast<int>(R::number(p, "maxLength")));
+    }
+    if (R::flag(p, "password")) f->setPasswordEnabled(true);
+    return widgetCommon(f, p, true);
+}
+
 Node* loadingBar(const ValueMap& p, const std::string&) {
     ui::LoadingBar* bar = ui::LoadingBar::create(R::text(p, "picture"), pictureSource(p), R::number(p, "percent"));
     if (!bar) return nullptr;
@@ -177,6 +193,7 @@ void registerWidgetReaders() {
     LayoutReader::registerType("Text", text);
     LayoutReader::registerType("TextBMFont", textBMFont);
     LayoutReader::registerType("TextAtlas", textAtlas);
+    LayoutReader::registerType("TextField", textField);
     LayoutReader::registerType("LoadingBar", loadingBar);
     LayoutReader::registerType("Layout", layout);
     LayoutReader::registerType("ScrollView", scrollView);

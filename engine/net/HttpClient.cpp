@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <curl/curl.h>
 
@@ -77,7 +78,7 @@ HttpClient* HttpClient::getInstance() {
     return g_instance.get();
 }
 
-void HttpClient::reset() { g_instance.reset(); }
+void HttpClient::resetInstance() { g_instance.reset(); }
 
 HttpClient::HttpClient(TaskQueue& completions) : completions_(completions), shared_(std::make_shared<Shared>()) {
     initCurlOnce();
@@ -243,3 +244,7 @@ void HttpClient::run() {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::HttpClient", engine::ResetRank::kApp + 5,
+                                                        &engine::HttpClient::resetInstance};

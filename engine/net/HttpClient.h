@@ -29,10 +29,10 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
     // The process-wide client, delivering through the director's task queue.
-    // It holds on to that queue: reset() it before Director::reset().
+    // It holds on to that queue: reset it before Director::resetInstance() (its registered rank does).
     static HttpClient* getInstance();
     // Shuts the process-wide client down and forgets it (tests, exit).
-    static void reset();
+    static void resetInstance();
 
     explicit HttpClient(TaskQueue& completions);
     ~HttpClient();

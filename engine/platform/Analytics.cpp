@@ -1,6 +1,7 @@
 #include "engine/platform/Analytics.h"
 
 #include "engine/platform/RecordingAnalyticsBackend.h"
+#include "engine/base/SingletonRegistry.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ Analytics* Analytics::getInstance() {
     return p.get();
 }
 
-void Analytics::reset() { instance().reset(); }
+void Analytics::resetInstance() { instance().reset(); }
 
 void Analytics::setBackend(std::unique_ptr<AnalyticsBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAnalyticsBackend>();
@@ -40,3 +41,7 @@ void Analytics::beginPage(const std::string& page) { send(AnalyticsEvent::Kind::
 void Analytics::endPage(const std::string& page) { send(AnalyticsEvent::Kind::PageEnd, page); }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::Analytics", engine::ResetRank::kPlatform,
+                                                        &engine::Analytics::resetInstance};

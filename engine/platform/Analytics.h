@@ -20,7 +20,7 @@ class Analytics {
 public:
     static Analytics* getInstance();
     // Drops the instance and its backend; the next getInstance starts fresh.
-    static void reset();
+    static void resetInstance();
 
     void setBackend(std::unique_ptr<AnalyticsBackend> backend);
     // The backend when it is the recording one (the default), else null.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <utility>
 #include <vector>
@@ -77,7 +78,7 @@ DeviceInfo* DeviceInfo::getInstance() {
     return p.get();
 }
 
-void DeviceInfo::reset() { instance().reset(); }
+void DeviceInfo::resetInstance() { instance().reset(); }
 
 std::string* DeviceInfo::field(std::string_view key) {
     if (key == "deviceId") return &deviceId_;
@@ -131,3 +132,7 @@ bool DeviceInfo::loadSettingsFile(const std::string& path) {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::DeviceInfo", engine::ResetRank::kPlatform,
+                                                        &engine::DeviceInfo::resetInstance};

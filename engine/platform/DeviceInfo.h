@@ -31,7 +31,7 @@ public:
 
     static DeviceInfo* getInstance();
     // Back to the defaults.
-    static void reset();
+    static void resetInstance();
 
     const std::string& getDeviceId() const { return deviceId_; }
     const std::string& getSubscriberId() const { return subscriberId_; }

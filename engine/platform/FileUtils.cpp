@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <atomic>
 #include <cerrno>
@@ -95,7 +96,7 @@ FileUtils* FileUtils::getInstance() {
     return p.get();
 }
 
-void FileUtils::reset() { instance().reset(); }
+void FileUtils::resetInstance() { instance().reset(); }
 
 bool FileUtils::isSafeRelativePath(std::string_view path) {
     const char* reason = nullptr;
@@ -351,3 +352,7 @@ bool FileUtils::removeDirectory(const std::string& path) {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::FileUtils", engine::ResetRank::kPlatform,
+                                                        &engine::FileUtils::resetInstance};

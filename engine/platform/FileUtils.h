@@ -37,7 +37,7 @@ public:
     static FileUtils* getInstance();
     // Drops the instance (search paths, writable directory, cache); the next
     // getInstance starts with none. Tests only.
-    static void reset();
+    static void resetInstance();
 
     // The one check for every path built from table fields, server data or
     // archive entry names. Refuses the empty path, absolute paths, any ".."

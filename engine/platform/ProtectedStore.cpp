@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,7 +75,7 @@ ProtectedStore* ProtectedStore::getInstance() {
     return p.get();
 }
 
-void ProtectedStore::reset() { instance().reset(); }
+void ProtectedStore::resetInstance() { instance().reset(); }
 
 void ProtectedStore::setKeyFilePath(const std::string& path) { configuredKeyPath() = path; }
 
@@ -214,3 +215,7 @@ std::optional<std::string> ProtectedStore::getProtectedString(const std::string&
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::ProtectedStore", engine::ResetRank::kPlatform,
+                                                        &engine::ProtectedStore::resetInstance};

@@ -34,9 +34,9 @@ public:
 
     static ProtectedStore* getInstance();
     // Forgets the loaded key; the next getInstance reads the key file again.
-    static void reset();
+    static void resetInstance();
     // The key file; "" (the default) means the writable directory's
-    // "protected.key". Takes effect at the next getInstance after reset().
+    // "protected.key". Takes effect at the next getInstance after resetInstance().
     static void setKeyFilePath(const std::string& path);
 
     ~ProtectedStore();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <charconv>
 #include <cmath>
@@ -66,7 +67,7 @@ UserDefault* UserDefault::getInstance() {
     return p.get();
 }
 
-void UserDefault::reset() { instance().reset(); }
+void UserDefault::resetInstance() { instance().reset(); }
 
 void UserDefault::setInMemory(bool inMemory) { selection().inMemory = inMemory; }
 bool UserDefault::isInMemory() { return selection().inMemory; }
@@ -338,3 +339,7 @@ void UserDefault::flush() {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::UserDefault", engine::ResetRank::kPlatform,
+                                                        &engine::UserDefault::resetInstance};

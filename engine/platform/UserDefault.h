@@ -31,10 +31,10 @@ public:
     static UserDefault* getInstance();
     // Closes the store; the next getInstance opens it again with the current
     // selection. Tests call it between cases.
-    static void reset();
+    static void resetInstance();
 
     // Selects an in-memory store (tests) or the file store; takes effect at the
-    // next getInstance after reset() (or before the first one).
+    // next getInstance after resetInstance() (or before the first one).
     static void setInMemory(bool inMemory);
     static bool isInMemory();
     // The database file; "" (the default) means the writable directory's

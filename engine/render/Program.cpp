@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/GpuResources.h"
 #include "engine/render/ProgramCache.h"
 
 #include <cctype>
@@ -51,6 +52,8 @@ bool readText(const std::string& file, std::string& out) {
 }
 
 } // namespace
+
+Program::~Program() { GpuResources::programDestroyed(this); }
 
 std::map<std::string, UniformInfo> Program::parseUniforms(const std::string& source) {
     std::map<std::string, UniformInfo> found;

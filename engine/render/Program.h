@@ -1,9 +1,10 @@
 #pragma once
 // A shader program: vertex and fragment source text and the uniforms they
-// declare. Nothing is compiled on a GPU here; a window renderer would compile
-// the sources when it first draws with the program. What the game relies on is
-// real: the sources come from the asset files, the declared uniforms are known
-// by name and type, and values set on a ProgramState are checked against them.
+// declare. The GPU renderer compiles and links the sources when it first
+// draws with the program (a program that does not compile is logged with the
+// driver's log, and what uses it draws with the standard program); the
+// recording renderer never compiles. The declared uniforms are known by name
+// and type, and values set on a ProgramState are checked against them.
 //
 // Programs are shared by many nodes, so they are Refs.
 
@@ -32,6 +33,8 @@ public:
     // The standard vertex shader with a fragment shader from a file; the form
     // the game's effects mostly use.
     static Program* createWithStandardVertex(const std::string& fragmentFile, bool withMatrix = false);
+
+    ~Program() override;
 
     const std::string& getName() const { return name_; }
     const std::string& getVertexSource() const { return vertex_; }

@@ -1,6 +1,7 @@
 #include "engine/render/ProgramCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <memory>
 
@@ -63,7 +64,7 @@ ProgramCache* ProgramCache::getInstance() {
     return p.get();
 }
 
-void ProgramCache::reset() { instance().reset(); }
+void ProgramCache::resetInstance() { instance().reset(); }
 
 Program* ProgramCache::getProgram(const std::string& key) const {
     auto it = programs_.find(key);
@@ -86,3 +87,7 @@ void ProgramCache::reloadDefaultPrograms() {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::ProgramCache", engine::ResetRank::kRender,
+                                                        &engine::ProgramCache::resetInstance};

@@ -17,7 +17,7 @@ public:
     static constexpr const char* kPositionTextureColorNoMVP = "PositionTextureColor_noMVP";
 
     static ProgramCache* getInstance();
-    static void reset();
+    static void resetInstance();
 
     Program* getProgram(const std::string& key) const;
     void addProgram(Program* program, const std::string& key);

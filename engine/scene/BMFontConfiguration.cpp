@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -101,3 +102,7 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
 void BMFontConfiguration::purgeCache() { cache().clear(); }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::BMFontConfiguration", engine::ResetRank::kScene,
+                                                        &engine::BMFontConfiguration::purgeCache};

@@ -1,6 +1,7 @@
 #include "engine/scene/ClippingNode.h"
 
 #include "engine/scene/NodeDrawing.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -41,7 +42,18 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     begin.node = this;
     begin.nodeName = getName();
     begin.text = inverted_ ? "inverted" : "";
-    renderer->submit(std::move(begin));
+    begin.alphaThreshold = alphaThreshold_;
+    // A picture as the stencil clips to its opaque pixels; any other stencil
+    // to its content rectangle.
+    if (auto* picture = dynamic_cast<Sprite*>(stencil_); picture && alphaThreshold_ < 1.0f) {
+        Vertex v[4];
+        picture->fillQuad(picture->getNodeToParentTransform().concat(mine), v);
+        begin.picture = picture->getTexture();
+        begin.texture = picture->getTexture() ? picture->getTexture()->getPath() : "";
+        renderer->submit(std::move(begin), v, kQuadIndices);
+    } else {
+        renderer->submit(std::move(begin));
+    }
     Node::visit(renderer, parentTransform);
     DrawCommand end;
     end.node = this;

@@ -1,8 +1,10 @@
 #pragma once
 // Draws its children only where its stencil node (or, without one, its own
-// content rectangle) is; inverted, only outside it. Headless, the clip is
-// recorded as a "clip-begin" command with the stencil's world quad before the
-// children and a "clip-end" command after them.
+// content rectangle) is; inverted, only outside it. The clip is a
+// "clip-begin" command with the stencil's world quad before the children and
+// a "clip-end" command after them; a GPU renderer writes the quad into the
+// stencil buffer. A sprite as the stencil with an alpha threshold below 1
+// clips to the sprite's pixels whose alpha is above the threshold.
 
 #include "engine/scene/Node.h"
 

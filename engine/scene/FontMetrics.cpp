@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -75,7 +76,7 @@ FontMetrics* FontMetrics::getInstance() {
     return p.get();
 }
 
-void FontMetrics::reset() { instance().reset(); }
+void FontMetrics::resetInstance() { instance().reset(); }
 
 bool FontMetrics::hasFace(const std::string& fontFile) { return impl_->face(fontFile) != nullptr; }
 
@@ -104,3 +105,7 @@ float FontMetrics::lineHeight(const std::string& fontFile, float size) {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::FontMetrics", engine::ResetRank::kScene,
+                                                        &engine::FontMetrics::resetInstance};

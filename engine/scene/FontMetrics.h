@@ -14,7 +14,7 @@ namespace engine {
 class FontMetrics {
 public:
     static FontMetrics* getInstance();
-    static void reset();
+    static void resetInstance();
 
     float advance(const std::string& fontFile, float size, char32_t codePoint);
     float lineHeight(const std::string& fontFile, float size);

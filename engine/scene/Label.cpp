@@ -3,9 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/scene/NodeDrawing.h"
+#include "engine/scene/FontAtlas.h"
 #include "engine/scene/FontMetrics.h"
+#include "engine/scene/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -224,6 +227,18 @@ void Label::relayout() {
         Size(dimensions_.width > 0 ? dimensions_.width : widest, dimensions_.height > 0 ? dimensions_.height : h));
 }
 
+void Label::addGlyph(const AffineTransform& transform, const Rect& box, float u0, float v0, float u1, float v1,
+                     const Color4B& color) {
+    if (vertices_.size() + 4 > 65535) return;
+    const auto base = static_cast<uint16_t>(vertices_.size());
+    const float x0 = box.origin.x, y0 = box.origin.y, x1 = x0 + box.size.width, y1 = y0 + box.size.height;
+    vertices_.push_back(Vertex{transform.apply(Vec2(x0, y0)), u0, v1, color});
+    vertices_.push_back(Vertex{transform.apply(Vec2(x1, y0)), u1, v1, color});
+    vertices_.push_back(Vertex{transform.apply(Vec2(x1, y1)), u1, v0, color});
+    vertices_.push_back(Vertex{transform.apply(Vec2(x0, y1)), u0, v0, color});
+    for (uint16_t i : kQuadIndices) indices_.push_back(static_cast<uint16_t>(base + i));
+}
+
 void Label::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer || text_.empty()) return;
     DrawCommand cmd = makeDrawCommand(*this, "label", transform, Rect(Vec2(), getContentSize()));
@@ -234,7 +249,92 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform) {
         Color3B(static_cast<uint8_t>(textColor_.r * shown.r / 255), static_cast<uint8_t>(textColor_.g * shown.g / 255),
                 static_cast<uint8_t>(textColor_.b * shown.b / 255));
     cmd.opacity = static_cast<uint8_t>(textColor_.a * getDisplayedOpacity() / 255);
-    renderer->submit(std::move(cmd));
+    const Color4B color = vertexColor(cmd.color, cmd.opacity, true);
+
+    vertices_.clear();
+    indices_.clear();
+    const Size& size = getContentSize();
+    const float lineH = getLineHeight();
+    const float textH = lineH * static_cast<float>(lines_.size());
+    float top = size.height;
+    if (vAlign_ == TextVAlignment::CENTER) top = size.height - (size.height - textH) / 2;
+    if (vAlign_ == TextVAlignment::BOTTOM) top = textH;
+
+    const bool pixels = renderer->drawsPixels();
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    FontAtlas* atlas = pixels && (kind_ == Kind::TTF || kind_ == Kind::System) ? FontAtlas::getInstance() : nullptr;
+    const std::string& faceFile = kind_ == Kind::TTF ? font_ : std::string();
+    // Glyphs are rendered at the size whose face line fills this label's
+    // line (the fixed-advance layout may use a line smaller than the face's),
+    // with the baseline at the face's ascent.
+    float ascent = lineH * 0.8f;
+    int glyphPx = px;
+    if (atlas) {
+        const float faceLine = atlas->lineHeight(faceFile, px);
+        if (faceLine > 0) {
+            glyphPx = std::max(1, static_cast<int>(std::floor(static_cast<float>(px) * lineH / faceLine)));
+            ascent = atlas->ascender(faceFile, glyphPx);
+        }
+    }
+    Texture2D* picture = nullptr;
+    if (kind_ == Kind::CharMap) {
+        picture = TextureCache::getInstance()->addImage(font_);
+    } else if (kind_ == Kind::BMFont && bmfont_ && !bmfont_->pages.empty()) {
+        const size_t slash = font_.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : font_.substr(0, slash + 1);
+        picture = TextureCache::getInstance()->addImage(folder + bmfont_->pages[0]);
+    }
+    const float tw = picture ? static_cast<float>(picture->getPixelsWide()) : 0.0f;
+    const float th = picture ? static_cast<float>(picture->getPixelsHigh()) : 0.0f;
+
+    for (size_t li = 0; li < lines_.size(); ++li) {
+        const std::u32string line = utf8ToUtf32(lines_[li]);
+        float lineWidth = 0;
+        for (char32_t c : line) lineWidth += advance(c);
+        float pen = 0;
+        if (hAlign_ == TextHAlignment::CENTER) pen = (size.width - lineWidth) / 2;
+        if (hAlign_ == TextHAlignment::RIGHT) pen = size.width - lineWidth;
+        const float lineTop = top - lineH * static_cast<float>(li);
+        const float baseline = lineTop - ascent;
+        for (char32_t c : line) {
+            const float adv = advance(c);
+            if (kind_ == Kind::CharMap) {
+                if (tw > 0 && itemWidth_ > 0 && itemHeight_ > 0) {
+                    const int index = static_cast<int>(c) - startChar_;
+                    const int perRow = static_cast<int>(tw) / itemWidth_;
+                    if (index >= 0 && perRow > 0) {
+                        const float x = static_cast<float>((index % perRow) * itemWidth_);
+                        const float y = static_cast<float>((index / perRow) * itemHeight_);
+                        addGlyph(transform, Rect(pen, lineTop - itemHeight_, itemWidth_, itemHeight_), x / tw, y / th,
+                                 (x + itemWidth_) / tw, (y + itemHeight_) / th, color);
+                    }
+                }
+            } else if (kind_ == Kind::BMFont) {
+                auto it = bmfont_ ? bmfont_->chars.find(c) : decltype(bmfont_->chars.end()){};
+                if (bmfont_ && it != bmfont_->chars.end() && tw > 0 && it->second.width > 0) {
+                    const BMFontChar& g = it->second;
+                    const float x0 = pen + static_cast<float>(g.xOffset);
+                    const float y1 = lineTop - static_cast<float>(g.yOffset);
+                    addGlyph(transform, Rect(x0, y1 - g.height, g.width, g.height), g.x / tw, g.y / th,
+                             (g.x + g.width) / tw, (g.y + g.height) / th, color);
+                }
+            } else if (atlas) {
+                const Glyph& g = atlas->glyph(faceFile, glyphPx, c);
+                if (g.page) {
+                    picture = g.page;
+                    const float x0 = pen + static_cast<float>(g.bearingX) + (adv - g.advance) / 2;
+                    const float y1 = baseline + static_cast<float>(g.bearingY);
+                    addGlyph(transform, Rect(x0, y1 - g.height, g.width, g.height), g.u0, g.v0, g.u1, g.v1, color);
+                }
+            } else if (c != U' ') {
+                addGlyph(transform, Rect(pen, lineTop - lineH, adv, lineH), 0, 0, 0, 0, color);
+            }
+            pen += adv;
+        }
+    }
+    if (atlas) atlas->commitPages();
+    if (picture && !picture->isEmpty()) cmd.picture = picture;
+    renderer->submit(std::move(cmd), vertices_, indices_);
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 // lines, and no width takes the widest line.
 
 #include "engine/scene/BMFontConfiguration.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 
 #include <memory>
@@ -85,9 +86,15 @@ public:
     // Width of a text on one line, as this label would lay it out.
     float measure(const std::string& text) const;
 
+    // One quad per shown glyph: TTF and system text from the glyph atlas
+    // when the renderer draws pixels (each glyph's advance cell otherwise),
+    // bitmap-font and character-map text from their pictures.
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
+    // Appends one glyph quad (node space rectangle and texture rectangle).
+    void addGlyph(const AffineTransform& transform, const Rect& box, float u0, float v0, float u1, float v1,
+                  const Color4B& color);
     bool initWith(Kind kind, const std::string& text, const std::string& font, float size, const Size& dimensions,
                   TextHAlignment h, TextVAlignment v);
     float advance(char32_t c) const;
@@ -115,6 +122,8 @@ private:
     bool shadow_ = false;
     Color4B shadowColor_;
     Size shadowOffset_;
+    std::vector<Vertex> vertices_; // reused every frame
+    std::vector<uint16_t> indices_;
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/scene/Sprite.h"
 
+#include <vector>
+
 namespace engine {
 
 class ProgressTimer : public Node {
@@ -29,13 +31,20 @@ public:
 
     // The shown part of a bar in node space; the whole content for a radial timer.
     Rect getShownRect() const;
+    // The outline of the radial sweep in node space, in order: the centre
+    // (the midpoint), the point at 12 o'clock, every corner passed, the end.
+    std::vector<Vec2> radialOutline() const;
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
     bool initWithSprite(Sprite* sprite);
 
+    void addPoint(const Vec2& local, const AffineTransform& transform, const Color4B& color);
+
     RefPtr<Sprite> sprite_;
+    std::vector<Vertex> vertices_; // reused every frame
+    std::vector<uint16_t> indices_;
     Type type_ = Type::RADIAL;
     float percentage_ = 0.0f;
     Vec2 midpoint_{0.5f, 0.5f};

@@ -2,7 +2,8 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,12 @@ RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelForm
 
 RenderTexture::~RenderTexture() {
     if (sprite_) sprite_->release();
+    if (target_) GpuResources::targetDestroyed(target_);
+}
+
+RenderTarget RenderTexture::renderTarget() const {
+    return RenderTarget{
+        .id = target_, .width = width_, .height = height_, .depthStencil = depthStencil_, .texture = texture_.get()};
 }
 
 bool RenderTexture::initWithSize(int width, int height, Texture2D::PixelFormat format, bool depthStencil) {
@@ -53,7 +60,7 @@ void RenderTexture::begin() {
         return;
     }
     begun_ = true;
-    if (Renderer* r = Director::getInstance()->getRenderer()) r->pushTarget(target_);
+    if (Renderer* r = Director::getInstance()->getRenderer()) r->pushTarget(renderTarget());
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -72,13 +79,19 @@ void RenderTexture::end() {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     clearColor_ = Color4F(r, g, b, a);
-    if (auto* headless = dynamic_cast<HeadlessRenderer*>(Director::getInstance()->getRenderer())) {
-        headless->clearTarget(target_);
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        // A GPU renderer needs the target to exist before it can clear it.
+        renderer->pushTarget(renderTarget());
+        renderer->clearTarget(target_, clearColor_);
+        renderer->popTarget();
     }
 }
 
 Image RenderTexture::newImage() const {
     Image img;
+    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+        if (renderer->readPixels(target_, img)) return img;
+    }
     img.width = width_;
     img.height = height_;
     img.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
@@ -92,8 +105,8 @@ void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentTrans
     if (!isVisible()) return;
     const AffineTransform mine = getNodeToParentTransform().concat(parentTransform);
     if (autoDraw_ && renderer) {
-        renderer->pushTarget(target_);
-        if (autoClear_) clear(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        renderer->pushTarget(renderTarget());
+        if (autoClear_) renderer->clearTarget(target_, clearColor_);
         for (Node* child : getChildren()) {
             if (child != sprite_) child->visit(renderer, AffineTransform::IDENTITY);
         }

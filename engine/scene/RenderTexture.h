@@ -4,15 +4,17 @@
 // draw it in. With auto draw on, its own children are drawn into it every
 // frame (and it clears first when asked to). Its sprite shows the texture.
 //
-// Headless, the pixels are the clear colour: sizes, calls, what was drawn
-// into the texture (the renderer's per-target record) and the read-back path
-// are real, the image content is not.
+// With the recording renderer the pixels read back are the clear colour:
+// sizes, calls and what was drawn into the texture (the renderer's per-target
+// record) are real, the image content is not. With the GPU renderer the
+// texture is a framebuffer and newImage reads its real pixels.
 
 #include "engine/base/Color.h"
-#include "engine/scene/Image.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -45,6 +47,8 @@ public:
     Image newImage() const;
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
+    // This texture as a renderer's drawing target.
+    RenderTarget renderTarget() const;
 
 private:
     bool initWithSize(int width, int height, Texture2D::PixelFormat format, bool depthStencil);

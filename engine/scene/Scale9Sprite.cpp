@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Scale9Sprite* Scale9Sprite::create() { return makeAutoreleased<Scale9Sprite>(); }
@@ -61,6 +63,48 @@ void Scale9Sprite::setTexture(Texture2D* texture) {
     Sprite::setTexture(texture);
     if (texture) setTextureRect(Rect(Vec2(), texture->getContentSize()));
     settingPicture_ = false;
+}
+
+void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer) return;
+    const Size& size = getContentSize();
+    const Size original = originalSize_.width > 0 && originalSize_.height > 0 ? originalSize_ : size;
+    if (original.width <= 0 || original.height <= 0) {
+        Sprite::draw(renderer, transform);
+        return;
+    }
+    const Rect insets = getCapInsets();
+    // Column and row edges on the picture (fractions, from the left and from
+    // the bottom) and in the node (points).
+    const float left = std::clamp(insets.origin.x, 0.0f, original.width);
+    const float right = std::clamp(original.width - insets.origin.x - insets.size.width, 0.0f, original.width - left);
+    const float top = std::clamp(insets.origin.y, 0.0f, original.height);
+    const float bottom =
+        std::clamp(original.height - insets.origin.y - insets.size.height, 0.0f, original.height - top);
+    const float sx = left + right > size.width && left + right > 0 ? size.width / (left + right) : 1.0f;
+    const float sy = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1.0f;
+    const float fx[4] = {0, left / original.width, 1 - right / original.width, 1};
+    const float fy[4] = {0, bottom / original.height, 1 - top / original.height, 1};
+    const float px[4] = {0, left * sx, size.width - right * sx, size.width};
+    const float py[4] = {0, bottom * sy, size.height - top * sy, size.height};
+
+    const Color4B c = vertexColorShown();
+    vertices_.clear();
+    indices_.clear();
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const Vec2 uv = textureCoordAt(fx[col], fy[row]);
+            vertices_.push_back(Vertex{transform.apply(Vec2(px[col], py[row])), uv.x, uv.y, c});
+        }
+    }
+    for (uint16_t row = 0; row < 3; ++row) {
+        for (uint16_t col = 0; col < 3; ++col) {
+            const uint16_t bl = static_cast<uint16_t>(row * 4 + col), br = bl + 1, tl = bl + 4, tr = tl + 1;
+            if (px[col + 1] <= px[col] || py[row + 1] <= py[row]) continue;
+            for (uint16_t i : {bl, br, tr, tr, tl, bl}) indices_.push_back(i);
+        }
+    }
+    renderer->submit(makeCommand(transform), vertices_, indices_);
 }
 
 } // namespace engine

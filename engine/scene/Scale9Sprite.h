@@ -6,6 +6,8 @@
 
 #include "engine/scene/Sprite.h"
 
+#include <vector>
+
 namespace engine {
 
 class Scale9Sprite : public Sprite {
@@ -26,6 +28,9 @@ public:
     void setContentSize(const Size& size) override;
     void setSpriteFrame(SpriteFrame* frame) override;
     void setTexture(Texture2D* texture) override;
+    // Nine quads: corners at their picture size (shrunk evenly when the
+    // content is smaller than two corners), edges and centre stretched.
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
     const char* drawKind() const override { return "scale9"; }
@@ -35,6 +40,8 @@ private:
     Size originalSize_;
     bool sizeSet_ = false;
     bool settingPicture_ = false;
+    std::vector<Vertex> vertices_; // reused every frame
+    std::vector<uint16_t> indices_;
 };
 
 } // namespace engine

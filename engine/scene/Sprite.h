@@ -6,26 +6,16 @@
 // A sprite whose picture is missing shows an empty texture of size 0; it is
 // still a node and can be placed, run actions and take children.
 
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
-#include "engine/scene/Texture2D.h"
 
 #include <string>
 
 namespace engine {
-
-// Source and destination factors as GL names them.
-struct BlendFunc {
-    static constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303, kDstAlpha = 0x0304;
-    unsigned src = kOne;
-    unsigned dst = kOneMinusSrcAlpha;
-
-    static const BlendFunc ALPHA_PREMULTIPLIED;
-    static const BlendFunc ALPHA_NON_PREMULTIPLIED;
-    static const BlendFunc ADDITIVE;
-    static const BlendFunc DISABLE;
-    bool operator==(const BlendFunc&) const = default;
-};
 
 class Sprite : public Node {
 public:
@@ -65,9 +55,23 @@ public:
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
+    // The texture coordinate of a point of the shown picture, given as
+    // fractions of its width (from the left) and height (from the bottom);
+    // rotation and flips are applied.
+    Vec2 textureCoordAt(float fx, float fy) const;
+    // The sprite's quad (bottom-left, bottom-right, top-right, top-left) under
+    // a transform: the trimmed picture at its offset inside the content size,
+    // in the displayed colour and opacity.
+    void fillQuad(const AffineTransform& transform, Vertex out[4]) const;
+    // The vertex colour the sprite draws with (premultiplied when its blend
+    // function expects it).
+    Color4B vertexColorShown() const;
+
 protected:
     // What the draw command calls this kind of node ("sprite" here).
     virtual const char* drawKind() const { return "sprite"; }
+    // The command with kind, texture, program and blend filled in.
+    DrawCommand makeCommand(const AffineTransform& transform) const;
 
 private:
     RefPtr<Texture2D> texture_;

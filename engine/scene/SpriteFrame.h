@@ -8,7 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/PlistReader.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <cstdio>
 #include <memory>
@@ -46,7 +47,7 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return p.get();
 }
 
-void SpriteFrameCache::reset() { instance().reset(); }
+void SpriteFrameCache::resetInstance() { instance().reset(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     ValueMap dict = PlistReader::load(plist);
@@ -145,3 +146,7 @@ void SpriteFrameCache::removeSpriteFrames() {
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::SpriteFrameCache", engine::ResetRank::kScene + 1,
+                                                        &engine::SpriteFrameCache::resetInstance};

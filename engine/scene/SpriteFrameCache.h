@@ -18,7 +18,7 @@ namespace engine {
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
-    static void reset();
+    static void resetInstance();
 
     // False (logged) when the atlas cannot be read.
     bool addSpriteFramesWithFile(const std::string& plist);

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ TextureCache* TextureCache::getInstance() {
     return p.get();
 }
 
-void TextureCache::reset() { instance().reset(); }
+void TextureCache::resetInstance() { instance().reset(); }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = textures_.find(path);
@@ -73,3 +74,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::TextureCache", engine::ResetRank::kScene,
+                                                        &engine::TextureCache::resetInstance};

@@ -5,7 +5,7 @@
 // queue, at the start of a later frame; the callback gets the texture.
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <functional>
 #include <map>
@@ -16,7 +16,7 @@ namespace engine {
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    static void reset();
+    static void resetInstance();
 
     Texture2D* addImage(const std::string& path);
     void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);

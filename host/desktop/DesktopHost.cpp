@@ -5,9 +5,11 @@
 #include "Classes/Net/Transport/HttpTool.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileUtils.h"
+#include "host/desktop/TestCard.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,6 +36,8 @@ QMDesktopHost& desktopHost() {
 
 DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
 
+DesktopHost::~DesktopHost() = default;
+
 void DesktopHost::requestStop() { g_stop.store(true); }
 
 void DesktopHost::configureFiles() {
@@ -48,6 +52,7 @@ void DesktopHost::configureFiles() {
 
 int DesktopHost::run() {
     configureFiles();
+    if (options_.render.testCard) return runTestCard();
     if (quillmere_app_init == nullptr) {
         std::fprintf(stderr, "quillmere: no first scene (the game has no app-init entry point yet)\n");
         return 0;
@@ -59,35 +64,42 @@ int DesktopHost::run() {
         return 1;
     }
     app->initGLContextAttrs();
+    if (!startDrawing()) return 1;
     engine::Director* director = engine::Director::getInstance();
     director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
-        engine::Director::reset();
+        engine::Director::resetInstance();
         return 1;
     }
     if (director->getNextScene() == nullptr && director->getRunningScene() == nullptr) {
         std::fprintf(stderr, "quillmere: no first scene (launching ran no scene)\n");
-        engine::Director::reset();
+        engine::Director::resetInstance();
         return 0;
     }
+    if (render_) render_->attach();
     runFrames();
-    engine::Director::reset();
+    engine::Director::resetInstance();
+    render_.reset();
     return 0;
 }
 
 void DesktopHost::runFrames() {
     engine::Director* director = engine::Director::getInstance();
+    unsigned long frame = 0;
     if (options_.frames) {
         for (unsigned long i = 0; i < *options_.frames && !g_stop.load() && !director->hasEnded(); ++i) {
             director->mainLoop();
+            if (!afterFrame(++frame)) break;
         }
+        if (render_) render_->finished(frame);
         return;
     }
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!g_stop.load() && !director->hasEnded()) {
         director->mainLoop();
+        if (!afterFrame(++frame)) break;
         next += std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
         auto now = clock::now();
@@ -97,6 +109,43 @@ void DesktopHost::runFrames() {
             next = now;
         }
     }
+}
+
+bool DesktopHost::startDrawing() {
+    if (!options_.render.draws()) return true;
+    std::string error;
+    render_ = RenderHost::create(options_.render, error);
+    if (!render_) {
+        engine::logError("quillmere: can not draw: %s", error.c_str());
+        return false;
+    }
+    render_->prepareView();
+    return true;
+}
+
+int DesktopHost::runTestCard() {
+    if (!startDrawing()) return 1;
+    engine::Director* director = engine::Director::getInstance();
+    director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
+    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Quillmere"));
+    director->getOpenGLView()->setDesignResolutionSize(engine::GLView::kDefaultWidth, engine::GLView::kDefaultHeight,
+                                                       engine::ResolutionPolicy::ShowAll);
+    if (render_) render_->attach();
+    director->runWithScene(makeTestCard());
+    runFrames();
+    engine::Director::resetInstance();
+    render_.reset();
+    return 0;
+}
+
+bool DesktopHost::afterFrame(unsigned long frame) {
+    if (!render_) return true;
+    render_->frameDone(frame);
+    if (render_->isPausedAt(frame)) {
+        render_->holdFrame(frame, g_stop);
+        return false;
+    }
+    return render_->pumpEvents();
 }
 
 } // namespace host

@@ -3,12 +3,16 @@
 // point, drives the application callbacks and runs the director's frames.
 
 #include "host/desktop/HostOptions.h"
+#include "host/desktop/RenderHost.h"
+
+#include <memory>
 
 namespace host {
 
 class DesktopHost {
 public:
     explicit DesktopHost(HostOptions options);
+    ~DesktopHost();
     // The process exit code.
     int run();
     // Asks a running loop to stop after the current frame (signal-safe).
@@ -18,7 +22,15 @@ private:
     void configureFiles();
     void runFrames();
 
+    // Called after each director frame (screenshots, presenting the window);
+    // false when the window was closed.
+    bool afterFrame(unsigned long frame);
+    // Makes the renderer the command line asks for; false (logged) when it can not start.
+    bool startDrawing();
+    int runTestCard();
+
     HostOptions options_;
+    std::unique_ptr<RenderHost> render_; // only when asked to draw
 };
 
 } // namespace host

@@ -1,15 +1,20 @@
 #include "host/desktop/HostOptions.h"
 
 #include <charconv>
+#include <string>
 
 namespace host {
 
 const char* hostUsage() {
-    return "usage: quillmere [--frames N] [--assets DIR] [--writable DIR] [--device FILE]\n"
-           "  --frames N      run N frames headless with the fixed 1/60 s step, then exit\n"
-           "  --assets DIR    the packaged asset tree (default: assets)\n"
-           "  --writable DIR  the writable directory for settings and refreshed data\n"
-           "  --device FILE   device and channel strings (deviceId, subscriberId, simId, version, channel)\n";
+    static const std::string usage =
+        std::string(
+            "usage: quillmere [--frames N] [--assets DIR] [--writable DIR] [--device FILE] [drawing options]\n"
+            "  --frames N      run N frames headless with the fixed 1/60 s step, then exit\n"
+            "  --assets DIR    the packaged asset tree (default: assets)\n"
+            "  --writable DIR  the writable directory for settings and refreshed data\n"
+            "  --device FILE   device and channel strings (deviceId, subscriberId, simId, version, channel)\n") +
+        renderUsage();
+    return usage.c_str();
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error) {
@@ -18,6 +23,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (parseRenderOption(args, i, options.render, error)) {
+            if (!error.empty()) return std::nullopt;
             continue;
         }
         if (arg != "--frames" && arg != "--assets" && arg != "--writable" && arg != "--device") {

@@ -1,6 +1,8 @@
 #pragma once
 // The quillmere program's command line.
 
+#include "host/desktop/RenderOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ struct HostOptions {
     // the defaults.
     std::string deviceFile;
     bool help = false;
+    // Window and screenshots.
+    RenderOptions render;
 };
 
 // Parses argv[1..]; on a bad command line returns nothing and sets `error`.

@@ -2,18 +2,15 @@
 // The headless engine as most tests want it: a fresh director on the fixed
 // clock running an empty scene, fresh file search paths on a fixture folder,
 // fresh picture, frame, font and layout caches, and a recording renderer.
-// Everything is reset again afterwards, so no test sees another's state.
+// Every singleton is reset before and after (support/ProcessState.h), so no
+// test sees another's state.
+
+#include "support/ProcessState.h"
 
 #include "engine/app/Director.h"
-#include "engine/base/Ref.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/HeadlessRenderer.h"
-#include "engine/scene/BMFontConfiguration.h"
-#include "engine/scene/FontMetrics.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +44,7 @@ protected:
     engine::Scene* scene = nullptr;
 
 private:
-    static void resetAll() {
-        engine::Director::reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-        engine::BMFontConfiguration::purgeCache();
-        engine::FontMetrics::reset();
-        engine::FileUtils::reset();
-    }
+    static void resetAll() { resetProcessState(); }
 
     std::vector<std::string> searchPaths_;
 };

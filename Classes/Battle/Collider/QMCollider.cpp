@@ -40,8 +40,14 @@ void QMCollider::setCornersFromRect() {
 }
 
 void QMCollider::calCollider() {
-    const float w = m_scaledSize.width, h = m_scaledSize.height;
+    float w = m_scaledSize.width, h = m_scaledSize.height;
     if (m_rotated) {
+        // The corners pass through the full transform, which already carries the owner's
+        // scale; the scaled size carries it too, so take it out once here.
+        if (const engine::Node* owner = getParent()) {
+            if (owner->getScaleX() != 0.0f) w /= owner->getScaleX();
+            if (owner->getScaleY() != 0.0f) h /= owner->getScaleY();
+        }
         const engine::Vec2 p0(-w * m_anchor.x, -h * m_anchor.y);
         const engine::Vec2 local[4] = {p0, engine::Vec2(p0.x, p0.y + h), engine::Vec2(p0.x + w, p0.y + h),
                                        engine::Vec2(p0.x + w, p0.y)};

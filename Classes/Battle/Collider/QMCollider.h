@@ -27,9 +27,13 @@ public:
 
     template <class T>
     void addColliderEventListener(T* target, void (T::*handler)(QMCollider*, QMCollider*)) {
-        m_listener = std::make_unique<ColliderCallBack>(target, handler);
+        m_listener = std::make_shared<ColliderCallBack>(target, handler);
     }
     ColliderCallBack* getListener() const { return m_listener.get(); }
+    // The listener kept alive for one call, so a listener may cut itself while it runs.
+    std::shared_ptr<ColliderCallBack> shareListener() const { return m_listener; }
+    // Cuts the listener; the entity does it when it lets the collider go or is freed.
+    void clearColliderEventListener() { m_listener.reset(); }
 
     // Recomputes the corners and the bounding rect from the node's place in the world.
     void calCollider();
@@ -72,7 +76,7 @@ private:
     engine::Vec2 m_anchor;
     bool m_enabled = true;
     bool m_removed = false;
-    std::unique_ptr<ColliderCallBack> m_listener;
+    std::shared_ptr<ColliderCallBack> m_listener;
     engine::Node* m_outline = nullptr; // child
 
     void setCornersFromRect();

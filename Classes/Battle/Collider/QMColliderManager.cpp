@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/Battle/Collider/QMCollider.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 QMColliderManager* s_instance = nullptr;
@@ -88,7 +89,7 @@ bool QMColliderManager::skipsAsOther(const QMCollider* a, const QMCollider* b) {
 }
 
 void QMColliderManager::tell(QMCollider* self, QMCollider* other) {
-    if (ColliderCallBack* listener = self->getListener()) listener->perform(self, other);
+    if (std::shared_ptr<ColliderCallBack> listener = self->shareListener()) listener->perform(self, other);
 }
 
 void QMColliderManager::CheckColliderWithCollider(QMCollider* a, QMCollider* b) {
@@ -178,3 +179,7 @@ std::vector<QMCollider*> QMColliderManager::GetUnitCollidersByCollider(QMCollide
     }
     return hits;
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMColliderManager", QMSingletons::kBattle,
+                                                     &QMColliderManager::resetInstance};

@@ -102,9 +102,47 @@ void QMEnity::setDirect(bool direction) {
     if (m_skeleton != nullptr) m_skeleton->setFlipX(m_flipped != m_direction);
 }
 
+QMEnity::QMEnity() = default;
+
+QMEnity::~QMEnity() {
+    // A collider that outlives its entity (kept by someone else) must not call back into it.
+    for (QMCollider* collider : m_colliders) collider->clearColliderEventListener();
+}
+
+void QMEnity::forgetChild(engine::Node* child) {
+    if (child == nullptr) return;
+    if (child == m_skeleton) {
+        m_skeleton = nullptr;
+        // The flash draws over the skeleton; it ends with it.
+        if (m_flashTexture != nullptr) endFlash();
+    }
+    if (child == m_flashTexture) {
+        m_flashTexture = nullptr;
+        m_flashBlurTexture = nullptr;
+        m_flashAlpha = 0.0f;
+        unschedule(kFlashUpdateKey);
+    }
+    auto it = std::find(m_colliders.begin(), m_colliders.end(), child);
+    if (it != m_colliders.end()) {
+        (*it)->clearColliderEventListener();
+        (*it)->destroy();
+        m_colliders.erase(it);
+    }
+}
+
+void QMEnity::removeChild(engine::Node* child, bool cleanup) {
+    if (child == nullptr || child->getParent() != this) return;
+    forgetChild(child);
+    Node::removeChild(child, cleanup);
+}
+
+void QMEnity::removeAllChildrenWithCleanup(bool cleanup) {
+    for (engine::Node* child : std::vector<engine::Node*>(getChildren())) forgetChild(child);
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
 void QMEnity::freeze() {
-    if (m_frozen) return;
-    m_frozen = true;
+    if (m_freezeCount++ > 0) return;
     pause();
     if (m_skeleton != nullptr) {
         m_skeleton->pause();
@@ -113,8 +151,8 @@ void QMEnity::freeze() {
 }
 
 void QMEnity::unfreeze() {
-    if (!m_frozen) return;
-    m_frozen = false;
+    if (m_freezeCount == 0) return;
+    if (--m_freezeCount > 0) return;
     resume();
     if (m_skeleton != nullptr) {
         m_skeleton->resume();
@@ -149,7 +187,7 @@ void QMEnity::playFleshEffect() {
     addChild(m_flashTexture);
 
     m_flashBlurTexture = engine::RenderTexture::create(kFlashTextureSize, kFlashTextureSize);
-    m_flashTexture->addChild(m_flashBlurTexture);
+    m_flashTexture->addChild(m_flashBlurTexture.get());
     engine::Sprite* blurSprite = m_flashBlurTexture->getSprite();
     blurSprite->setProgram(program(VornShaderManager::Shader::BlurWhite));
     blurSprite->setPosition(m_flashTexture->convertToNodeSpace(engine::Vec2(50.0f, 50.0f)));
@@ -178,6 +216,10 @@ void QMEnity::playFleshEffect() {
 }
 
 void QMEnity::updateFlash(float) {
+    if (m_flashTexture == nullptr || m_skeleton == nullptr) {
+        endFlash();
+        return;
+    }
     m_flashBlurRadius = static_cast<float>(m_flashBlurRadius - kFlashRadiusStep);
     m_flashAlpha -= kFlashAlphaStep;
     const float shown = std::clamp(m_flashAlpha, 0.0f, 1.0f);
@@ -188,9 +230,10 @@ void QMEnity::updateFlash(float) {
 }
 
 void QMEnity::endFlash() {
-    m_skeleton->setProgram(program(VornShaderManager::Shader::Default));
-    m_flashTexture->removeFromParent();
+    if (m_skeleton != nullptr) m_skeleton->setProgram(program(VornShaderManager::Shader::Default));
+    engine::RenderTexture* texture = m_flashTexture;
     m_flashTexture = nullptr;
+    if (texture != nullptr) texture->removeFromParent();
     m_flashBlurTexture = nullptr;
     m_flashAlpha = 0.0f;
     unschedule(kFlashUpdateKey);

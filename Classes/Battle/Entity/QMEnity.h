@@ -4,13 +4,21 @@
 // its height on the field (local z = truncation of 720 - y + the z-order offset, so lower
 // objects are drawn over higher ones); its colliders follow every move, turn and scale.
 //
-// Two looks: frozen (grey and still; freeze and unfreeze pair up and each acts once) and
-// a short hit flash (playFleshEffect). Main thread only.
+// Two looks: frozen (grey and still) and a short hit flash (playFleshEffect). Freezes nest:
+// a freeze buff, a main skill's time stop and the pause may each hold the entity at once,
+// and it thaws when the last of them lets go.
+//
+// Others hold an entity by QMHandle (it is a QMHandleTarget), never by a raw pointer kept
+// across frames. The entity's own pointers to its skeleton, colliders and flash textures
+// are forgotten when those children are removed, and its colliders' listeners are cut when
+// the entity goes, so neither side can reach the other after it is freed. Main thread only.
 
 #include <string>
 #include <vector>
 
 #include "Classes/Battle/Collider/ColliderGroup.h"
+#include "Classes/Battle/Handle/QMHandleTarget.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -21,8 +29,11 @@ class RenderTexture;
 class SkeletonAnimation;
 } // namespace engine
 
-class QMEnity : public engine::Node {
+class QMEnity : public engine::Node, public QMHandleTarget {
 public:
+    QMEnity();
+    ~QMEnity() override;
+
     // The design height of the battlefield, the base of the height rule.
     static constexpr float kFieldHeight = 720.0f;
     static constexpr const char* kFlashUpdateKey = "QMEnity.flash";
@@ -57,10 +68,16 @@ public:
 
     void playFleshEffect();
 
+    // Removing one of the entity's own parts makes the entity forget it.
+    void removeChild(engine::Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
     engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
     const std::vector<QMCollider*>& getColliders() const { return m_colliders; }
     bool isDestroyed() const { return m_destroyed; }
-    bool isFrozen() const { return m_frozen; }
+    bool isFrozen() const { return m_freezeCount > 0; }
+    // How many holders keep the entity frozen.
+    int getFreezeCount() const { return m_freezeCount; }
     bool isFlipped() const { return m_flipped; }
     bool getDirection() const { return m_direction; }
     const std::string& getJsonPath() const { return m_jsonPath; }
@@ -71,14 +88,15 @@ protected:
     engine::SkeletonAnimation* m_skeleton = nullptr; // child
     std::vector<QMCollider*> m_colliders; // children
     bool m_destroyed = false;
-    bool m_frozen = false;
+    int m_freezeCount = 0;
     bool m_flipped = false;
     bool m_direction = false;
     float m_zOrderOffset = 0.0f;
     std::string m_jsonPath;
     std::string m_atlasPath;
     engine::RenderTexture* m_flashTexture = nullptr; // child
-    engine::RenderTexture* m_flashBlurTexture = nullptr; // child of the flash texture
+    // Child of the flash texture, kept alive with it whoever removes it.
+    engine::RefPtr<engine::RenderTexture> m_flashBlurTexture;
     float m_flashBlurRadius = 0.0f;
     float m_flashAlpha = 0.0f;
 
@@ -86,4 +104,5 @@ private:
     void applyHeightRule(float y);
     void updateFlash(float dt);
     void endFlash();
+    void forgetChild(engine::Node* child);
 };

@@ -1,6 +1,11 @@
 #include "Classes/Battle/State/QMGameState.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <algorithm>
+
+#include "Classes/Battle/Entity/QMEnity.h"
+#include "Classes/Battle/Unit/QMBaseShip.h"
+#include "Classes/Battle/Unit/QMUnit.h"
 
 std::unique_ptr<QMGameState>& QMGameState::slot() {
     // Destroyed at process exit; never while the game runs.
@@ -14,7 +19,7 @@ QMGameState* QMGameState::getInstance() {
     return instance.get();
 }
 
-void QMGameState::destroyInstance() { slot().reset(); }
+void QMGameState::resetInstance() { slot().reset(); }
 
 void QMGameState::addAwards(RewardMainType mainType, int subType, int count) {
     auto same = std::find_if(awards.begin(), awards.end(), [&](const Reward& award) {
@@ -31,7 +36,7 @@ void QMGameState::reset() {
     paused = false;
     mainSkillCount = 0;
     timeStop = false;
-    ship = nullptr;
+    ship.reset();
     energy = 0.0f;
     heroes.clear();
     bullets.clear();
@@ -42,9 +47,9 @@ void QMGameState::reset() {
     stageId = 0;
     dungeonType = 1;
     dungeonDifficult = 2;
-    autoAI = nullptr;
+    autoAI.reset();
     stageController = nullptr;
-    pvpAutoAI = nullptr;
+    pvpAutoAI.reset();
     opponentEnergy = 0.0f;
     pvpTimeLeft = 0.0f;
     opponent.reset();
@@ -54,3 +59,53 @@ float QMGameState::recoverEnergy(float pool, float recoverPerSecond, float dt) {
     const float sum = pool + dt * recoverPerSecond;
     return sum < kMaxEnergy ? sum : kMaxEnergy;
 }
+
+QMBaseShip* QMGameState::getShip() const { return ship.get(); }
+std::vector<QMUnit*> QMGameState::liveHeroes() const { return live(heroes); }
+std::vector<QMUnit*> QMGameState::liveEnemies() const { return live(enemies); }
+
+namespace {
+// True when the entry leaves its list: its object is gone, or destroyed (then it also
+// leaves the field, which frees it once nothing else holds it).
+template <class T>
+bool sweepEntry(const QMHandle<T>& entry, std::vector<engine::RefPtr<QMEnity>>& leaving) {
+    T* object = entry.get();
+    if (object == nullptr) return true;
+    auto* entity = static_cast<QMEnity*>(object);
+    if (!entity->isDestroyed()) return false;
+    leaving.emplace_back(entity);
+    return true;
+}
+
+template <class T>
+size_t sweepList(std::vector<QMHandle<T>>& list, std::vector<engine::RefPtr<QMEnity>>& leaving) {
+    const size_t before = list.size();
+    std::erase_if(list, [&](const QMHandle<T>& entry) { return sweepEntry(entry, leaving); });
+    return before - list.size();
+}
+} // namespace
+
+size_t QMGameState::sweep() {
+    // Everything that leaves is collected first and only then taken off the field, so a
+    // removal that frees an object cannot disturb a list being walked.
+    std::vector<engine::RefPtr<QMEnity>> leaving;
+    size_t removed = sweepList(heroes, leaving) + sweepList(enemies, leaving) + sweepList(bullets, leaving) +
+        sweepList(aoes, leaving);
+    if (ship.isSet() && sweepEntry(ship, leaving)) {
+        ship.reset();
+        ++removed;
+    }
+    for (const auto& entity : leaving) entity->removeFromParent();
+    return removed;
+}
+
+void QMGameState::forget(const QMEnity* entity) {
+    const auto same = [entity](const auto& entry) { return static_cast<const QMEnity*>(entry.get()) == entity; };
+    std::erase_if(heroes, same);
+    std::erase_if(enemies, same);
+    std::erase_if(bullets, same);
+    std::erase_if(aoes, same);
+    if (same(ship)) ship.reset();
+}
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGameState", QMSingletons::kBattle, &QMGameState::resetInstance};

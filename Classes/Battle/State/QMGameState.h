@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "Classes/Battle/Handle/QMHandle.h"
 #include "Classes/Battle/State/BattleResult.h"
+#include "Classes/Battle/State/QMBattleRandom.h"
 #include "Classes/Battle/State/GameMode.h"
 #include "Classes/Battle/State/PveKind.h"
 #include "Classes/Battle/State/PvpKind.h"
@@ -22,18 +24,22 @@ class QMPvpAutoAI;
 // battle scenes and their controllers write. The rules that move its values belong to the
 // controllers; it only holds them.
 //
-// Lifetime of what it points to: the units, bullets, area effects, the ship, the wave spawner
-// and the auto-battle nodes are nodes of the running battle scene, which owns them. The scene
-// takes an object off its list in the same sweep that removes it from the field, and calls
-// reset() when it exits, so a pointer read here is valid for the frame in which it is read;
-// keep none across frames. The blackboard owns only the opponent record.
+// Lifetime of what it names: the units, bullets, area effects, the ship and the auto-battle
+// nodes are nodes of the running battle scene, which owns them; the blackboard holds them by
+// handle, so an entry whose object has been freed answers null instead of dangling. Once a
+// frame, after the collision pass, the scene calls sweep(): every entity marked destroyed
+// leaves the field and every list at once. reset() when the scene exits forgets them all.
+// The wave spawner (stageController) is the PvE scene's own node, valid while that scene
+// runs. The blackboard owns only the opponent record.
+//
+// Game randomness of a battle is drawn from `random`; seed it for a replayable fight.
 class QMGameState {
 public:
     static constexpr float kMaxEnergy = 10.0f;
 
     static QMGameState* getInstance();
     // Tests only: drops the instance so the next getInstance() starts from the defaults.
-    static void destroyInstance();
+    static void resetInstance();
 
     QMGameState(const QMGameState&) = delete;
     QMGameState& operator=(const QMGameState&) = delete;
@@ -48,13 +54,33 @@ public:
     // else exactly the cap.
     static float recoverEnergy(float pool, float recoverPerSecond, float dt);
 
+    // The live objects of a list, in list order (entries already freed are skipped).
+    template <class T>
+    static std::vector<T*> live(const std::vector<QMHandle<T>>& list) {
+        std::vector<T*> objects;
+        objects.reserve(list.size());
+        for (const QMHandle<T>& entry : list)
+            if (T* object = entry.get()) objects.push_back(object);
+        return objects;
+    }
+    std::vector<QMUnit*> liveHeroes() const;
+    std::vector<QMUnit*> liveEnemies() const;
+    // The ship, or null (none in PvP, or swept).
+    QMBaseShip* getShip() const;
+
+    // The one sweep: takes every entity marked destroyed off the field (out of its parent)
+    // and, with every entry already freed, out of every list. Returns how many entries left.
+    size_t sweep();
+    // Takes one object out of every list (for a scene that removes it by other means).
+    void forget(const QMEnity* entity);
+
     GameMode mode = GameMode::Pve;
     bool paused = false;
     // In a PvP fight both sides, told apart by their camp.
-    std::vector<QMUnit*> heroes;
-    std::vector<QMEnity*> bullets;
-    std::vector<QMEnity*> aoes;
-    std::vector<QMUnit*> enemies;
+    std::vector<QMHandle<QMUnit>> heroes;
+    std::vector<QMHandle<QMEnity>> bullets;
+    std::vector<QMHandle<QMEnity>> aoes;
+    std::vector<QMHandle<QMUnit>> enemies;
     // Main skills whose cast has begun and not yet fired.
     int mainSkillCount = 0;
     // Set when the first cast begins, cleared when mainSkillCount returns to 0.
@@ -71,16 +97,17 @@ public:
     int stageId = 0;
     int dungeonType = 1;
     int dungeonDifficult = 2;
-    // Null in PvP.
-    QMBaseShip* ship = nullptr;
-    QMAutoAI* autoAI = nullptr;
+    // Empty in PvP.
+    QMHandle<QMBaseShip> ship;
+    QMHandle<QMAutoAI> autoAI;
     QMStageController* stageController = nullptr;
     PvpKind pvpKind = PvpKind::Arena;
     // Replacing it deletes the previous opponent.
     std::unique_ptr<PvpOpponentData> opponent;
     float opponentEnergy = 0.0f;
     float opponentEnergyRecover = 0.0f;
-    QMPvpAutoAI* pvpAutoAI = nullptr;
+    QMHandle<QMPvpAutoAI> pvpAutoAI;
+    QMBattleRandom random;
     // Counted down to 0 by the PvP controller.
     float pvpTimeLeft = 0.0f;
 

@@ -8,7 +8,7 @@
 #include "Classes/Battle/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Tools/Constant.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/base/Log.h"
@@ -24,7 +24,7 @@ constexpr float kMaxResist = 0.8f;
 
 int truncated(double v) { return VornTools::truncateToInt(v); }
 
-float drawUnit() { return static_cast<float>(QMRandom::nextUnit()); }
+float drawUnit() { return static_cast<float>(QMGameState::getInstance()->random.nextUnit()); }
 } // namespace
 
 bool QMUnitState::init() {
@@ -42,7 +42,7 @@ void QMUnitState::clearValues() {
     m_moveSpeed = m_baseMoveSpeed = 0;
     m_attackRangeMin = m_attackRange = 0;
     m_curHp = 0;
-    m_moveLocked = m_attackLocked = false;
+    clearBuffs();
 }
 
 void QMUnitState::initWithCardValue(const QMHeroValue& value) {
@@ -168,49 +168,77 @@ void QMUnitState::AddBuffSkills(StateBuffType type, float rate) { applyBuff(type
 
 void QMUnitState::RemoveBuffSkills(StateBuffType type, float rate) { applyBuff(type, rate, true); }
 
-void QMUnitState::applyBuff(StateBuffType type, float rate, bool remove) {
-    const float sign = remove ? -1.0f : 1.0f;
-    // A rate of -1 or below stops the unit outright. It is the same test both ways, so the
-    // end of any such buff gives back exactly what its start took.
-    const bool stops = rate <= -1.0f;
-    StateType stat = StateType::Attack;
+void QMUnitState::clearBuffs() {
+    for (auto& rates : m_activeRates) rates.clear();
+    m_hpDeltas.clear();
+    m_moveLocks = m_attackLocks = 0;
+    m_moveLocked = m_attackLocked = false;
+}
+
+void QMUnitState::recompute(StateBuffType type) {
+    const std::vector<float>& rates = m_activeRates[static_cast<size_t>(type)];
+    const auto integer = [&rates](int base) {
+        float value = static_cast<float>(base);
+        for (float rate : rates) value += static_cast<float>(base) * rate;
+        return truncated(value);
+    };
+    const auto real = [&rates](float base) {
+        float value = base;
+        for (float rate : rates) value += rate * base;
+        return value;
+    };
     switch (type) {
-        case StateBuffType::Attack: stat = StateType::Attack; break;
-        case StateBuffType::MagicResist: stat = StateType::MagicResist; break;
-        case StateBuffType::Armor: stat = StateType::Armor; break;
-        case StateBuffType::MoveSpeed:
-            if (stops) {
-                m_moveLocked = !remove;
-                return;
-            }
-            stat = StateType::MoveSpeed;
-            break;
-        case StateBuffType::CritRate: m_critRate += sign * rate * m_baseCritRate; return;
-        case StateBuffType::CritDamage: m_critDamage += sign * rate * m_baseCritDamage; return;
-        case StateBuffType::DodgeRate: m_dodgeRate += sign * rate * m_baseDodgeRate; return;
+        case StateBuffType::Attack: m_attack = integer(m_baseAttack); break;
+        case StateBuffType::MagicResist: m_magicResist = integer(m_baseMagicResist); break;
+        case StateBuffType::Armor: m_armor = integer(m_baseArmor); break;
+        case StateBuffType::MoveSpeed: m_moveSpeed = integer(m_baseMoveSpeed); break;
+        case StateBuffType::Hp: m_hp = integer(m_baseHp); break;
+        case StateBuffType::CritRate: m_critRate = real(m_baseCritRate); break;
+        case StateBuffType::CritDamage: m_critDamage = real(m_baseCritDamage); break;
+        case StateBuffType::DodgeRate: m_dodgeRate = real(m_baseDodgeRate); break;
         case StateBuffType::AttackSpeed:
-            if (stops)
-                m_attackLocked = !remove;
-            else if (remove)
-                m_attackInterval = m_attackInterval * (1.0f + rate);
-            else
-                m_attackInterval = m_baseAttackInterval / (1.0f + rate);
-            return;
-        case StateBuffType::Hp: {
-            const float d = static_cast<float>(m_baseHp) * rate;
-            // A dead unit stays dead: a health buff that starts or ends on it does not raise it.
-            if (m_curHp > 0) {
-                const int hp = truncated(static_cast<float>(m_curHp) + sign * d);
-                m_curHp = remove ? std::max(hp, 1) : hp;
-            }
-            m_hp = truncated(static_cast<float>(m_hp) + sign * d);
-            return;
-        }
-        default: return;
+            m_attackInterval = rates.empty() ? m_baseAttackInterval : m_baseAttackInterval / (1.0f + rates.back());
+            break;
+        default: break;
     }
-    int* current = intSlot(stat, false);
-    const int base = *intSlot(stat, true);
-    *current = truncated(static_cast<float>(*current) + sign * static_cast<float>(base) * rate);
+}
+
+void QMUnitState::applyBuff(StateBuffType type, float rate, bool remove) {
+    const int key = static_cast<int>(type);
+    if (key < 1 || key > 10 || type == StateBuffType::None) return;
+    // A rate of -1 or below stops the unit outright; the same test both ways, so the end of
+    // any such buff gives back exactly what its start took.
+    if (rate <= -1.0f && (type == StateBuffType::MoveSpeed || type == StateBuffType::AttackSpeed)) {
+        int& locks = type == StateBuffType::MoveSpeed ? m_moveLocks : m_attackLocks;
+        if (remove && locks > 0) --locks;
+        if (!remove) ++locks;
+        (type == StateBuffType::MoveSpeed ? m_moveLocked : m_attackLocked) = locks > 0;
+        return;
+    }
+    std::vector<float>& rates = m_activeRates[static_cast<size_t>(key)];
+    if (!remove) {
+        rates.push_back(rate);
+        if (type == StateBuffType::Hp) {
+            // A dead unit stays dead: a health buff that starts on it does not raise it.
+            const int before = m_curHp;
+            if (m_curHp > 0) m_curHp = truncated(static_cast<float>(m_curHp) + static_cast<float>(m_baseHp) * rate);
+            m_hpDeltas.push_back(m_curHp - before);
+        }
+    } else {
+        // The end of a buff takes out the one it started (the same rate); an end without a
+        // start changes nothing.
+        auto it = std::find(rates.begin(), rates.end(), rate);
+        if (it == rates.end()) return;
+        const auto index = it - rates.begin();
+        rates.erase(it);
+        if (type == StateBuffType::Hp) {
+            const int delta = m_hpDeltas[static_cast<size_t>(index)];
+            m_hpDeltas.erase(m_hpDeltas.begin() + index);
+            // Removing a health buff never kills, and never raises the dead.
+            if (m_curHp > 0) m_curHp = std::max(m_curHp - delta, 1);
+        }
+    }
+    recompute(type);
 }
 
 void QMUnitState::reset() {
@@ -224,7 +252,7 @@ void QMUnitState::reset() {
     m_dodgeRate = m_baseDodgeRate;
     m_moveSpeed = m_baseMoveSpeed;
     m_curHp = m_baseHp;
-    m_moveLocked = m_attackLocked = false;
+    clearBuffs();
 }
 
 QMUnitState::AttackOutcome QMUnitState::getDamgeByAtkValue(const QMAtkValue& atk) const {

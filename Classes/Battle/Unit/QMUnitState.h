@@ -6,7 +6,9 @@
 //
 // A child node of its unit, filled by one of the three init forms. Main thread only.
 
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "Classes/Battle/Unit/QMAtkValue.h"
 #include "Classes/Battle/Unit/StateBuffType.h"
@@ -50,7 +52,7 @@ public:
 
     void reset();
 
-    // The attack's outcome against this block's owner; draws twice from QMRandom.
+    // The attack's outcome against this block's owner; draws twice from the battle's generator.
     AttackOutcome getDamgeByAtkValue(const QMAtkValue& atk) const;
 
     bool isMoveLocked() const { return m_moveLocked; }
@@ -80,10 +82,18 @@ private:
     int m_curHp = 0;
     bool m_moveLocked = false;
     bool m_attackLocked = false;
+    // Rates of the property buffs running, by StateBuffType, in the order applied; for Hp
+    // also the hit points each one added, which its end takes back.
+    std::array<std::vector<float>, 11> m_activeRates;
+    std::vector<int> m_hpDeltas;
+    int m_moveLocks = 0;
+    int m_attackLocks = 0;
 
     void clearValues();
     // Current and base slots of an integer or a float attribute; null for others.
     int* intSlot(StateType type, bool base);
     float* floatSlot(StateType type, bool base);
     void applyBuff(StateBuffType type, float rate, bool remove);
+    void recompute(StateBuffType type);
+    void clearBuffs();
 };

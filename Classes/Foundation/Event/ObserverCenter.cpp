@@ -1,4 +1,5 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 
@@ -39,3 +40,7 @@ void ObserverCenter::notifyServer(int responseId, const QMHttpResponse& response
 size_t ObserverCenter::observerCount(int eventId) { return local_[eventId].size(); }
 
 size_t ObserverCenter::serverObserverCount(int responseId) { return server_[responseId].size(); }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"ObserverCenter", QMSingletons::kEvent,
+                                                     &ObserverCenter::resetInstance};

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <utility>
 
@@ -77,3 +78,7 @@ engine::Program* VornShaderManager::getProgram(Shader shader) const {
     const size_t i = slot(shader);
     return i < programs_.size() ? programs_[i].get() : nullptr;
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"VornShaderManager", QMSingletons::kFoundation,
+                                                     &VornShaderManager::resetInstance};

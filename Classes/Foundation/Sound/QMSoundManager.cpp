@@ -5,6 +5,7 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <utility>
 
@@ -127,3 +128,7 @@ int QMSoundManager::playEffect(const std::string& file, bool loop, float pitch, 
 void QMSoundManager::stopBackgroundMusic() { engine::AudioEngine::getInstance()->stopBackgroundMusic(false); }
 
 void QMSoundManager::stopAllEffects() { engine::AudioEngine::getInstance()->stopAllEffects(); }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMSoundManager", QMSingletons::kFoundation,
+                                                     &QMSoundManager::resetInstance};

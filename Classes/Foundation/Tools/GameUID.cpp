@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/platform/UserDefault.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <utility>
 
@@ -61,3 +62,6 @@ void GameUID::save() {
     engine::UserDefault::getInstance()->setIntegerForKey(kStampKey, current_);
     dirty_ = false;
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"GameUID", QMSingletons::kFoundation, &GameUID::resetInstance};

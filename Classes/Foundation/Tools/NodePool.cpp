@@ -1,6 +1,7 @@
 #include "Classes/Foundation/Tools/NodePool.h"
 
 #include "engine/base/Log.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,3 +50,6 @@ void NodePool::put(const std::string& key, engine::Node* node) {
     node->retain();
     queue.push_back(node);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"NodePool", QMSingletons::kFoundation, &NodePool::resetInstance};

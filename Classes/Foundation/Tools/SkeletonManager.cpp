@@ -3,6 +3,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 
@@ -73,3 +74,7 @@ std::shared_ptr<engine::Atlas> SkeletonManager::atlasOf(const std::string& json)
     auto it = skeletons_.find(json);
     return it == skeletons_.end() ? nullptr : it->second.atlas;
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"SkeletonManager", QMSingletons::kFoundation,
+                                                     &SkeletonManager::resetInstance};

@@ -16,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <memory>
 #include <utility>
@@ -168,3 +169,7 @@ void QMSharedInterface::onReqQuickBuyCoin(const QMHttpResponse& response) { onQu
 void QMSharedInterface::onQuickBuyReply(const QMHttpResponse& response) {
     if (response.rstCode == 0) addToast("兑换成功！");
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMSharedInterface", QMSingletons::kFoundation,
+                                                     &QMSharedInterface::resetInstance};

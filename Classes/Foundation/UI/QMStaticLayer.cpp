@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/scene/LayerColor.h"
 
 namespace {
@@ -18,6 +20,21 @@ void run(const QMStaticLayer::Callback& callback) {
 } // namespace
 
 QMStaticLayer* QMStaticLayer::create() { return engine::makeAutoreleased<QMStaticLayer>(); }
+
+engine::Node* QMStaticLayer::addLayout(const char* file) {
+    engine::Node* root = engine::LayoutReader::createNode(file);
+    if (!root) return nullptr;
+    addChild(root);
+    layoutTimeline_ = engine::LayoutReader::createTimeline(file);
+    if (layoutTimeline_) root->runAction(layoutTimeline_);
+    return root;
+}
+
+float QMStaticLayer::playAnimation(engine::ActionTimeline* timeline, const char* name) {
+    if (!timeline || !timeline->hasAnimation(name)) return 0.0f;
+    timeline->play(name, false);
+    return timeline->getAnimationDuration(name);
+}
 
 bool QMStaticLayer::init() {
     if (!Layer::init()) return false;

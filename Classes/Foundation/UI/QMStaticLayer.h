@@ -41,6 +41,7 @@
 #include <functional>
 
 namespace engine {
+class ActionTimeline;
 class Event;
 class EventListenerTouchOneByOne;
 class LayerColor;
@@ -96,11 +97,23 @@ protected:
     virtual float onOpen() { return 0.0f; }
     virtual float onClose() { return 0.0f; }
 
+    // Builds a layout file, adds its root as a child and runs its timeline
+    // (kept as the layout timeline); null when the file does not load (the
+    // reader logs why).
+    engine::Node* addLayout(const char* file);
+    engine::ActionTimeline* getLayoutTimeline() const { return layoutTimeline_; }
+
+    // Plays the layout timeline's named animation once and answers its length
+    // in seconds, what onOpen and onClose return; 0 (nothing played) for a
+    // missing timeline or animation.
+    static float playAnimation(engine::ActionTimeline* timeline, const char* name);
+
 private:
     void finishOpen();
     void finishClose();
 
     engine::EventListenerTouchOneByOne* listener_ = nullptr; // owned by the dispatcher
+    engine::ActionTimeline* layoutTimeline_ = nullptr; // runs on the layout's root
     engine::LayerColor* dim_ = nullptr; // child
     BlurEffect* blur_ = nullptr; // child, made by enableBlur
     bool open_ = false;

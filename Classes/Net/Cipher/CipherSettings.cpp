@@ -2,6 +2,7 @@
 
 #include "Classes/Net/Cipher/Des.h"
 #include "engine/base/Log.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -90,10 +91,14 @@ bool CipherSettings::loadFromFile(const std::string& path) {
 
 std::string CipherSettings::developmentKey() { return std::string(kDevelopmentKey); }
 
-void CipherSettings::reset() {
+void CipherSettings::resetInstance() {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.explicitKey.reset();
 }
 
 std::string Constant::SERVER_KEY() { return CipherSettings::serverKey(); }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"CipherSettings", QMSingletons::kNetTransport,
+                                                     &CipherSettings::resetInstance};

@@ -34,7 +34,7 @@ public:
     static std::string developmentKey();
 
     // Forgets setServerKey; the environment is read afresh on the next call.
-    static void reset();
+    static void resetInstance();
 };
 
 namespace Constant {

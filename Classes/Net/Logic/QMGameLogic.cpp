@@ -1,5 +1,6 @@
 #include "Classes/Net/Logic/QMGameLogic.h"
 
+#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Logic/LogicSingleton.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -10,28 +11,11 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-
-namespace {
-
-QMGameLogic::SceneFactory& loginSceneFactory() {
-    static QMGameLogic::SceneFactory factory;
-    return factory;
-}
-
-std::function<void()>& sceneStackClearer() {
-    static std::function<void()> clearer;
-    return clearer;
-}
-
-} // namespace
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 QMGameLogic* QMGameLogic::getInstance() { return LogicSingleton<QMGameLogic>::get(); }
 
 void QMGameLogic::resetInstance() { LogicSingleton<QMGameLogic>::reset(); }
-
-void QMGameLogic::setLoginSceneFactory(SceneFactory factory) { loginSceneFactory() = std::move(factory); }
-
-void QMGameLogic::setSceneStackClearer(std::function<void()> clearer) { sceneStackClearer() = std::move(clearer); }
 
 void QMGameLogic::restartGame() {
     HttpTool::getInstance()->beginNewSession();
@@ -39,16 +23,17 @@ void QMGameLogic::restartGame() {
     PvpNetData::getInstance()->clear();
     RankNetData::getInstance()->clear();
     QMServerLogic::getInstance()->clear();
-    if (const auto& clearer = sceneStackClearer()) {
-        clearer();
-    }
+    QMUIManager::getInstance()->clearStack();
     QMTimeManager::getInstance()->stop();
 
-    const SceneFactory& factory = loginSceneFactory();
-    engine::Scene* scene = factory ? factory() : nullptr;
+    engine::Scene* scene = QMUIManager::getInstance()->createLoginScene();
     if (!scene) {
         engine::logError("restart: no login scene could be built; the running scene stays");
         return;
     }
     engine::Director::getInstance()->replaceScene(scene);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMGameLogic", QMSingletons::kNetLogic,
+                                                     &QMGameLogic::resetInstance};

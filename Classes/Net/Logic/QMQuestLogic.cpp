@@ -2,6 +2,7 @@
 
 #include "Classes/Net/Logic/LogicSingleton.h"
 #include "engine/platform/lua/LuaEngine.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 QMQuestLogic* QMQuestLogic::getInstance() { return LogicSingleton<QMQuestLogic>::get(); }
 
@@ -28,3 +29,7 @@ void QMQuestLogic::setQuestState(int questId, const std::string& state) {
     }
     lua_settop(L, top);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMQuestLogic", QMSingletons::kNetLogic,
+                                                     &QMQuestLogic::resetInstance};

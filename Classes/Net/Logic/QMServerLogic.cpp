@@ -13,6 +13,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "message.pb.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <map>
 
@@ -572,3 +573,7 @@ void QMServerLogic::onReqBigServerListCallback(const QMHttpResponse& response) {
     player()->clearBigServer();
     storeFirstOfEachKey(player()->m_BigServers, reply->list(), [](const auto& r) { return r.bigserverid(); });
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMServerLogic", QMSingletons::kNetLogic,
+                                                     &QMServerLogic::resetInstance};

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpResponse.h"
 #include "message.pb.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -345,3 +346,6 @@ bool SdkManager::isPlainOrderNumber(const std::string& orderNum) {
     }
     return true;
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"SdkManager", QMSingletons::kNetLogic, &SdkManager::resetInstance};

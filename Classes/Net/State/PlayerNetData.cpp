@@ -3,6 +3,7 @@
 #include "Classes/Battle/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 template <class Map, class Key>
@@ -276,3 +277,7 @@ void PlayerNetData::clear() {
     clearAllServer();
     clearBigServer();
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"PlayerNetData", QMSingletons::kNetState,
+                                                     &PlayerNetData::resetInstance};

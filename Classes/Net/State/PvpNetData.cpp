@@ -1,4 +1,5 @@
 #include "Classes/Net/State/PvpNetData.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 PvpNetData* PvpNetData::getInstance() { return StateSingleton<PvpNetData>::get(); }
 
@@ -27,3 +28,6 @@ void PvpNetData::clear() {
     clearPvpList();
     clearPvpRecord();
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"PvpNetData", QMSingletons::kNetState, &PvpNetData::resetInstance};

@@ -11,6 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 namespace {
 const char* const kTimerKey = "timing";
@@ -105,3 +106,7 @@ std::optional<std::string> QMTimeManager::SecondToString(int seconds, int type) 
     if (type != 1 && type != 2) return std::nullopt;
     return VornTools::timestampToString(seconds, type);
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"QMTimeManager", QMSingletons::kNetState,
+                                                     &QMTimeManager::resetInstance};

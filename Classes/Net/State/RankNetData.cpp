@@ -1,4 +1,5 @@
 #include "Classes/Net/State/RankNetData.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 RankNetData* RankNetData::getInstance() { return StateSingleton<RankNetData>::get(); }
 
@@ -21,3 +22,7 @@ void RankNetData::clearRank(RankListType type) {
 void RankNetData::clearRanks() { m_RankLists.clear(); }
 
 void RankNetData::clear() { clearRanks(); }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"RankNetData", QMSingletons::kNetState,
+                                                     &RankNetData::resetInstance};

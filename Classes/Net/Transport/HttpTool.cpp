@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "message.pb.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
 
 #include <cctype>
 #include <vector>
@@ -198,3 +199,6 @@ void HttpTool::post(engine::HttpRequest request) {
         callback(*engine::HttpClient::getInstance(), failed);
     });
 }
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const QMSingletons::Registration registration{"HttpTool", QMSingletons::kNetTransport, &HttpTool::resetInstance};

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <filesystem>
 #include <memory>
@@ -215,7 +216,7 @@ LuaEngine* LuaEngine::getInstance() {
     return g_instance.get();
 }
 
-void LuaEngine::reset() { g_instance.reset(); }
+void LuaEngine::resetInstance() { g_instance.reset(); }
 
 LuaEngine::LuaEngine() : L_(luaL_newstate()) {
     if (L_ == nullptr) {
@@ -427,3 +428,7 @@ void LuaEngine::registerType(const char* typeName, const luaL_Reg* metamethods, 
 }
 
 } // namespace engine
+
+// Dropped with every other singleton by the tests' reset of the whole process.
+static const engine::SingletonRegistration registration{"engine::LuaEngine", engine::ResetRank::kPlatform + 5,
+                                                        &engine::LuaEngine::resetInstance};

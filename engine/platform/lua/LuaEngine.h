@@ -30,7 +30,7 @@ class LuaEngine {
 public:
     static LuaEngine* getInstance();
     // Closes the state (collecting every userdata) and forgets the instance.
-    static void reset();
+    static void resetInstance();
 
     LuaEngine();
     ~LuaEngine();

@@ -209,7 +209,7 @@ TEST(DebugEnemyLines, DefaultsAndStoredValues) {
 
     engine::UserDefault::getInstance()->setIntegerForKey("DEBUG_ENEMY_AREA_LINE_ONE", 480);
     engine::UserDefault::getInstance()->setIntegerForKey("DEBUG_ENEMY_AREA_LINE_TWO", 700);
-    QMDataManager::destroyInstance();
+    QMDataManager::resetInstance();
     EXPECT_EQ(QMDataManager::getInstance()->m_DebugEnemyLineOne, 480);
     EXPECT_EQ(QMDataManager::getInstance()->m_DebugEnemyLineTwo, 700);
 }

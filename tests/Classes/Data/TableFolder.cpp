@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "support/ProcessState.h"
 #include "Classes/Data/QMDataManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -19,19 +20,15 @@ std::string makeTempDir(const char* name) {
 } // namespace
 
 TableFolder::TableFolder() : m_root(makeTempDir("qm-data")), m_writable(makeTempDir("qm-data-writable")) {
-    QMDataManager::destroyInstance();
-    engine::UserDefault::reset();
+    enginetest::resetProcessState();
     engine::UserDefault::setInMemory(true);
-    engine::FileUtils::reset();
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(m_writable);
     files->setSearchPaths({m_root});
 }
 
 TableFolder::~TableFolder() {
-    QMDataManager::destroyInstance();
-    engine::UserDefault::reset();
-    engine::FileUtils::reset();
+    enginetest::resetProcessState();
     std::error_code ignored;
     std::filesystem::remove_all(m_root, ignored);
     std::filesystem::remove_all(m_writable, ignored);

@@ -72,7 +72,7 @@ protected:
         director()->runWithScene(engine::Scene::create());
         ASSERT_TRUE(
             QMDataManager::getInstance()->m_PayCodeInfo->ReadInfoFromJsonFile(QM_ASSETS_DIR "/data/SD_PayCode.json"));
-        engine::DeviceInfo::reset();
+        engine::DeviceInfo::resetInstance();
         host.setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
         JniFunc::setHost(&host);
         QMServerLogic::getInstance();
@@ -85,7 +85,7 @@ protected:
         screen.reset();
         SdkManager::resetInstance();
         JniFunc::setHost(nullptr);
-        engine::DeviceInfo::reset();
+        engine::DeviceInfo::resetInstance();
         TransportTest::TearDown();
         server->stop();
     }

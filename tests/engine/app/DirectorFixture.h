@@ -2,6 +2,7 @@
 // A fresh director for every test, fixed clock, torn down afterwards so no
 // test sees another's scenes, timers or actions.
 
+#include "support/ProcessState.h"
 #include "engine/app/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
@@ -15,11 +16,10 @@ namespace enginetest {
 class DirectorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::reset();
-        engine::AutoreleasePool::instance().drain();
+        enginetest::resetProcessState();
         director = engine::Director::getInstance();
     }
-    void TearDown() override { engine::Director::reset(); }
+    void TearDown() override { enginetest::resetProcessState(); }
 
     // Runs a fresh scene and steps the frame that enters it.
     engine::Scene* startScene() {

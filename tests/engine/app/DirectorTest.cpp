@@ -267,7 +267,7 @@ TEST_F(DirectorTest, ResetReleasesScenesAndTheNextInstanceStartsClean) {
     director->runWithScene(JournalScene::create("a", &journal));
     director->mainLoop();
     take();
-    Director::reset();
+    Director::resetInstance();
     EXPECT_EQ(take(), (Lines{"a exit", "a cleanup", "a destroyed"}));
     EXPECT_EQ(Director::instanceIfExists(), nullptr);
     Director* fresh = Director::getInstance();

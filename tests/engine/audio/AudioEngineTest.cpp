@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 
@@ -7,8 +8,8 @@ namespace {
 
 class AudioEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::AudioEngine::reset(); }
-    void TearDown() override { engine::AudioEngine::reset(); }
+    void SetUp() override { enginetest::resetProcessState(); }
+    void TearDown() override { enginetest::resetProcessState(); }
     engine::AudioEngine& audio() { return *engine::AudioEngine::getInstance(); }
     engine::RecordingAudioBackend& rec() { return *audio().recording(); }
 };

@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/lua/LuaEngine.h"
@@ -26,18 +27,16 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "qm-lua-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         writable_ = pattern;
-        engine::FileUtils::reset();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setWritablePath(writable_);
         engine::FileUtils::getInstance()->setSearchPaths({kFixtures + "package/"});
-        LuaEngine::reset();
         lua_ = LuaEngine::getInstance();
         L = lua_->getLuaState();
     }
 
     void TearDown() override {
         EXPECT_EQ(lua_gettop(L), 0) << "the stack was left unbalanced";
-        LuaEngine::reset();
-        engine::FileUtils::reset();
+        enginetest::resetProcessState();
         fs::remove_all(writable_);
     }
 
@@ -317,7 +316,7 @@ TEST_F(LuaEngineTest, GameModulesAndUserdataTypesAreRegistered) {
     }
 
     Record::collected = 0;
-    LuaEngine::reset();
+    LuaEngine::resetInstance();
     EXPECT_EQ(Record::collected, 6) << "closing the state collects every record";
     lua_ = LuaEngine::getInstance();
     L = lua_->getLuaState();

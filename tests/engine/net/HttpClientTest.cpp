@@ -366,8 +366,8 @@ TEST_F(HttpClientTest, SharedClientDeliversThroughTheDirectorsQueue) {
     frameQueue->runPending();
     EXPECT_TRUE(delivered);
     EXPECT_EQ(queue_.pendingCount(), 0u);
-    engine::HttpClient::reset();
-    engine::Director::reset();
+    engine::HttpClient::resetInstance();
+    engine::Director::resetInstance();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -11,18 +12,11 @@ namespace {
 class Labels : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::reset();
-        engine::FontMetrics::reset();
-        engine::BMFontConfiguration::purgeCache();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setSearchPaths(
             {QM_TESTS_DIR "/engine/pictures/fixtures", "/usr/share/fonts/truetype/dejavu"});
     }
-    void TearDown() override {
-        // Nothing here runs frames, so the pool is drained by hand.
-        engine::AutoreleasePool::instance().drain();
-        engine::FontMetrics::reset();
-        engine::FileUtils::reset();
-    }
+    void TearDown() override { enginetest::resetProcessState(); }
 };
 
 using Lines = std::vector<std::string>;

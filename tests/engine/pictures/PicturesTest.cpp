@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -17,20 +18,10 @@ namespace {
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::reset();
-        engine::FileUtils::reset();
-        engine::TextureCache::reset();
-        engine::SpriteFrameCache::reset();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/pictures/fixtures"});
     }
-    void TearDown() override {
-        // Nothing here runs frames, so the pool is drained by hand.
-        engine::AutoreleasePool::instance().drain();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-        engine::Director::reset();
-        engine::FileUtils::reset();
-    }
+    void TearDown() override { enginetest::resetProcessState(); }
 };
 
 TEST_F(Pictures, TextureSizesComeFromThePictureHeader) {

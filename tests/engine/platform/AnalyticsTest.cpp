@@ -67,7 +67,7 @@ TEST_F(AnalyticsTest, TheFileBackendWritesOneJsonLinePerEventAndAppends) {
     playTheGuideAndAStage(*analytics);
     analytics->setBackend(std::make_unique<engine::FileAnalyticsBackend>());
     analytics->startLevel("2_1");
-    Analytics::reset();
+    Analytics::resetInstance();
 
     std::istringstream lines(platform_test::readRaw(writable_ + "analytics.jsonl"));
     std::vector<AnalyticsEvent> read;

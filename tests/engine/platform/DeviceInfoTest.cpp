@@ -23,7 +23,7 @@ TEST_F(DeviceInfoTest, DefaultsUseTheGamesOwnChannel) {
     info().setChannel("20000001");
     info().setDeviceId("860000000000001");
     EXPECT_EQ(info().getChannel(), "20000001");
-    DeviceInfo::reset();
+    DeviceInfo::resetInstance();
     EXPECT_EQ(info().getChannel(), "10000000");
 }
 
@@ -43,7 +43,7 @@ TEST_F(DeviceInfoTest, ReadsKeyValueAndJsonSettings) {
         (std::vector<std::string>{"860000000000001", "460001234567890", "89860000000000000001", "2.3.1", "41040663"}));
     EXPECT_TRUE(log.contains("unknown key \"screen\" ignored"));
 
-    DeviceInfo::reset();
+    DeviceInfo::resetInstance();
     platform_test::writeRaw(writable_ + "device.json", R"({"channel": "20000001", "version": "3.0"})");
     ASSERT_TRUE(info().loadSettingsFile("device.json"));
     EXPECT_EQ(all(), (std::vector<std::string>{"000000000000000", "", "", "3.0", "20000001"}));

@@ -1,5 +1,6 @@
 #include "PlatformFixture.h"
 
+#include "support/ProcessState.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/ProtectedStore.h"
@@ -47,12 +48,8 @@ std::vector<std::string> listDirectory(const std::string& path) {
 }
 
 void PlatformTest::SetUp() {
-    engine::Analytics::reset();
-    engine::DeviceInfo::reset();
-    engine::ProtectedStore::reset();
+    enginetest::resetProcessState();
     engine::ProtectedStore::setKeyFilePath("");
-    engine::UserDefault::reset();
-    engine::FileUtils::reset();
     engine::UserDefault::setInMemory(false);
     engine::UserDefault::setDatabasePath("");
     writable_ = root_ / "writable/";
@@ -60,12 +57,8 @@ void PlatformTest::SetUp() {
 }
 
 void PlatformTest::TearDown() {
-    engine::Analytics::reset();
-    engine::DeviceInfo::reset();
-    engine::ProtectedStore::reset();
-    engine::UserDefault::reset();
+    enginetest::resetProcessState();
     engine::UserDefault::setInMemory(false);
-    engine::FileUtils::reset();
 }
 
 } // namespace platform_test

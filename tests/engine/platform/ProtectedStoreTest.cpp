@@ -45,12 +45,12 @@ TEST_F(ProtectedStoreTest, TheKeyIsAPrivateFileApartFromTheSettingsAndSurvivesRe
     EXPECT_EQ(st.st_size, 32);
     EXPECT_EQ(store().keyFilePath(), keyPath());
 
-    ProtectedStore::reset();
+    ProtectedStore::resetInstance();
     EXPECT_EQ(store().unprotect(sealed), kPassword);
 
     // A key file loosened by hand is tightened again when it is read.
     ::chmod(keyPath().c_str(), 0644);
-    ProtectedStore::reset();
+    ProtectedStore::resetInstance();
     EXPECT_EQ(store().unprotect(sealed), kPassword);
     ASSERT_EQ(::stat(keyPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -90,7 +90,7 @@ TEST_F(ProtectedStoreTest, TamperedTruncatedOrForeignValuesNeverOpen) {
 
     // Another install's key (the key file lost) opens nothing sealed before.
     std::filesystem::remove(keyPath());
-    ProtectedStore::reset();
+    ProtectedStore::resetInstance();
     EXPECT_EQ(store().unprotect(sealed, "loginPassword"), std::nullopt);
 
     for (const std::string& line : log.lines()) {
@@ -110,7 +110,7 @@ TEST_F(ProtectedStoreTest, ADamagedKeyFileIsReplacedAndLogged) {
 }
 
 TEST_F(ProtectedStoreTest, NothingIsSealedWhenTheKeyCannotBeKept) {
-    ProtectedStore::reset();
+    ProtectedStore::resetInstance();
     ProtectedStore::setKeyFilePath(root_ / "no/such/dir/protected.key");
     engine::LogCapture log;
     EXPECT_EQ(store().protect(kPassword), std::nullopt);

@@ -115,7 +115,7 @@ TEST_F(UserDefaultFileTest, ValuesPersistAcrossRestartsInTheWritableDirectory) {
     writeEveryType(*UserDefault::getInstance());
     UserDefault::getInstance()->flush();
     EXPECT_EQ(UserDefault::getInstance()->databasePath(), dbPath());
-    UserDefault::reset();
+    UserDefault::resetInstance();
     expectEveryType(*UserDefault::getInstance());
     EXPECT_TRUE(std::filesystem::exists(dbPath()));
 }
@@ -126,7 +126,7 @@ TEST_F(UserDefaultFileTest, TheInMemoryStoreWritesNothingAndForgetsOnReset) {
     UserDefault::getInstance()->flush();
     EXPECT_EQ(UserDefault::getInstance()->databasePath(), "");
     EXPECT_TRUE(!std::filesystem::exists(writable_) || listDirectory(writable_).empty());
-    UserDefault::reset();
+    UserDefault::resetInstance();
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("k", -1), -1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(UserDefaultFileTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefault::reset();
+        UserDefault::resetInstance();
         std::filesystem::remove_all(writable_);
         std::filesystem::create_directories(writable_);
         c.damage(dbPath());
@@ -175,7 +175,7 @@ TEST_F(UserDefaultFileTest, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_FALSE(store->hasKey("music"));
 
         store->setStringForKey("loginAccount", "after");
-        UserDefault::reset();
+        UserDefault::resetInstance();
         EXPECT_EQ(UserDefault::getInstance()->getStringForKey("loginAccount"), "after");
         EXPECT_EQ(asideFiles().size(), 1u);
     }

@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -12,16 +13,10 @@ namespace {
 class Programs : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::reset();
-        engine::ProgramCache::reset();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/render/fixtures"});
     }
-    void TearDown() override {
-        // Nothing here runs frames, so the pool is drained by hand.
-        engine::AutoreleasePool::instance().drain();
-        engine::ProgramCache::reset();
-        engine::FileUtils::reset();
-    }
+    void TearDown() override { enginetest::resetProcessState(); }
 };
 
 TEST_F(Programs, UniformDeclarationsAreFoundWithTypesAndCommentsIgnored) {

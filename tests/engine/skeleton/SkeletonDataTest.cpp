@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/skeleton/Atlas.h"
@@ -11,10 +12,10 @@ namespace {
 class SkeletonFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::FileUtils::reset();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/skeleton/fixtures"});
     }
-    void TearDown() override { engine::FileUtils::reset(); }
+    void TearDown() override { enginetest::resetProcessState(); }
 };
 
 TEST_F(SkeletonFiles, ReadsBonesSlotsSkinsEventsAndDurations) {

@@ -36,9 +36,6 @@ class UiFixture : public enginetest::DirectorFixture {
 protected:
     void SetUp() override {
         DirectorFixture::SetUp();
-        engine::FileUtils::reset();
-        engine::TextureCache::reset();
-        engine::SpriteFrameCache::reset();
         engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/engine/ui/fixtures"});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic/widgets.plist");
         director->setRenderer(&renderer);
@@ -49,9 +46,6 @@ protected:
         touch.reset();
         director->setRenderer(nullptr);
         DirectorFixture::TearDown();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
-        engine::FileUtils::reset();
     }
 
     void step(unsigned frames = 1) { director->stepFrames(frames); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessState.h"
 #include "Classes/Battle/Collider/QMCollider.h"
 #include "Classes/Battle/Collider/QMColliderManager.h"
 #include "Classes/Battle/Entity/QMEnity.h"
@@ -42,11 +43,10 @@ private:
 
 class ColliderTest : public ::testing::Test {
 protected:
-    void SetUp() override { QMColliderManager::resetInstance(); }
+    void SetUp() override { enginetest::resetProcessState(); }
     void TearDown() override {
         for (Probe* p : m_probes) p->release();
-        QMColliderManager::resetInstance();
-        engine::AutoreleasePool::instance().drain();
+        enginetest::resetProcessState();
     }
 
     // A probe at (x, y) with one centred box of its group and camp.

@@ -16,6 +16,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "support/SceneFixture.h"
+#include "support/SkeletonText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,28 +24,10 @@ namespace fs = std::filesystem;
 // One bone, one slot, one two-second "idle"; the flash burst plays "flashEffect" for half
 // a second.
 std::string skeletonJson(const std::string& animation, float seconds) {
-    return R"({"skeleton":{"spine":"3.8.99","width":40,"height":80},"bones":[{"name":"root"}],
-      "slots":[{"name":"body","bone":"root","attachment":"body"}],
-      "skins":[{"name":"default","attachments":{"body":{"body":{"width":40,"height":80}}}}],
-      "animations":{")" +
-        animation + R"(":{"bones":{"root":{"rotate":[{"time":0,"angle":0},{"time":)" + std::to_string(seconds) +
-        R"(,"angle":30}]}}}}})";
+    return enginetest::skeletonJsonText(animation, seconds, 40, 80);
 }
 
-const char* kAtlas = R"(
-unit.png
-size: 64,128
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-body
-  rotate: false
-  xy: 0, 0
-  size: 40, 80
-  orig: 40, 80
-  offset: 0, 0
-  index: -1
-)";
+const std::string kAtlas = enginetest::skeletonAtlasText("unit.png", 64, 128, 40, 80);
 
 std::string makeFolder() {
     char pattern[] = "/tmp/qm_entity_XXXXXX";
@@ -67,19 +50,6 @@ class EntityTest : protected AssetFolder, public enginetest::SceneFixture {
 protected:
     EntityTest() : SceneFixture({folder}) {}
     ~EntityTest() override { fs::remove_all(folder); }
-
-    void SetUp() override {
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        QMColliderManager::resetInstance();
-        SceneFixture::SetUp();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        SkeletonManager::resetInstance();
-        VornShaderManager::resetInstance();
-        QMColliderManager::resetInstance();
-    }
 
     // An entity on the scene, with the unit skeleton unless told otherwise.
     QMEnity* entity(const std::string& json = "spine/role/unit.json", bool flip = false) {
@@ -135,7 +105,7 @@ TEST_F(EntityTest, WithoutASkeletonTheLooksStillWorkOnTheNode) {
     EXPECT_EQ(broken->getSkeleton(), nullptr);
 }
 
-TEST_F(EntityTest, FreezeAndUnfreezeEachActOnce) {
+TEST_F(EntityTest, FreezesNestUntilTheLastHolderLetsGo) {
     QMEnity* e = entity();
     engine::SkeletonAnimation* skeleton = e->getSkeleton();
     ASSERT_NE(skeleton, nullptr);
@@ -144,11 +114,21 @@ TEST_F(EntityTest, FreezeAndUnfreezeEachActOnce) {
     const float before = idle->getTrackTime();
     EXPECT_GT(before, 0.0f);
 
+    // Thawing what was never frozen changes nothing, and does not bank a thaw.
     e->unfreeze();
-    EXPECT_FALSE(e->isFrozen());
+    EXPECT_EQ(e->getFreezeCount(), 0);
 
+    // A freeze buff, the time stop and the pause may all hold one entity.
     e->freeze();
     e->freeze();
+    e->freeze();
+    EXPECT_EQ(programOf(skeleton), shader(VornShaderManager::Shader::Grey));
+    frames(6);
+    EXPECT_FLOAT_EQ(idle->getTrackTime(), before);
+
+    e->unfreeze();
+    e->unfreeze();
+    EXPECT_TRUE(e->isFrozen());
     EXPECT_EQ(programOf(skeleton), shader(VornShaderManager::Shader::Grey));
     frames(6);
     EXPECT_FLOAT_EQ(idle->getTrackTime(), before);
@@ -158,6 +138,36 @@ TEST_F(EntityTest, FreezeAndUnfreezeEachActOnce) {
     EXPECT_EQ(programOf(skeleton), shader(VornShaderManager::Shader::Default));
     frames(6);
     EXPECT_GT(idle->getTrackTime(), before);
+}
+
+TEST_F(EntityTest, RemovedPartsAreForgottenAndCollidersOutliveTheirEntitySafely) {
+    QMEnity* e = entity();
+    QMCollider* box = e->addCollider(ColliderGroup::HeroBody, engine::Size(10, 10), engine::Vec2(0.5f, 0.5f));
+    engine::RefPtr<QMCollider> keptBox(box);
+    e->getSkeleton()->setAnimation(0, "idle", true);
+    e->playFleshEffect();
+    ASSERT_TRUE(e->isFlashing());
+
+    e->removeChild(e->getSkeleton());
+    EXPECT_EQ(e->getSkeleton(), nullptr);
+    EXPECT_FALSE(e->isFlashing()); // the flash reads the skeleton; it ends with it
+    e->removeChild(box);
+    EXPECT_TRUE(e->getColliders().empty());
+    EXPECT_EQ(box->getListener(), nullptr);
+    EXPECT_TRUE(box->isRemoved());
+    // Looks and moves still work on what is left.
+    e->freeze();
+    e->unfreeze();
+    e->setPosition(5, 5);
+    frames(3);
+
+    // A collider kept past its entity never calls back into it.
+    QMEnity* other = entity();
+    engine::RefPtr<QMCollider> orphan(
+        other->addCollider(ColliderGroup::EnemyBody, engine::Size(10, 10), engine::Vec2(0.5f, 0.5f)));
+    other->removeFromParent();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(orphan->getListener(), nullptr);
 }
 
 TEST_F(EntityTest, MirrorFlagsCombine) {

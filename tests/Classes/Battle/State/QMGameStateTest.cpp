@@ -1,4 +1,11 @@
+#include "support/ProcessState.h"
 #include "Classes/Battle/State/QMGameState.h"
+
+#include "Classes/Battle/AI/QMAutoAI.h"
+#include "Classes/Battle/AI/QMPvpAutoAI.h"
+#include "Classes/Battle/Unit/QMBaseShip.h"
+#include "Classes/Battle/Unit/QMUnit.h"
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +14,8 @@
 namespace {
 class QMGameStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { QMGameState::destroyInstance(); }
-    void TearDown() override { QMGameState::destroyInstance(); }
+    void SetUp() override { enginetest::resetProcessState(); }
+    void TearDown() override { enginetest::resetProcessState(); }
 };
 
 TEST_F(QMGameStateTest, AwardsMergeByKindAndKeepTheOrderOfFirstAppearance) {
@@ -23,15 +30,18 @@ TEST_F(QMGameStateTest, AwardsMergeByKindAndKeepTheOrderOfFirstAppearance) {
 
 TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates) {
     QMGameState* state = QMGameState::getInstance();
-    // Stand-ins for scene nodes: reset only forgets the pointers, it never follows them.
-    int node = 0;
-    auto* fake = reinterpret_cast<QMUnit*>(&node);
+    // Bare objects stand in for the scene's nodes: reset only forgets them.
+    auto unit = engine::RefPtr<QMUnit>::adopt(new QMUnit());
+    auto ship = engine::RefPtr<QMBaseShip>::adopt(new QMBaseShip());
+    auto autoAI = engine::RefPtr<QMAutoAI>::adopt(new QMAutoAI());
+    auto pvpAutoAI = engine::RefPtr<QMPvpAutoAI>::adopt(new QMPvpAutoAI());
+    int spawner = 0;
     state->mode = GameMode::Pvp;
     state->paused = true;
-    state->heroes = {fake};
-    state->enemies = {fake};
-    state->bullets = {reinterpret_cast<QMEnity*>(fake)};
-    state->aoes = {reinterpret_cast<QMEnity*>(fake)};
+    state->heroes = {unit.get()};
+    state->enemies = {unit.get()};
+    state->bullets = {static_cast<QMEnity*>(unit.get())};
+    state->aoes = {static_cast<QMEnity*>(unit.get())};
     state->mainSkillCount = 2;
     state->timeStop = true;
     state->energy = 7.5f;
@@ -45,14 +55,14 @@ TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates) {
     state->stageId = 7;
     state->dungeonType = 3;
     state->dungeonDifficult = 1;
-    state->ship = reinterpret_cast<QMBaseShip*>(fake);
-    state->autoAI = reinterpret_cast<QMAutoAI*>(fake);
-    state->stageController = reinterpret_cast<QMStageController*>(fake);
+    state->ship = ship.get();
+    state->autoAI = autoAI.get();
+    state->stageController = reinterpret_cast<QMStageController*>(&spawner);
     state->pvpKind = PvpKind::Tower;
     state->opponent = std::make_unique<PvpOpponentData>();
     state->opponentEnergy = 3.0f;
     state->opponentEnergyRecover = 0.6f;
-    state->pvpAutoAI = reinterpret_cast<QMPvpAutoAI*>(fake);
+    state->pvpAutoAI = pvpAutoAI.get();
     state->pvpTimeLeft = 42.0f;
 
     state->reset();
@@ -61,7 +71,7 @@ TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates) {
     EXPECT_FALSE(state->paused);
     EXPECT_EQ(state->mainSkillCount, 0);
     EXPECT_FALSE(state->timeStop);
-    EXPECT_EQ(state->ship, nullptr);
+    EXPECT_FALSE(state->ship.isSet());
     EXPECT_EQ(state->energy, 0.0f);
     EXPECT_TRUE(state->heroes.empty());
     EXPECT_TRUE(state->bullets.empty());
@@ -72,9 +82,9 @@ TEST_F(QMGameStateTest, ResetClearsTheBattleAndKeepsTheBattleKindsAndRates) {
     EXPECT_EQ(state->stageId, 0);
     EXPECT_EQ(state->dungeonType, 1);
     EXPECT_EQ(state->dungeonDifficult, 2);
-    EXPECT_EQ(state->autoAI, nullptr);
+    EXPECT_FALSE(state->autoAI.isSet());
     EXPECT_EQ(state->stageController, nullptr);
-    EXPECT_EQ(state->pvpAutoAI, nullptr);
+    EXPECT_FALSE(state->pvpAutoAI.isSet());
     EXPECT_EQ(state->opponentEnergy, 0.0f);
     EXPECT_EQ(state->pvpTimeLeft, 0.0f);
     EXPECT_EQ(state->opponent, nullptr);
@@ -92,7 +102,7 @@ TEST_F(QMGameStateTest, TheInstanceIsSharedAndStartsFromTheBattleDefaults) {
     QMGameState* state = QMGameState::getInstance();
     EXPECT_EQ(state, QMGameState::getInstance());
     state->dungeonType = 3;
-    QMGameState::destroyInstance();
+    QMGameState::resetInstance();
 
     state = QMGameState::getInstance();
     EXPECT_EQ(state->mode, GameMode::Pve);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Classes/Battle/State/QMGameState.h"
+#include "support/ProcessState.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/Battle/Value/QMHeroValue.h"
 #include "Classes/Battle/Value/ValueTables.h"
@@ -16,14 +20,13 @@ namespace {
 class UnitStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        enginetest::resetProcessState();
         state = QMUnitState::create();
         state->retain();
     }
     void TearDown() override {
         state->release();
-        engine::AutoreleasePool::instance().drain();
-        QMDataManager::destroyInstance();
-        PlayerNetData::resetInstance();
+        enginetest::resetProcessState();
     }
 
     // A block with the given base values and full health.
@@ -217,15 +220,51 @@ TEST_F(UnitStateTest, IntegerAndRateBuffsMoveFromTheBaseAndComeBack) {
     EXPECT_EQ(state->getCurHp(), 100);
 }
 
-TEST_F(UnitStateTest, SpeedBuffsSetTheIntervalFromTheBase) {
+TEST_F(UnitStateTest, EveryBuffUndoesExactlyInAnyOrder) {
+    // Once every buff on an attribute has ended, whatever the order, it is back at its base:
+    // no truncation drift on integers, no factor left on the interval.
+    struct Case {
+        const char* name;
+        StateBuffType buff;
+        StateType stat;
+        std::vector<float> rates;
+        std::vector<int> removeOrder; // indexes into rates
+    };
+    const std::vector<Case> cases = {
+        {"attack, ends in order", StateBuffType::Attack, StateType::Attack, {0.1f, -0.15f, 0.07f}, {0, 1, 2}},
+        {"attack, ends reversed", StateBuffType::Attack, StateType::Attack, {0.1f, -0.15f, 0.07f}, {2, 1, 0}},
+        {"armor, ends out of order", StateBuffType::Armor, StateType::Armor, {0.33f, 0.33f, -0.5f}, {1, 2, 0}},
+        {"move speed", StateBuffType::MoveSpeed, StateType::MoveSpeed, {-0.3f, -0.45f}, {0, 1}},
+        {"crit rate", StateBuffType::CritRate, StateType::CritRate, {0.3f, 0.1f, 0.7f}, {1, 0, 2}},
+        {"dodge", StateBuffType::DodgeRate, StateType::DodgeRate, {0.2f, -0.1f}, {1, 0}},
+        {"speed, ends in order", StateBuffType::AttackSpeed, StateType::AttackInterval, {0.2f, 0.5f, -0.3f}, {0, 1, 2}},
+        {"speed, ends reversed", StateBuffType::AttackSpeed, StateType::AttackInterval, {0.2f, 0.5f, -0.3f}, {2, 1, 0}},
+        {"speed, middle first", StateBuffType::AttackSpeed, StateType::AttackInterval, {0.2f, 0.5f, -0.3f}, {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        fill(105, 100, 77, 40, 73, 2.0f);
+        state->SetBaseValue(StateType::CritRate, 0.15f);
+        state->SetBaseValue(StateType::DodgeRate, 0.3f);
+        const float base = state->GetValue(c.stat);
+        for (float rate : c.rates) state->AddBuffSkills(c.buff, rate);
+        EXPECT_NE(state->GetValue(c.stat), base) << c.name;
+        for (int index : c.removeOrder) state->RemoveBuffSkills(c.buff, c.rates[static_cast<size_t>(index)]);
+        EXPECT_EQ(state->GetValue(c.stat), base) << c.name;
+    }
+}
+
+TEST_F(UnitStateTest, TheLastSpeedBuffStillRunningSetsTheInterval) {
     fill(0, 100, 0, 0, 0, 3.0f);
     state->AddBuffSkills(StateBuffType::AttackSpeed, 0.5f);
     state->AddBuffSkills(StateBuffType::AttackSpeed, 1.0f);
     EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 1.5f);
-    state->RemoveBuffSkills(StateBuffType::AttackSpeed, 0.5f);
-    EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 2.25f);
     state->RemoveBuffSkills(StateBuffType::AttackSpeed, 1.0f);
-    EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 4.5f);
+    EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 2.0f);
+    state->RemoveBuffSkills(StateBuffType::AttackSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 3.0f);
+    // An end whose start never came changes nothing.
+    state->RemoveBuffSkills(StateBuffType::AttackSpeed, 0.25f);
+    EXPECT_FLOAT_EQ(state->GetValue(StateType::AttackInterval), 3.0f);
 }
 
 TEST_F(UnitStateTest, LocksComeAndGoWithTheirBuffsAndLeaveTheValues) {
@@ -317,7 +356,7 @@ TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges) {
         atk.critRate = c.critRate;
         atk.critDamage = c.critDamage;
         if (c.kind >= 0) {
-            QMRandom::seed(42);
+            QMGameState::getInstance()->random.seed(42);
             const auto [kind, damage] = state->getDamgeByAtkValue(atk);
             EXPECT_EQ(kind, c.kind) << c.name;
             EXPECT_EQ(damage, c.damage) << c.name;
@@ -325,7 +364,7 @@ TEST_F(UnitStateTest, AttackRollResistsCritsAndDodges) {
         }
         // Dodge capped: over many rolls about 80 % are dodged, never more, and the rest
         // still land their critical.
-        QMRandom::seed(7);
+        QMGameState::getInstance()->random.seed(7);
         int dodged = 0;
         constexpr int kRolls = 4000;
         for (int i = 0; i < kRolls; ++i) {
@@ -347,11 +386,15 @@ TEST_F(UnitStateTest, AttackRollDrawsTwiceEvenWhenItCannotBeDodged) {
     fill(0, 100, 0, 0, 0, 1.0f);
     QMAtkValue atk;
     atk.attackType = ATTACK_MAGIC;
-    QMRandom::seed(11);
+    QMBattleRandom& random = QMGameState::getInstance()->random;
+    random.seed(11);
+    const uint64_t game = QMRandom::state();
     state->getDamgeByAtkValue(atk);
-    const uint64_t afterRoll = QMRandom::state();
-    QMRandom::seed(11);
-    QMRandom::next();
-    QMRandom::next();
-    EXPECT_EQ(QMRandom::state(), afterRoll);
+    const uint64_t afterRoll = random.state();
+    random.seed(11);
+    random.next();
+    random.next();
+    EXPECT_EQ(random.state(), afterRoll);
+    // The battle's draws leave the game's own generator where it was.
+    EXPECT_EQ(QMRandom::state(), game);
 }

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "support/ProcessState.h"
 #include "Classes/Battle/Value/QMEquipmentValue.h"
 #include "Classes/Battle/Value/QMHeroValue.h"
 #include "Classes/Battle/Value/QMUpgradeFunc.h"
@@ -38,14 +39,10 @@ QMEquipmentValue valueOf(const PBEquip& e) {
 class ValueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
+        enginetest::resetProcessState();
         valuetest::standardTables(m_files);
     }
-    void TearDown() override {
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
-    }
+    void TearDown() override { enginetest::resetProcessState(); }
 
     valuetest::TableFiles m_files;
 };

@@ -21,11 +21,11 @@ public:
         char pattern[] = "/tmp/qm_value_tables_XXXXXX";
         m_dir = mkdtemp(pattern);
         std::filesystem::create_directories(m_dir / "data");
-        engine::FileUtils::reset();
+        engine::FileUtils::resetInstance();
         engine::FileUtils::getInstance()->setSearchPaths({m_dir.string() + "/"});
     }
     ~TableFiles() {
-        engine::FileUtils::reset();
+        engine::FileUtils::resetInstance();
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }
@@ -50,6 +50,8 @@ public:
 
     void load() {
         for (const auto& [name, json] : m_tables) std::ofstream(m_dir / "data" / ("SD_" + name + ".json")) << json;
+        // Again here: a fixture's reset of every singleton may have come after the constructor.
+        engine::FileUtils::getInstance()->setSearchPaths({m_dir.string() + "/"});
         // The tables a test does not write are missing on purpose; keep their warnings quiet.
         const engine::LogLevel threshold = engine::logThreshold();
         engine::setLogThreshold(engine::LogLevel::Error);

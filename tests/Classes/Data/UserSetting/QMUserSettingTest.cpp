@@ -26,15 +26,15 @@ protected:
              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".key");
         std::filesystem::remove(keyFile);
         UserDefault::setInMemory(true);
-        UserDefault::reset();
+        UserDefault::resetInstance();
         ProtectedStore::setKeyFilePath(keyFile.string());
-        ProtectedStore::reset();
+        ProtectedStore::resetInstance();
         QMUserSetting::resetInstance();
     }
     void TearDown() override {
         QMUserSetting::resetInstance();
-        ProtectedStore::reset();
-        UserDefault::reset();
+        ProtectedStore::resetInstance();
+        UserDefault::resetInstance();
         std::filesystem::remove(keyFile);
     }
 
@@ -168,7 +168,7 @@ TEST_F(UserSettingTest, ASealedPasswordThatNoLongerOpensGivesAnEmptyOne) {
     setting->setPassword("pw-frank");
 
     // The key file is gone (a restored backup of the settings alone).
-    ProtectedStore::reset();
+    ProtectedStore::resetInstance();
     std::filesystem::remove(keyFile);
     QMUserSetting* restarted = reloaded();
     EXPECT_EQ(restarted->account, "frank");

@@ -11,15 +11,8 @@ protected:
     Uid() : SceneFixture({QM_ASSETS_DIR}) {}
 
     void SetUp() override {
-        GameUID::resetInstance();
-        engine::UserDefault::reset();
         engine::UserDefault::setInMemory(true);
         SceneFixture::SetUp();
-    }
-    void TearDown() override {
-        GameUID::resetInstance();
-        SceneFixture::TearDown();
-        engine::UserDefault::reset();
     }
 
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }

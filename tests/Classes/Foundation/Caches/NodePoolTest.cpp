@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "Classes/Foundation/Tools/NodePool.h"
 #include "engine/base/Log.h"
 
@@ -24,14 +25,10 @@ using IconCell = Cell<2>;
 class Pool : public ::testing::Test {
 protected:
     void SetUp() override {
-        NodePool::resetInstance();
-        engine::AutoreleasePool::instance().drain();
+        enginetest::resetProcessState();
         g_destroyed = 0;
     }
-    void TearDown() override {
-        NodePool::resetInstance();
-        engine::AutoreleasePool::instance().drain();
-    }
+    void TearDown() override { enginetest::resetProcessState(); }
 
     // A cell that a table row held and let go, as the list screens recycle it.
     template <class T>

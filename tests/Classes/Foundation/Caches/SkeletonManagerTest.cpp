@@ -2,6 +2,7 @@
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "engine/base/Log.h"
 #include "support/SceneFixture.h"
+#include "support/SkeletonText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,7 @@ const char* kSkeleton = R"({
   "animations": { "idle": { "bones": { "b_fire": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 1, "angle": 30 } ] } } } }
 })";
 
-const char* kAtlas = R"(
-hero.png
-size: 128,128
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-body
-  rotate: false
-  xy: 0, 0
-  size: 80, 120
-  orig: 80, 120
-  offset: 0, 0
-  index: -1
-)";
+const std::string kAtlas = enginetest::skeletonAtlasText("hero.png", 128, 128, 80, 120);
 
 const char* kRoles = R"([
 {"id":1001,"jsonFile":"hero_a.json","atlasFile":"hero_a.atlas","pngFile":"hero.png","scale":1.5,"flipX":1},
@@ -52,15 +40,8 @@ protected:
     ~Skeletons() override { fs::remove_all(folder()); }
 
     void SetUp() override {
-        SkeletonManager::resetInstance();
-        QMDataManager::destroyInstance();
         SceneFixture::SetUp();
         ASSERT_TRUE(QMDataManager::getInstance()->m_RoleAniInfo->ReadInfoFromJsonFile("data/SD_RoleAni.json"));
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        SkeletonManager::resetInstance();
-        QMDataManager::destroyInstance();
     }
 
     static fs::path folder() { return fs::temp_directory_path() / ("qm_skeletons_" + std::to_string(::getpid())); }

@@ -1,6 +1,7 @@
 // The desktop host: device strings from the device settings, and the stand-in
 // publisher's payment answers, which arrive on a later frame.
 
+#include "support/ProcessState.h"
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Host/QMDesktopHost.h"
 #include "Classes/Foundation/Host/QMHostCallbacks.h"
@@ -18,16 +19,14 @@ namespace {
 class DesktopHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::reset();
-        engine::DeviceInfo::reset();
+        enginetest::resetProcessState();
         JniFunc::setHost(&host);
         QMHostCallbacks::setListener(&reports);
     }
     void TearDown() override {
         QMHostCallbacks::setListener(nullptr);
         JniFunc::setHost(nullptr);
-        engine::DeviceInfo::reset();
-        engine::Director::reset();
+        enginetest::resetProcessState();
     }
 
     QMDesktopHost host;

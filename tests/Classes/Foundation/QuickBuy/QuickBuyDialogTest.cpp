@@ -28,23 +28,15 @@ namespace pb = VevovOveDede::HttpMessage;
 class QuickBuyDialogTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
         UiFixture::SetUp();
-        HttpTool::resetInstance();
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
         QMDataManager::getInstance()->m_GameConfig->load();
         HttpTool::getInstance()->setBackend(&backend);
         HttpTool::getInstance()->setUi(&ui);
         ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
     }
     void TearDown() override {
-        HttpTool::resetInstance();
+        HttpTool::resetInstance(); // before the dialogs it may still call back
         UiFixture::TearDown();
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
     }
 
     static void holdDiamonds(int64_t count) {
@@ -189,7 +181,7 @@ TEST_F(QuickBuyDialogTest, NoRuleNoDialog) {
     EXPECT_EQ(QMQuickBuyDialog::addBuyPowerDialog(0), nullptr);
     EXPECT_EQ(QMQuickBuyDialog::powerQuestion(POWER_TOWER), "");
 
-    QMDataManager::destroyInstance(); // the configuration not loaded
+    QMDataManager::resetInstance(); // the configuration not loaded
     EXPECT_EQ(QMQuickBuyDialog::addBuyCoinDialog(), nullptr);
     EXPECT_EQ(QMQuickBuyDialog::addBuyPowerDialog(POWER_STORY), nullptr);
     EXPECT_TRUE(dialogsOnStage().empty());

@@ -13,17 +13,6 @@ protected:
     ShaderFixture() : SceneFixture({QM_ASSETS_DIR}) {}
     explicit ShaderFixture(std::vector<std::string> searchPaths) : SceneFixture(std::move(searchPaths)) {}
 
-    void SetUp() override {
-        VornShaderManager::resetInstance();
-        engine::ProgramCache::reset();
-        SceneFixture::SetUp();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        VornShaderManager::resetInstance();
-        engine::ProgramCache::reset();
-    }
-
     static engine::Program* program(VornShaderManager::Shader shader) {
         return VornShaderManager::getInstance()->getProgram(shader);
     }

@@ -1,3 +1,4 @@
+#include "support/ProcessState.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
@@ -27,13 +28,7 @@ protected:
     }
     void TearDown() override { resetAll(); }
 
-    static void resetAll() {
-        QMSoundManager::resetInstance();
-        ObserverCenter::resetInstance();
-        QMDataManager::destroyInstance();
-        engine::AudioEngine::reset();
-        engine::FileUtils::reset();
-    }
+    static void resetAll() { enginetest::resetProcessState(); }
 
     static void raise(int event) { ObserverCenter::getInstance()->notify(event); }
     static void raise(int event, int value) { ObserverCenter::getInstance()->notify(event, &value); }

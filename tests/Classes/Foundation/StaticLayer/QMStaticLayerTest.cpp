@@ -11,6 +11,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneFixture.h"
+#include "support/TouchCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -75,34 +76,17 @@ protected:
     StaticLayer() : SceneFixture({QM_ASSETS_DIR}) {}
 
     void SetUp() override {
-        ObserverCenter::resetInstance();
-        VornShaderManager::resetInstance();
         VornTools::unblockAllTouch();
         SceneFixture::SetUp();
     }
     void TearDown() override {
         VornTools::unblockAllTouch();
         SceneFixture::TearDown();
-        VornShaderManager::resetInstance();
-        ObserverCenter::resetInstance();
     }
 
     // A node over the whole window at z `z` of the scene that claims and
     // counts the touches reaching it.
-    engine::Node* touchCounter(int& count, int z) {
-        engine::Node* node = engine::Node::create();
-        node->setContentSize(engine::Size(1280, 720));
-        node->setAnchorPoint(engine::Vec2(0, 0));
-        scene->addChild(node, z);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
-            ++count;
-            return true;
-        };
-        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-        return node;
-    }
+    engine::Node* touchCounter(int& count, int z) { return enginetest::addTouchCounter(scene, count, z); }
     // Through the running director's own dispatcher, as a finger would.
     static void tap() { engine::TouchInjector().tap(engine::Vec2(640, 360)); }
     static size_t observers() { return ObserverCenter::getInstance()->observerCount(kProbeEvent); }

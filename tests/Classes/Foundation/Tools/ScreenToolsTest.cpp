@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProcessState.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/app/Director.h"
 #include "engine/base/Ref.h"
@@ -15,12 +16,10 @@ namespace {
 
 class ScreenTools : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Director::reset(); }
+    void SetUp() override { enginetest::resetProcessState(); }
     void TearDown() override {
         VornTools::unblockAllTouch();
-        engine::AutoreleasePool::instance().drain();
-        engine::SpriteFrameCache::reset();
-        engine::Director::reset();
+        enginetest::resetProcessState();
     }
 
     // A listener behind the blocker that counts the touches it gets.
@@ -59,7 +58,7 @@ TEST_F(ScreenTools, BlockingSwallowsTouchesUntilOneUnblock) {
 TEST_F(ScreenTools, BlockerFollowsANewDirector) {
     VornTools::blockAllTouch();
     VornTools::unblockAllTouch();
-    engine::Director::reset();
+    engine::Director::resetInstance();
     int* touches = listenBehind();
     VornTools::blockAllTouch();
     tap(1);

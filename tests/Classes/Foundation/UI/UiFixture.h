@@ -3,6 +3,8 @@
 // on the search path, fresh UI services and event hub, and a touch injector on
 // the real dispatcher. Time moves only by whole frames.
 
+#include "support/ProcessState.h"
+#include "support/TouchCounter.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/QMSharedInterface.h"
 #include "engine/app/Director.h"
@@ -27,12 +29,9 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::reset();
-        engine::AutoreleasePool::instance().drain();
+        enginetest::resetProcessState();
         engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
         engine::registerWidgetReaders();
-        ObserverCenter::resetInstance();
-        QMSharedInterface::resetInstance();
         QMSharedInterface::setServerMode(QMSharedInterface::kServerRelease);
         director = engine::Director::getInstance();
         scene = engine::Scene::create();
@@ -42,28 +41,13 @@ protected:
     }
     void TearDown() override {
         touch.reset();
-        QMSharedInterface::resetInstance();
-        ObserverCenter::resetInstance();
-        engine::Director::reset();
+        enginetest::resetProcessState();
     }
 
     void stepSeconds(float seconds) { director->stepFrames(static_cast<unsigned>(std::lround(seconds * 60.0f))); }
 
     // A node of the scene that claims every touch reaching it and counts them.
-    engine::Node* touchCounter(int& count) {
-        engine::Node* node = engine::Node::create();
-        node->setContentSize(engine::Size(1280, 720));
-        node->setAnchorPoint(engine::Vec2(0, 0));
-        scene->addChild(node);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
-            ++count;
-            return true;
-        };
-        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-        return node;
-    }
+    engine::Node* touchCounter(int& count) { return enginetest::addTouchCounter(scene, count); }
 
     template <class T>
     static std::vector<T*> childrenOf(engine::Node* parent) {

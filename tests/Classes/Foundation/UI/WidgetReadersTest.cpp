@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ TEST_F(WidgetReadersTest, WidgetPropsReachTheWidgets) {
         {"type": "ListView", "name": "v", "props": {"itemsMargin": 12}},
         {"type": "TextBMFont", "name": "f", "props": {"text": "12", "fntFile": "fonts/missing.fnt"}},
         {"type": "TextAtlas", "name": "a", "props": {"text": "7", "charMap": "pic/missing.png", "itemWidth": 20,
-                                                     "itemHeight": 30, "startChar": "0"}}
+                                                     "itemHeight": 30, "startChar": "0"}},
+        {"type": "TextField", "name": "e", "props": {"placeholder": "名字", "fontSize": 28, "maxLength": 8,
+                                                     "textColor": [27, 27, 27], "password": true}}
     )");
     ASSERT_NE(root, nullptr);
 
@@ -85,6 +88,16 @@ TEST_F(WidgetReadersTest, WidgetPropsReachTheWidgets) {
     // Missing fonts and pictures still give the widgets, so the names are there.
     EXPECT_NE(root->getChildByName<engine::ui::TextBMFont>("f"), nullptr);
     EXPECT_NE(root->getChildByName<engine::ui::TextAtlas>("a"), nullptr);
+
+    auto* field = root->getChildByName<engine::ui::TextField>("e");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getPlaceHolder(), "名字");
+    EXPECT_FLOAT_EQ(field->getFontSize(), 28);
+    EXPECT_TRUE(field->isMaxLengthEnabled());
+    EXPECT_EQ(field->getMaxLength(), 8);
+    EXPECT_EQ(field->getTextColor(), engine::Color4B(27, 27, 27, 255));
+    EXPECT_TRUE(field->isPasswordEnabled());
+    EXPECT_TRUE(field->isTouchEnabled());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "Classes/Foundation/UI/UiFixture.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 
 namespace widgettest {
@@ -16,20 +16,9 @@ namespace widgettest {
 class WidgetFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
-        resetCaches();
         uitest::UiFixture::SetUp();
-        QMDataManager::destroyInstance();
         QMDataManager::getInstance()->m_HeroInfo->load();
         QMDataManager::getInstance()->m_EquipmentInfo->load();
-        PlayerNetData::resetInstance();
-        VornShaderManager::resetInstance();
-    }
-    void TearDown() override {
-        uitest::UiFixture::TearDown();
-        VornShaderManager::resetInstance();
-        PlayerNetData::resetInstance();
-        QMDataManager::destroyInstance();
-        resetCaches();
     }
 
     // A picture of that width (and height) under the file name, as if read.
@@ -41,13 +30,6 @@ protected:
 
     static engine::SpriteFrame* frameNamed(const std::string& name) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    }
-
-private:
-    static void resetCaches() {
-        engine::LayoutReader::purgeCache();
-        engine::SpriteFrameCache::reset();
-        engine::TextureCache::reset();
     }
 };
 

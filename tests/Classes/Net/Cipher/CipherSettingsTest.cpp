@@ -20,11 +20,11 @@ class CipherSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         unsetenv(CipherSettings::ENVIRONMENT_VARIABLE);
-        CipherSettings::reset();
+        CipherSettings::resetInstance();
     }
     void TearDown() override {
         unsetenv(CipherSettings::ENVIRONMENT_VARIABLE);
-        CipherSettings::reset();
+        CipherSettings::resetInstance();
         std::filesystem::remove(file);
     }
 
@@ -48,7 +48,7 @@ TEST_F(CipherSettingsTest, EnvironmentThenExplicitSetting) {
     EXPECT_EQ(CipherSettings::serverKey(), kKey32);
     ASSERT_TRUE(CipherSettings::setServerKey(kKey48));
     EXPECT_EQ(Constant::SERVER_KEY(), kKey48);
-    CipherSettings::reset();
+    CipherSettings::resetInstance();
     EXPECT_EQ(CipherSettings::serverKey(), kKey32);
 }
 
@@ -79,7 +79,7 @@ TEST_F(CipherSettingsTest, SettingsFile) {
         {"a value that is no key", "SERVER_KEY=" + kKey48.substr(1) + "\n", false},
     };
     for (const Case& c : cases) {
-        CipherSettings::reset();
+        CipherSettings::resetInstance();
         EXPECT_EQ(CipherSettings::loadFromFile(writeSettings(c.text)), c.loads) << c.what;
         EXPECT_EQ(CipherSettings::serverKey(), c.loads ? kKey48 : CipherSettings::developmentKey()) << c.what;
     }

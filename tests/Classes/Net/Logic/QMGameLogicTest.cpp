@@ -1,6 +1,8 @@
 #include "Classes/Net/Transport/TransportTestKit.h"
 
 #include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Navigation/QMSceneStack.h"
+#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Logic/QMCardLogic.h"
 #include "Classes/Net/Logic/QMGameLogic.h"
 #include "Classes/Net/Logic/QMQuestLogic.h"
@@ -22,8 +24,11 @@ namespace {
 using GameLogicTest = TransportTest;
 
 TEST_F(GameLogicTest, RestartClearsThePlayerAndOpensTheLoginSceneKeepingTheIdentity) {
-    int stackClears = 0;
-    QMGameLogic::setSceneStackClearer([&] { ++stackClears; });
+    struct QuestTab final : QMSceneStack {
+        SceneState getSceneState() override { return {"QuestListScene", {2}}; }
+    } questTab;
+    QMUIManager::getInstance()->pushScene(&questTab, "CardListScene", {});
+    ASSERT_TRUE(QMUIManager::getInstance()->hasStack());
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(engine::Scene::create());
     director->stepFrames(1);
@@ -45,7 +50,7 @@ TEST_F(GameLogicTest, RestartClearsThePlayerAndOpensTheLoginSceneKeepingTheIdent
 
     EXPECT_EQ(director->getRunningScene()->getName(), "LoginScene");
     EXPECT_EQ(loginScenesBuilt, 1);
-    EXPECT_EQ(stackClears, 1);
+    EXPECT_FALSE(QMUIManager::getInstance()->hasStack());
     EXPECT_EQ(player->m_BaseInfo, nullptr);
     EXPECT_EQ(player->getHero(1), nullptr);
     EXPECT_EQ(player->m_Guid, "g");
@@ -66,7 +71,7 @@ TEST_F(GameLogicTest, RestartOnAFreshProcessBuildsWhatItNeeds) {
 }
 
 TEST_F(GameLogicTest, RestartWithoutALoginSceneKeepsTheRunningSceneAndSaysSo) {
-    QMGameLogic::setLoginSceneFactory({});
+    QMUIManager::registerScreen(QMUIManager::Screen::Login, {});
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* running = engine::Scene::create();
     director->runWithScene(running);
@@ -92,7 +97,7 @@ class QuestLogicTest : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        engine::LuaEngine::reset();
+        engine::LuaEngine::resetInstance();
         ASSERT_TRUE(engine::LuaEngine::getInstance()->executeString(R"(
             seen = {}
             Quests = {
@@ -102,7 +107,7 @@ protected:
             })"));
     }
     void TearDown() override {
-        engine::LuaEngine::reset();
+        engine::LuaEngine::resetInstance();
         TransportTest::TearDown();
     }
     std::string seen() {

@@ -34,16 +34,12 @@ class TimeManagerTest : public StateTest {
 protected:
     void SetUp() override {
         StateTest::SetUp();
-        ObserverCenter::resetInstance();
-        engine::Director::reset();
         valuetest::standardTables(m_files).load(); // story and arena every 6 min, tower period 0
         m_events = std::make_unique<EventCounter>();
     }
     void TearDown() override {
         QMTimeManager::resetInstance();
         m_events.reset();
-        ObserverCenter::resetInstance();
-        engine::Director::reset();
         StateTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "support/ProcessState.h"
 #include "Classes/Battle/Value/ValueTables.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
@@ -27,12 +28,7 @@ protected:
         PlayerNetDataHelper::setDeviceClock({});
         resetAll();
     }
-    static void resetAll() {
-        PlayerNetData::resetInstance();
-        PvpNetData::resetInstance();
-        RankNetData::resetInstance();
-        QMDataManager::destroyInstance();
-    }
+    static void resetAll() { enginetest::resetProcessState(); }
 
     PlayerNetData* player() { return PlayerNetData::getInstance(); }
     PlayerNetDataHelper* helper() { return PlayerNetDataHelper::getInstance(); }

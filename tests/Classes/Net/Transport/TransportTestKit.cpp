@@ -1,6 +1,8 @@
 #include "TransportTestKit.h"
 
+#include "support/ProcessState.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "Classes/Net/Cipher/Des.h"
 #include "Classes/Net/Logic/QMCardLogic.h"
@@ -162,30 +164,14 @@ pb::ResponseMsgList replyOf(std::initializer_list<pb::ResponseMsg> responses) {
     return list;
 }
 
-void TransportTest::resetSingletons() {
-    QMServerLogic::resetInstance();
-    QMGameLogic::resetInstance();
-    QMCardLogic::resetInstance();
-    QMPvpLogic::resetInstance();
-    QMShopLogic::resetInstance();
-    QMQuestLogic::resetInstance();
-    HttpTool::resetInstance();
-    QMTimeManager::resetInstance();
-    PlayerNetData::resetInstance();
-    PvpNetData::resetInstance();
-    RankNetData::resetInstance();
-    QMDataManager::destroyInstance();
-    ObserverCenter::resetInstance();
-    engine::HttpClient::reset();
-    engine::Director::reset();
-}
+void TransportTest::resetSingletons() { enginetest::resetProcessState(); }
 
 void TransportTest::SetUp() {
     resetSingletons();
     PlayerNetDataHelper::setDeviceClock([this] { return deviceNow; });
     http()->setBackend(&backend);
     http()->setUi(&ui);
-    QMGameLogic::setLoginSceneFactory([this] {
+    QMUIManager::registerScreen(QMUIManager::Screen::Login, [this] {
         ++loginScenesBuilt;
         auto* scene = engine::Scene::create();
         scene->setName("LoginScene");
@@ -194,8 +180,8 @@ void TransportTest::SetUp() {
 }
 
 void TransportTest::TearDown() {
-    QMGameLogic::setLoginSceneFactory({});
-    QMGameLogic::setSceneStackClearer({});
+    QMUIManager::clearRegistrations();
+    QMUIManager::resetInstance();
     resetSingletons();
     PlayerNetDataHelper::setDeviceClock({});
 }

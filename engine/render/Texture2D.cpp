@@ -1,6 +1,7 @@
-#include "engine/scene/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/GpuResources.h"
 
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -16,13 +17,21 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <cstring>
+
 namespace engine {
+
+Texture2D::~Texture2D() { GpuResources::textureDestroyed(this); }
 
 bool Texture2D::initWithEncodedData(const std::string& source, const void* data, size_t size) {
     int w = 0, h = 0, channels = 0;
-    if (!data || size == 0 ||
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX) ||
         !stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &channels)) {
         logError("texture %s: not a picture", source.c_str());
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        logError("texture %s: a picture of %dx%d is refused (at most %d a side)", source.c_str(), w, h, kMaxSide);
         return false;
     }
     path_ = source;
@@ -30,6 +39,11 @@ bool Texture2D::initWithEncodedData(const std::string& source, const void* data,
     height_ = h;
     format_ = channels == 4 || channels == 2 ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
     image_ = Image();
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    encoded_ = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+    decodeFailed_ = false;
+    premultiplied_ = true;
+    ++version_;
     return true;
 }
 
@@ -42,6 +56,8 @@ bool Texture2D::initWithImage(const Image& image, PixelFormat format) {
     height_ = image.height;
     format_ = format;
     image_ = image;
+    encoded_.reset();
+    ++version_;
     return true;
 }
 
@@ -51,6 +67,8 @@ void Texture2D::initEmpty(const std::string& source, int width, int height, Pixe
     height_ = height;
     format_ = format;
     image_ = Image();
+    encoded_.reset();
+    ++version_;
 }
 
 bool Texture2D::updateWithImage(const Image& image) {
@@ -60,6 +78,36 @@ bool Texture2D::updateWithImage(const Image& image) {
         return false;
     }
     return initWithImage(image, format_);
+}
+
+const Image* Texture2D::pixels() {
+    if (!image_.empty()) return &image_;
+    if (!encoded_ || decodeFailed_) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(encoded_->data(), static_cast<int>(encoded_->size()), &w, &h, &channels, 4);
+    if (!decoded || w != width_ || h != height_) {
+        logError("texture %s: the picture does not decode (%s); it draws nothing", path_.c_str(),
+                 decoded ? "its size changed" : stbi_failure_reason());
+        if (decoded) stbi_image_free(decoded);
+        decodeFailed_ = true;
+        return nullptr;
+    }
+    image_.width = w;
+    image_.height = h;
+    image_.rgba.resize(static_cast<size_t>(w) * h * 4);
+    std::memcpy(image_.rgba.data(), decoded, image_.rgba.size());
+    stbi_image_free(decoded);
+    for (size_t i = 0; i < image_.rgba.size(); i += 4) {
+        const unsigned a = image_.rgba[i + 3];
+        for (size_t k = 0; k < 3; ++k) image_.rgba[i + k] = static_cast<uint8_t>((image_.rgba[i + k] * a + 127) / 255);
+    }
+    premultiplied_ = true;
+    return &image_;
+}
+
+void Texture2D::releaseDecodedPixels() {
+    if (encoded_) image_ = Image();
 }
 
 } // namespace engine

@@ -1,0 +1,25 @@
+#include "Classes/Battle/Hud/QMHudBuffIcon.h"
+
+#include <string>
+
+#include "engine/scene/Sprite.h"
+
+QMHudBuffIcon* QMHudBuffIcon::create(int type) {
+    return engine::makeAutoreleased<QMHudBuffIcon>([type](QMHudBuffIcon* icon) { return icon->init(type); });
+}
+
+bool QMHudBuffIcon::init(int type) {
+    if (!Node::init()) return false;
+    m_type = type;
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    if (type < 1 || type > 6) return true;
+    if (engine::Sprite* picture = engine::Sprite::create("pic/ui/buff_icon_" + std::to_string(type) + ".png")) {
+        setContentSize(picture->getContentSize());
+        picture->setPosition(
+            engine::Vec2(picture->getContentSize().width * 0.5f, picture->getContentSize().height * 0.5f));
+        addChild(picture);
+    }
+    return true;
+}

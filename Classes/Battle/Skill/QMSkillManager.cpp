@@ -1,0 +1,48 @@
+#include "Classes/Battle/Skill/QMSkillManager.h"
+
+#include "Classes/Battle/Skill/QMBaseSkill.h"
+#include "Classes/Battle/Skill/QMLuaMainSkill.h"
+#include "Classes/Battle/Skill/QMLuaSubSkill.h"
+#include "Classes/Battle/Skill/QMSkillHalo.h"
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "engine/base/Log.h"
+
+QMSkillManager* QMSkillManager::getInstance() {
+    // Built on first use, also by registrations that run before main.
+    static QMSkillManager* instance = new QMSkillManager();
+    return instance;
+}
+
+void QMSkillManager::resetInstance() { getInstance()->m_typeCreators.clear(); }
+
+// The class registrations stay (they are made once, at load time); what tests install goes.
+static const QMSingletons::Registration registration{"QMSkillManager", QMSingletons::kBattle,
+                                                     &QMSkillManager::resetInstance};
+
+void QMSkillManager::registerSkill(int id, Creator creator) { m_creators.emplace(id, std::move(creator)); }
+
+void QMSkillManager::setTypeCreator(SkillType type, TypeCreator creator) { m_typeCreators[type] = std::move(creator); }
+
+QMBaseSkill* QMSkillManager::createSkill(int id, QMUnit* owner) const {
+    if (auto it = m_creators.find(id); it != m_creators.end()) return it->second(owner);
+    const QMDataManager* data = QMDataManager::getInstance();
+    const Skill_Info* row = data->m_SkillInfo ? data->m_SkillInfo->getInfoById(id) : nullptr;
+    if (row == nullptr) {
+        engine::logError("QMSkillManager: no skill row %d", id);
+        return nullptr;
+    }
+    const auto type = static_cast<SkillType>(row->skillType);
+    if (auto it = m_typeCreators.find(type); it != m_typeCreators.end()) return it->second(id, owner);
+    switch (type) {
+        case SkillType::Main: return QMLuaMainSkill::create(id, owner);
+        case SkillType::Sub: return QMLuaSubSkill::create(id, owner);
+        case SkillType::Passive: return QMPossiveSkill::create(id, owner);
+        case SkillType::Halo: return QMSkillHalo::create(id, owner);
+        default: return nullptr;
+    }
+}
+
+QMSkillFactory::QMSkillFactory(int id, QMSkillManager::Creator creator) {
+    QMSkillManager::getInstance()->registerSkill(id, std::move(creator));
+}

@@ -1,0 +1,12 @@
+// The game's app-init entry point. It lives at the top of the game's layers
+// because it wires them: the screens are registered with the navigator before
+// the application object exists, so launching finds its start scene.
+
+#include "Classes/Foundation/App/QMAppDelegate.h"
+#include "Classes/Screens/QMScreenCatalog.h"
+#include "engine/app/Application.h"
+
+extern "C" void quillmere_app_init() {
+    QMScreenCatalog::install();
+    QMAppDelegate::installInstance();
+}

@@ -1,0 +1,81 @@
+// Handles to battle objects and the blackboard's one sweep: a handle answers null once its
+// object is freed, also when the slot is reused; the sweep takes destroyed entities off the
+// field and out of every list, and drops entries already freed.
+
+#include <gtest/gtest.h>
+
+#include "Classes/Battle/Handle/QMHandle.h"
+#include "Classes/Battle/State/QMGameState.h"
+#include "Classes/Battle/Unit/QMUnit.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace {
+class HandleTest : public ::testing::Test {
+protected:
+    void SetUp() override { QMGameState::resetInstance(); }
+    void TearDown() override {
+        QMGameState::resetInstance();
+        engine::AutoreleasePool::instance().drain();
+    }
+    static QMUnit* unit() {
+        auto* u = new QMUnit();
+        u->init("", "");
+        u->autorelease();
+        return u;
+    }
+};
+
+TEST_F(HandleTest, AFreedObjectIsNeverAnsweredEvenWhenItsSlotIsReused) {
+    QMHandle<QMUnit> first;
+    {
+        engine::RefPtr<QMUnit> a = unit();
+        first = a.get();
+        EXPECT_EQ(first.get(), a.get());
+        engine::AutoreleasePool::instance().drain();
+        EXPECT_EQ(first.get(), a.get()); // still held
+    }
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_TRUE(first.isSet());
+    // The next object takes the freed slot; the old handle must not see it.
+    engine::RefPtr<QMUnit> b = unit();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_NE(QMHandle<QMUnit>(b.get()), first);
+    EXPECT_EQ(QMHandle<QMUnit>().get(), nullptr);
+}
+
+TEST_F(HandleTest, SweepTakesDestroyedEntitiesOffTheFieldAndOutOfEveryList) {
+    engine::RefPtr<engine::Node> field = engine::Node::create();
+    QMGameState* state = QMGameState::getInstance();
+    QMUnit* hero = unit();
+    QMUnit* dying = unit();
+    QMUnit* enemy = unit();
+    QMUnit* bulletLike = unit();
+    for (QMUnit* u : {hero, dying, enemy, bulletLike}) field->addChild(u);
+    state->heroes = {hero, dying};
+    state->enemies = {enemy, dying};
+    state->bullets = {bulletLike};
+    QMHandle<QMUnit> watched = dying;
+    engine::AutoreleasePool::instance().drain();
+
+    dying->destroy();
+    bulletLike->destroy();
+    EXPECT_EQ(state->sweep(), 3u);
+    engine::AutoreleasePool::instance().drain();
+
+    EXPECT_EQ(watched.get(), nullptr); // off the field, nothing held it: freed
+    EXPECT_EQ(state->liveHeroes(), std::vector<QMUnit*>{hero});
+    EXPECT_EQ(state->liveEnemies(), std::vector<QMUnit*>{enemy});
+    EXPECT_TRUE(state->bullets.empty());
+    EXPECT_EQ(field->getChildrenCount(), 2u);
+
+    // An object freed by other means leaves its list at the next sweep.
+    field->removeChild(enemy);
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(state->enemies.size(), 1u);
+    EXPECT_TRUE(state->liveEnemies().empty());
+    EXPECT_EQ(state->sweep(), 1u);
+    EXPECT_TRUE(state->enemies.empty());
+}
+} // namespace
