@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     engine::FileUtils::getInstance()->purgeCachedEntries();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("fuzz.plist", "pic/small.png");
-    engine::SpriteFrameCache::reset();
+    engine::SpriteFrameCache::resetInstance();
     if (engine::ParticleSystem* particles = engine::ParticleSystem::create("fuzz.plist")) {
         fuzzsupport::headlessScene()->addChild(particles);
         engine::Director::getInstance()->stepFrames(2);

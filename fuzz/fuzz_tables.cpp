@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::FileUtils::getInstance()->purgeCachedEntries();
     QMRandom::seed(1);
     loads()[pick](*QMDataManager::getInstance());
-    QMDataManager::destroyInstance();
+    QMDataManager::resetInstance();
     return 0;
 }

@@ -85,10 +85,10 @@ void tmxSeeds() {
     }
     put("tmx", "csv.tmx", head + R"(<data encoding="csv">1,0,2,0,2147483651,0</data>)" + tail);
     put("tmx", "base64.tmx", head + "<data encoding=\"base64\">" + base64(raw) + "</data>" + tail);
-    put("tmx", "zlib.tmx", head + "<data encoding=\"base64\" compression=\"zlib\">" + base64(deflate(raw, false)) +
-                               "</data>" + tail);
-    put("tmx", "gzip.tmx", head + "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflate(raw, true)) +
-                               "</data>" + tail);
+    put("tmx", "zlib.tmx",
+        head + "<data encoding=\"base64\" compression=\"zlib\">" + base64(deflate(raw, false)) + "</data>" + tail);
+    put("tmx", "gzip.tmx",
+        head + "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflate(raw, true)) + "</data>" + tail);
     put("tmx", "tiles.tmx",
         head + R"(<data><tile gid="1"/><tile/><tile gid="2"/><tile/><tile gid="3"/><tile/></data>)" + tail);
 }
@@ -156,10 +156,11 @@ void protocolSeeds(const std::string& assets) {
             put("reply", name, std::string(1, char(id)) + std::string(1, '\0') + reply.SerializeAsString());
         }
     }
-    put("reply", "2001", std::string(1, char(11)) + std::string(1, '\0') +
-                             game.errorReply(11, 2001, "测试错误码 2001").SerializeAsString());
-    put("reply", "3001", std::string(1, char(9)) + std::string(1, '\1') +
-                             game.errorReply(9, 3001, "登录已失效").SerializeAsString());
+    put("reply", "2001",
+        std::string(1, char(11)) + std::string(1, '\0') +
+            game.errorReply(11, 2001, "测试错误码 2001").SerializeAsString());
+    put("reply", "3001",
+        std::string(1, char(9)) + std::string(1, '\1') + game.errorReply(9, 3001, "登录已失效").SerializeAsString());
 
     devserver::DataArchive archive;
     if (archive.build(data.tableFiles())) put("zip", "sd.zip", archive.bytes());
@@ -201,14 +202,37 @@ int main(int argc, char** argv) {
 
     // Each table's file behind the byte that picks its table (fuzz_tables.cpp's order).
     const std::vector<std::vector<const char*>> tables = {
-        {"SD_Hero.json"}, {"SD_Enemy.json"}, {"SD_Bullet.json"}, {"SD_Skill.json"}, {"SD_StageA.json", "SD_StageB.json"},
-        {"SD_StageWave.json"}, {"SD_StageDungeon.json"}, {"SD_Aoe.json"}, {"SD_Equip.json"},
-        {"SD_ChapterA.json", "SD_ChapterB.json"}, {"SD_StageReward.json"}, {"SD_Sound.json"}, {"Tips.txt"},
-        {"SD_Guide.json"}, {"SD_ForbiddenWord.json"}, {"SD_RoleAni.json"}, {"SD_Gift.json"},
-        {"SD_StageEnemyConfig.json"}, {"SD_PayCode.json"}, {"SD_GameConfig.json"}, {"SD_GashProb.json"},
-        {"SD_EquipEnhance.json"}, {"SD_Quest.json"}, {"SD_ItemSelectSet.json"}, {"SD_PlayerLevelConfig.json"},
-        {"SD_SpecialItem.json"}, {"SD_PreLoad_Plist.json", "SD_PreLoad_Spine.json", "SD_PreLoad_Sound.json"},
-        {"SD_TowerLayer.json"}, {"SD_TowerHero.json"}, {"SD_VipConfig.json"}, {"SD_HeroLevelEnhance.json"},
+        {"SD_Hero.json"},
+        {"SD_Enemy.json"},
+        {"SD_Bullet.json"},
+        {"SD_Skill.json"},
+        {"SD_StageA.json", "SD_StageB.json"},
+        {"SD_StageWave.json"},
+        {"SD_StageDungeon.json"},
+        {"SD_Aoe.json"},
+        {"SD_Equip.json"},
+        {"SD_ChapterA.json", "SD_ChapterB.json"},
+        {"SD_StageReward.json"},
+        {"SD_Sound.json"},
+        {"Tips.txt"},
+        {"SD_Guide.json"},
+        {"SD_ForbiddenWord.json"},
+        {"SD_RoleAni.json"},
+        {"SD_Gift.json"},
+        {"SD_StageEnemyConfig.json"},
+        {"SD_PayCode.json"},
+        {"SD_GameConfig.json"},
+        {"SD_GashProb.json"},
+        {"SD_EquipEnhance.json"},
+        {"SD_Quest.json"},
+        {"SD_ItemSelectSet.json"},
+        {"SD_PlayerLevelConfig.json"},
+        {"SD_SpecialItem.json"},
+        {"SD_PreLoad_Plist.json", "SD_PreLoad_Spine.json", "SD_PreLoad_Sound.json"},
+        {"SD_TowerLayer.json"},
+        {"SD_TowerHero.json"},
+        {"SD_VipConfig.json"},
+        {"SD_HeroLevelEnhance.json"},
     };
     for (size_t i = 0; i < tables.size(); ++i) {
         for (const char* name : tables[i]) {
@@ -218,12 +242,23 @@ int main(int argc, char** argv) {
     }
 
     // Descriptions of the skill table for the formatter, the evaluator and the rich text.
-    const std::vector<std::string> texts = {
-        "造成{%.0f:H_atk*P1/100}点伤害，持续{%.1f:P2}秒", "{%d:P1}", "{%%%.2f%%:P1*100}", "{%-8.3e|:1/3}",
-        "{%.1f:(P1+P2)*H_atk-P3/0}", "{#FF0000|红色}普通{hh}{#00ff00|绿}", "[{\"mainType\":5,\"subType\":1,\"count\":100}]",
-        "1;2;30", "1:10,2:20", "12.5,40", "#A0B0C0", "((1+2)*3-4)/5", "-3*-(2+)", "1e30*1e30"};
+    const std::vector<std::string> texts = {"造成{%.0f:H_atk*P1/100}点伤害，持续{%.1f:P2}秒",
+                                            "{%d:P1}",
+                                            "{%%%.2f%%:P1*100}",
+                                            "{%-8.3e|:1/3}",
+                                            "{%.1f:(P1+P2)*H_atk-P3/0}",
+                                            "{#FF0000|红色}普通{hh}{#00ff00|绿}",
+                                            "[{\"mainType\":5,\"subType\":1,\"count\":100}]",
+                                            "1;2;30",
+                                            "1:10,2:20",
+                                            "12.5,40",
+                                            "#A0B0C0",
+                                            "((1+2)*3-4)/5",
+                                            "-3*-(2+)",
+                                            "1e30*1e30"};
     for (size_t i = 0; i < texts.size(); ++i) {
-        for (const char* target : {"skilldesc", "expression", "richtext", "codec"}) put(target, std::to_string(i), texts[i]);
+        for (const char* target : {"skilldesc", "expression", "richtext", "codec"})
+            put(target, std::to_string(i), texts[i]);
     }
     put("codec", "base64", "5Lit5paHIGJhc2U2NA==");
     put("codec", "lines", "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3\r\nODk=");
