@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "Classes/Data/QMDataManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 

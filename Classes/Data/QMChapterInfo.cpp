@@ -1,6 +1,6 @@
 #include "Classes/Data/QMChapterInfo.h"
 
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMFieldText.h"
 
 namespace {
 const QMRecordLayout<Chapter_Info> kLayout{
@@ -15,7 +15,7 @@ const QMRecordLayout<Chapter_Info> kLayout{
 QMChapterFile::QMChapterFile(std::string path) : QMKeyedTable(std::move(path), kLayout) {}
 
 bool QMChapterFile::readExtra(const rapidjson::Value& row, Chapter_Info& record, const QMRowContext&) {
-    record.reward = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
+    record.reward = QMFieldText::rewards(QMTableReader::getText(row, "reward"));
     return true;
 }
 

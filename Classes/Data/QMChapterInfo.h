@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/Data/QMKeyedTable.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 
 struct Chapter_Info {
     int id = 0;

@@ -2,7 +2,7 @@
 
 #include "Classes/Foundation/Tools/Constant.h"
 #include "engine/platform/UserDefault.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 QMDataManager* g_instance = nullptr;

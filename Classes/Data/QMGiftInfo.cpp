@@ -1,6 +1,6 @@
 #include "Classes/Data/QMGiftInfo.h"
 
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMFieldText.h"
 
 namespace {
 const QMRecordLayout<Gift_Info> kLayout{
@@ -14,6 +14,6 @@ const QMRecordLayout<Gift_Info> kLayout{
 QMGiftInfo::QMGiftInfo() : QMKeyedTable("data/SD_Gift.json", kLayout) {}
 
 bool QMGiftInfo::readExtra(const rapidjson::Value& row, Gift_Info& record, const QMRowContext&) {
-    record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
+    record.rewards = QMFieldText::rewards(QMTableReader::getText(row, "reward"));
     return true;
 }

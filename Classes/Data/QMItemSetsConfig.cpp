@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/base/NumberCast.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes/Data/QMGroupedRows.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 
 struct ItemSetConfig {
     Reward item; // mainType "itemType", subType "itemSubType", count "num"

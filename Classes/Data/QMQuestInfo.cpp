@@ -1,6 +1,6 @@
 #include "Classes/Data/QMQuestInfo.h"
 
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMFieldText.h"
 
 namespace {
 const QMRecordLayout<Quest_Info> kLayout{
@@ -27,7 +27,7 @@ bool QMQuestInfo::readExtra(const rapidjson::Value& row, Quest_Info& record, con
         }
     }
 
-    record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "reward"));
+    record.rewards = QMFieldText::rewards(QMTableReader::getText(row, "reward"));
 
     rapidjson::Document doc;
     got = QMTableReader::readEmbedded(row, "jumpTarget", QMTableReader::Shape::Object, ctx, doc);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Classes/Data/QMKeyedTable.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 
 struct Quest_Info {
     int id = 0;

@@ -6,13 +6,13 @@
 
 #include <rapidjson/error/en.h>
 
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMNumbers.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
 
-int clampToInt(double value) { return VornTools::truncateToInt(value); }
+int clampToInt(double value) { return QMNumbers::truncateToInt(value); }
 
 const rapidjson::Value* member(const rapidjson::Value& row, const char* key) {
     if (!row.IsObject()) return nullptr;

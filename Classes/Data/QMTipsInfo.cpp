@@ -1,8 +1,8 @@
 #include "Classes/Data/QMTipsInfo.h"
 
 #include "Classes/Data/QMTableReader.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMRandom.h"
+#include "Classes/Data/QMFieldText.h"
 #include "engine/base/Log.h"
 
 bool QMTipsInfo::ReadWaveInfoFromText(const std::string& path) {
@@ -12,7 +12,7 @@ bool QMTipsInfo::ReadWaveInfoFromText(const std::string& path) {
         engine::logWarning("%s: missing or empty, no tips", path.c_str());
         return false;
     }
-    m_tips = VornTools::SpliteString(text, "\n");
+    m_tips = QMFieldText::split(text, "\n");
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "Classes/Data/QMTowerLayerInfo.h"
 
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMFieldText.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -12,7 +12,7 @@ const QMRecordLayout<TowerLayer_Info> kLayout{
 QMTowerLayerInfo::QMTowerLayerInfo() : QMListTable("data/SD_TowerLayer.json", kLayout) {}
 
 bool QMTowerLayerInfo::readExtra(const rapidjson::Value& row, TowerLayer_Info& record, const QMRowContext& ctx) {
-    record.rewards = VornTools::string2Rewards(QMTableReader::getText(row, "rewards"));
+    record.rewards = QMFieldText::rewards(QMTableReader::getText(row, "rewards"));
     // Floors are found by position, so a floor with a broken defender list is
     // kept (without defenders) rather than shifting every floor above it.
     rapidjson::Document doc;

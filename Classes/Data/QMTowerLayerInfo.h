@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Classes/Data/QMListTable.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 
 struct TowerLayer_Info {
     int id = 0;

@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/ProtectedStore.h"
 #include "engine/platform/UserDefault.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <utility>
 

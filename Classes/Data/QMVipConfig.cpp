@@ -1,6 +1,6 @@
 #include "Classes/Data/QMVipConfig.h"
 
-#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Data/QMFieldText.h"
 
 namespace {
 const QMRecordLayout<Vip_Info> kLayout{
@@ -12,8 +12,8 @@ const QMRecordLayout<Vip_Info> kLayout{
 QMVipConfig::QMVipConfig() : QMListTable("data/SD_VipConfig.json", kLayout) {}
 
 bool QMVipConfig::readExtra(const rapidjson::Value& row, Vip_Info& record, const QMRowContext&) {
-    record.giftRewards = VornTools::string2Rewards(QMTableReader::getText(row, "giftRewards"));
-    record.descParts = VornTools::string2RichText(QMTableReader::getText(row, "desc"));
+    record.giftRewards = QMFieldText::rewards(QMTableReader::getText(row, "giftRewards"));
+    record.descParts = QMFieldText::richText(QMTableReader::getText(row, "desc"));
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Classes/Data/QMListTable.h"
-#include "Classes/Foundation/Tools/Reward.h"
-#include "Classes/Foundation/Tools/RichTextPart.h"
+#include "Classes/Data/Reward.h"
+#include "Classes/Data/RichTextPart.h"
 
 struct Vip_Info {
     int level = 0;

@@ -302,6 +302,11 @@ def main():
         write(name, boxed(w * len(chars), h, fill))
     for name, (w, h, fill) in sorted(PICTURES.items()):
         write(name, boxed(w, h, fill))
+    # Portraits of the battle's heroes and enemies (skill buttons, boss bar).
+    for table, fill in (("SD_Hero.json", (90, 140, 220, 255)), ("SD_Enemy.json", (200, 90, 90, 255))):
+        with open(os.path.join(ROOT, "data", table), encoding="utf-8") as f:
+            for row in json.load(f):
+                write("pic/icon/icon_%d.png" % row["id"], boxed(64, 64, fill))
 
 
 if __name__ == "__main__":

@@ -23,6 +23,8 @@ FRAMES = {
     "c_rmb.png": (30, 30, (200, 40, 40, 255)),
     "c_gold.png": (30, 30, (230, 190, 40, 255)),
     "c_gem.png": (30, 30, (80, 180, 230, 255)),
+    "c_coin.png": (30, 30, (230, 190, 40, 255)),
+    "p_honor_coin.png": (30, 30, (180, 80, 200, 255)),
     # Buttons, normal / pressed / disabled.
     "c_btn_green2.png": (125, 70, GREEN),
     "c_btn_green2_p.png": (125, 70, (50, 110, 40, 255)),

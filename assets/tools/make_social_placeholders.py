@@ -37,6 +37,12 @@ def main():
     for pay_code in (100001, 100002, 100003, 100004, 100008):
         write_png("pic/icon/icon_%d.png" % pay_code, 100, 100, (80, 160 + pay_code % 7 * 10, 220, 255))
     write_png("spine/ui/npc_chongzhi.png", 64, 96, (200, 120, 160, 255))
+    # Goods shop: page dots, the card back, the sold-out mark and the arena shopkeeper.
+    write_png("pic/ui/page_bg.png", 24, 24, (60, 60, 60, 255))
+    write_png("pic/ui/page_flag.png", 24, 24, (240, 200, 80, 255))
+    write_png("pic/shop/card_back.png", 120, 120, (90, 60, 120, 255))
+    write_png("pic/shop/soldout.png", 120, 60, (160, 40, 40, 200))
+    write_png("spine/ui/npc_pvp_shop.png", 64, 96, (120, 120, 200, 255))
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Classes/Battle/Collider/QMCollider.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 QMColliderManager* s_instance = nullptr;

@@ -5,7 +5,7 @@
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
 #include "Classes/Battle/Skill/QMSkillHalo.h"
 #include "Classes/Data/QMDataManager.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 #include "engine/base/Log.h"
 
 QMSkillManager* QMSkillManager::getInstance() {

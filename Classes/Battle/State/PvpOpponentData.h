@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 
 namespace VevovOveDede::HttpMessage {
 class PBHero;

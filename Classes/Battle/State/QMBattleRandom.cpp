@@ -1,6 +1,6 @@
 #include "Classes/Battle/State/QMBattleRandom.h"
 
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 
 namespace {
 // Runs one step of the game generator on `state`, leaving the game's own state as it was.

@@ -1,5 +1,5 @@
 #include "Classes/Battle/State/QMGameState.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "Classes/Battle/State/PveKind.h"
 #include "Classes/Battle/State/PvpKind.h"
 #include "Classes/Battle/State/PvpOpponentData.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 #include "Classes/Proto/GameEnums.h"
 
 class QMUnit;

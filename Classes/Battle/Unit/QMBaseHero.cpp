@@ -8,7 +8,7 @@
 #include "Classes/Battle/Skill/QMLuaMainSkill.h"
 #include "Classes/Battle/Skill/QMSkillManager.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/LocalEventPayloads.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Classes/Battle/Value/QMHeroValue.h"
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Battle/State/QMGameState.h"

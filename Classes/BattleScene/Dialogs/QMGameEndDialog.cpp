@@ -1,7 +1,7 @@
 #include "Classes/BattleScene/Dialogs/QMGameEndDialog.h"
 
 #include "Classes/Battle/State/QMGameState.h"
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/BattleScene/Dialogs/QMBattleExit.h"
 #include "Classes/BattleScene/Dialogs/QMGameLevelUpDialog.h"
 #include "Classes/Foundation/Event/LocalEvent.h"

@@ -1,6 +1,6 @@
 #include "Classes/BattleScene/Dialogs/QMGameLevelUpDialog.h"
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"

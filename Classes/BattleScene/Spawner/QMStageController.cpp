@@ -63,7 +63,8 @@ void QMStageController::update(float dt) {
     if (m_groupTimer > 0.0f) {
         m_groupTimer -= dt;
         // With no enemy on the field the next group comes at once.
-        if (QMGameState::getInstance()->enemies.empty()) m_groupTimer = 0.0f;
+        const bool occupied = fieldQuery_ ? fieldQuery_() : !QMGameState::getInstance()->enemies.empty();
+        if (!occupied) m_groupTimer = 0.0f;
     }
     if (m_groupTimer > 0.0f) return;
 

@@ -30,6 +30,7 @@
 
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     void pauseStage();
     void resumeStage();
     void setWaves(const std::vector<int>& waves) { m_waves = waves; }
+    // Whether enemies stand on the field; by default the battle state's enemy
+    // list is not empty. Tests stand in for the field with their own.
+    void setFieldQuery(std::function<bool()> query) { fieldQuery_ = std::move(query); }
 
     // After a wave has spawned completely, the 1-based number of that wave.
     int getWaveIndex() const { return m_waveIndex; }
@@ -81,5 +85,6 @@ private:
     float m_groupTimer = 0.0f;
     float m_bossPending = 0.0f;
     int pauseDepth_ = 0;
+    std::function<bool()> fieldQuery_;
     bool started_ = false;
 };

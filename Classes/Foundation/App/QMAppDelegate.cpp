@@ -1,13 +1,13 @@
 #include "Classes/Foundation/App/QMAppDelegate.h"
 
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/lua/LuaEngine.h"
 #include "engine/scene/Scene.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <memory>
 

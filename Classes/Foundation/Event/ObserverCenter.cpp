@@ -1,5 +1,5 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 

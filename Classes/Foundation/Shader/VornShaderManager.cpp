@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <utility>
 

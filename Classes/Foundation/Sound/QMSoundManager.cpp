@@ -5,7 +5,7 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/platform/UserDefault.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <utility>
 

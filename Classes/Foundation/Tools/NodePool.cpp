@@ -1,7 +1,7 @@
 #include "Classes/Foundation/Tools/NodePool.h"
 
 #include "engine/base/Log.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/skeleton/SkeletonJson.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 

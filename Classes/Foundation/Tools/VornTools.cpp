@@ -10,8 +10,10 @@
 
 #include <rapidjson/document.h>
 
-#include "Classes/Battle/Value/QMHeroValue.h"
 #include "Classes/Data/QMDataManager.h"
+#include "Classes/Data/QMFieldText.h"
+#include "Classes/Data/QMNumbers.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/QMExpression.h"
 #include "Classes/Foundation/Tools/QMSkillDescFormatter.h"
@@ -25,20 +27,6 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-
-int memberInt(const rapidjson::Value& object, const char* key) {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd() || !it->value.IsNumber()) return 0;
-    return it->value.IsInt() ? it->value.GetInt() : engine::saturatingIntFromFile(it->value.GetDouble(), key);
-}
-
-Reward rewardFrom(const rapidjson::Value& object) {
-    Reward r;
-    r.mainType = memberInt(object, "mainType");
-    r.subType = memberInt(object, "subType");
-    r.count = memberInt(object, "count");
-    return r;
-}
 
 std::string formatUnits(int value, const char* tenThousand, const char* hundredMillion) {
     const char* suffix = "";
@@ -88,15 +76,7 @@ VornTools::ToastHook& toastHook() {
 } // namespace
 
 std::vector<std::string> VornTools::SpliteString(std::string text, std::string delimiters) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of(delimiters, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return QMFieldText::split(text, delimiters);
 }
 
 std::string VornTools::Replace(const std::string& text, const std::string& from, const std::string& to) {
@@ -117,84 +97,15 @@ std::string VornTools::vectorToString(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-int VornTools::hexstring2Int(const std::string& text) {
-    uint32_t result = 0;
-    for (char c : text) {
-        result <<= 4;
-        if (c >= '0' && c <= '9')
-            result += uint32_t(c - '0');
-        else if (c >= 'A' && c <= 'Z')
-            result += uint32_t(c - 55);
-        else if (c >= 'a' && c <= 'z')
-            result += uint32_t(c - 87);
-    }
-    return int(result);
-}
+int VornTools::hexstring2Int(const std::string& text) { return QMFieldText::hexToInt(text); }
 
-engine::Color3B VornTools::string2Color3B(const std::string& text) {
-    auto component = [&](size_t pos) -> uint8_t {
-        if (pos >= text.size()) return 0;
-        return uint8_t(hexstring2Int(text.substr(pos, 2)) & 0xFF);
-    };
-    return engine::Color3B(component(1), component(3), component(5));
-}
+engine::Color3B VornTools::string2Color3B(const std::string& text) { return QMFieldText::color3B(text); }
 
-std::vector<RichTextPart> VornTools::string2RichText(const std::string& text) {
-    std::vector<RichTextPart> parts;
-    std::string run;
-    auto flushRun = [&] {
-        if (!run.empty()) parts.push_back({RichTextPart::Text, run, engine::Color3B::WHITE});
-        run.clear();
-    };
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] != '{') {
-            run += text[i++];
-            continue;
-        }
-        size_t close = text.find('}', i + 1);
-        if (close == std::string::npos) {
-            // An unclosed brace is shown as it stands.
-            run.append(text, i, std::string::npos);
-            break;
-        }
-        flushRun();
-        std::string markup = text.substr(i + 1, close - i - 1);
-        if (markup == "hh") {
-            parts.push_back({RichTextPart::LineBreak, "", engine::Color3B::WHITE});
-        } else if (!markup.empty()) {
-            auto pieces = SpliteString(markup, "|");
-            if (pieces.size() >= 2) parts.push_back({RichTextPart::Text, pieces[1], string2Color3B(pieces[0])});
-        }
-        i = close + 1;
-    }
-    flushRun();
-    return parts;
-}
+std::vector<RichTextPart> VornTools::string2RichText(const std::string& text) { return QMFieldText::richText(text); }
 
-std::vector<Reward> VornTools::string2Rewards(const std::string& json) {
-    std::vector<Reward> rewards;
-    if (json.empty()) return rewards;
-    rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsArray()) {
-        engine::logError("reward list is not a JSON array: %s", json.c_str());
-        return rewards;
-    }
-    for (const auto& item : doc.GetArray()) {
-        if (item.IsObject()) rewards.push_back(rewardFrom(item));
-    }
-    return rewards;
-}
+std::vector<Reward> VornTools::string2Rewards(const std::string& json) { return QMFieldText::rewards(json); }
 
-Reward VornTools::string2Reward(const std::string& json) {
-    Reward reward;
-    reward.mainType = 1;
-    rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return reward;
-    return rewardFrom(doc);
-}
+Reward VornTools::string2Reward(const std::string& json) { return QMFieldText::reward(json); }
 
 std::vector<int> VornTools::stringToVectorInt(const std::string& text) {
     std::vector<int> values;
@@ -257,28 +168,11 @@ bool VornTools::timeOverTimePoint(int last, int now, std::vector<int> points) {
     return false;
 }
 
-int VornTools::getNumLength(int value) {
-    unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)(long long)value : (unsigned long long)value;
-    int length = 1;
-    while (magnitude >= 10) {
-        magnitude /= 10;
-        ++length;
-    }
-    return length;
-}
+int VornTools::getNumLength(int value) { return QMNumbers::digitCount(value); }
 
-int VornTools::roundInt(int value, int digits) {
-    const int length = getNumLength(value);
-    if (length <= digits) return value;
-    const float p = std::pow(10.0f, float(length - digits));
-    const float rounded = std::round(float(value) / p) * p;
-    // Rounding up near the int limits leaves the int range.
-    if (rounded >= 2147483647.0f) return 2147483647;
-    if (rounded <= -2147483648.0f) return -2147483647 - 1;
-    return int(rounded);
-}
+int VornTools::roundInt(int value, int digits) { return QMNumbers::roundInt(value, digits); }
 
-int VornTools::truncateToInt(double value) { return engine::saturatingInt(value); }
+int VornTools::truncateToInt(double value) { return QMNumbers::truncateToInt(value); }
 
 float VornTools::cal(const std::string& expression) { return QMExpression::evaluate(expression); }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Foundation/Tools/Reward.h"
-#include "Classes/Foundation/Tools/RichTextPart.h"
+#include "Classes/Data/Reward.h"
+#include "Classes/Data/RichTextPart.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"

@@ -4,7 +4,7 @@
 // parent.
 #include "engine/scene/Layer.h"
 
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 //
 // Main thread only.
 
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 #include "engine/scene/Node.h"
 
 #include <string>

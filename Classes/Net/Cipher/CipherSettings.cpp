@@ -2,7 +2,7 @@
 
 #include "Classes/Net/Cipher/Des.h"
 #include "engine/base/Log.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/Logic/LogicSingleton.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 QMCardLogic* QMCardLogic::getInstance() { return LogicSingleton<QMCardLogic>::get(); }
 

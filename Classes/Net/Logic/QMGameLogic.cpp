@@ -11,7 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 QMGameLogic* QMGameLogic::getInstance() { return LogicSingleton<QMGameLogic>::get(); }
 

@@ -1,7 +1,7 @@
 #include "Classes/Net/Logic/QMPvpLogic.h"
 
 #include "Classes/Net/Logic/LogicSingleton.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 QMPvpLogic* QMPvpLogic::getInstance() { return LogicSingleton<QMPvpLogic>::get(); }
 

@@ -2,7 +2,7 @@
 
 #include "Classes/Net/Logic/LogicSingleton.h"
 #include "engine/platform/lua/LuaEngine.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 QMQuestLogic* QMQuestLogic::getInstance() { return LogicSingleton<QMQuestLogic>::get(); }
 

@@ -13,58 +13,13 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "message.pb.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <map>
 
 namespace pb = VevovOveDede::HttpMessage;
 
 namespace {
-
-using Handler = void (QMServerLogic::*)(const QMHttpResponse&);
-
-struct Registration {
-    int responseId;
-    Handler handler;
-};
-
-// Every observed id with its handler: registered and removed from this one list.
-constexpr Registration kRegistrations[] = {
-    {5, &QMServerLogic::onReqEnterServerCallback},
-    {8, &QMServerLogic::onReqGetUserCurrencyCallback},
-    {9, &QMServerLogic::onReqGetUserPowerCallback},
-    {10, &QMServerLogic::onReqGetUserDailyLimitCallback},
-    {11, &QMServerLogic::onReqGetUserHeroCallback},
-    {12, &QMServerLogic::onReqGetUserHeroFragCallback},
-    {13, &QMServerLogic::onReqGetUserEquipCallback},
-    {14, &QMServerLogic::onReqGetUserItemCallback},
-    {15, &QMServerLogic::onReqGetUserTeamCallback},
-    {16, &QMServerLogic::onReqGetUserChapterBoxCallback},
-    {17, &QMServerLogic::onReqGetUserStageRecordCallback},
-    {18, &QMServerLogic::onReqGetUserQuestCallback},
-    {19, &QMServerLogic::onReqGetUserShopInfoCallback},
-    {20, &QMServerLogic::onReqGetUserTimeRecordCallback},
-    {21, &QMServerLogic::onReqGetUserGameRecordCallback},
-    {22, &QMServerLogic::onReqGetUserEventRecordCallback},
-    {31, &QMServerLogic::onReqPvpRecord},
-    {30, &QMServerLogic::onReqGetPvpList},
-    {103, &QMServerLogic::OnReqUserBaseInfoCallback},
-    {102, &QMServerLogic::onReqHasNewPvp},
-    {41, &QMServerLogic::onReqClearHeroNew},
-    {35, &QMServerLogic::onReqHeroLevelUp},
-    {36, &QMServerLogic::onReqHeroStarUp},
-    {37, &QMServerLogic::onReqHeroSkillLevelUp},
-    {38, &QMServerLogic::onReqChangeEquip},
-    {39, &QMServerLogic::onReqAutoEquip},
-    {43, &QMServerLogic::onReqEnhanceEquip},
-    {42, &QMServerLogic::onReqLockEquip},
-    {47, &QMServerLogic::onReqRefreshShop},
-    {48, &QMServerLogic::onReqShopBuy},
-    {52, &QMServerLogic::onReqRankList},
-    {56, &QMServerLogic::onReqUserLoginServerCallback},
-    {57, &QMServerLogic::onReqAllServerListCallback},
-    {58, &QMServerLogic::onReqBigServerListCallback},
-};
 
 constexpr int kServerLogicPriority = -1;
 
@@ -121,6 +76,396 @@ std::map<int, std::string> ordered(const Map& equips) {
 
 } // namespace
 
+// Every reply the logic applies, in the order of registration: one row each.
+// A reply of a new screen is a new row here (and nothing else): the row's
+// response id is observed, and its function is what the reply does.
+const QMServerLogic::Reply QMServerLogic::kReplies[] = {
+    {5, "onReqEnterServerCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqEnterServerData>(response);
+        if (!reply) {
+            return;
+        }
+        replaceBaseInfo(reply->has_userinfo() ? &reply->userinfo() : nullptr);
+        player()->m_Cookie = reply->cookie();
+        logic.sendGetInfoRequests();
+     }},
+    {8, "onReqGetUserCurrencyCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& { return r.currencies(); };
+        if (replaceFromReply<pb::OnReqGetUserCurrencyData>(response, &PlayerNetData::clearCurrency,
+                                                           &PlayerNetData::m_Currencies, records, byType)) {
+            logic.fetched(response);
+        }
+     }},
+    {9, "onReqGetUserPowerCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserPowerData& r) -> const auto& { return r.powers(); };
+        if (replaceFromReply<pb::OnReqGetUserPowerData>(response, &PlayerNetData::clearPower, &PlayerNetData::m_Powers,
+                                                        records, byType)) {
+            logic.fetched(response);
+        }
+     }},
+    {10, "onReqGetUserDailyLimitCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& { return r.limits(); };
+        if (replaceFromReply<pb::OnReqGetUserDailyLimitData>(response, &PlayerNetData::clearDailyLimit,
+                                                             &PlayerNetData::m_DailyLimits, records, byType)) {
+            logic.fetched(response);
+        }
+     }},
+    {11, "onReqGetUserHeroCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserHeroData& r) -> const auto& { return r.heroes(); };
+        if (replaceFromReply<pb::OnReqGetUserHeroData>(response, &PlayerNetData::clearHero, &PlayerNetData::m_Heroes,
+                                                       records, byHeroId)) {
+            logic.fetched(response);
+        }
+     }},
+    {12, "onReqGetUserHeroFragCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& { return r.frages(); };
+        if (replaceFromReply<pb::OnReqGetUserHeroFragData>(response, &PlayerNetData::clearFrag, &PlayerNetData::m_Frags,
+                                                           records, byHeroId)) {
+            logic.fetched(response);
+        }
+     }},
+    {13, "onReqGetUserEquipCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserEquipData& r) -> const auto& { return r.equips(); };
+        if (replaceFromReply<pb::OnReqGetUserEquipData>(response, &PlayerNetData::clearEquip, &PlayerNetData::m_Equips,
+                                                        records, [](const auto& r) { return r.uid(); })) {
+            logic.fetched(response);
+        }
+     }},
+    {14, "onReqGetUserItemCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserItemData& r) -> const auto& { return r.items(); };
+        if (replaceFromReply<pb::OnReqGetUserItemData>(response, &PlayerNetData::clearSpecialTiem,
+                                                       &PlayerNetData::m_SpecialItems, records,
+                                                       [](const auto& r) { return r.itemid(); })) {
+            logic.fetched(response);
+        }
+     }},
+    {15, "onReqGetUserTeamCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqGetUserTeamData>(response);
+        if (!reply) {
+            return;
+        }
+        PlayerNetData* state = player();
+        state->clearTeam();
+        for (const pb::PBTeam& team : reply->teams()) {
+            if (team.teamtype() == TEAM_STORY) {
+                state->m_StoryTeams.try_emplace(team.teamidx(), team);
+            } else if (team.teamtype() == TEAM_PVP) {
+                state->m_PvpTeams.try_emplace(team.teamidx(), team);
+            }
+        }
+        logic.fetched(response);
+     }},
+    {16, "onReqGetUserChapterBoxCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& { return r.boxrecords(); };
+        if (replaceFromReply<pb::OnReqGetUserChapterBoxData>(response, &PlayerNetData::clearChapterBoxRecord,
+                                                             &PlayerNetData::m_ChapterBoxRecords, records,
+                                                             [](const auto& r) { return r.chapterid(); })) {
+            logic.fetched(response);
+        }
+     }},
+    {17, "onReqGetUserStageRecordCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqGetUserStageRecordData>(response);
+        if (!reply) {
+            return;
+        }
+        PlayerNetData* state = player();
+        state->clearStageRecord();
+        for (const pb::PBStageRecord& record : reply->stagerecords()) {
+            if (auto* records = state->getStageRecords(static_cast<StoryType>(record.storytype()))) {
+                (*records)[record.chapterid()].try_emplace(record.stageid(), record);
+            }
+        }
+        logic.fetched(response);
+     }},
+    {18, "onReqGetUserQuestCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserQuestData& r) -> const auto& { return r.quests(); };
+        if (replaceFromReply<pb::OnReqGetUserQuestData>(response, &PlayerNetData::clearQuest, &PlayerNetData::m_Quests,
+                                                        records, [](const auto& r) { return r.questid(); })) {
+            logic.fetched(response);
+        }
+     }},
+    {19, "onReqGetUserShopInfoCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& { return r.infos(); };
+        if (replaceFromReply<pb::OnReqGetUserShopInfoData>(response, &PlayerNetData::clearShopInto,
+                                                           &PlayerNetData::m_ShopInfos, records,
+                                                           [](const auto& r) { return r.shoptype(); })) {
+            logic.fetched(response);
+        }
+     }},
+    {20, "onReqGetUserTimeRecordCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& { return r.records(); };
+        if (replaceFromReply<pb::OnReqGetUserTimeRecordData>(response, &PlayerNetData::clearTimeRecord,
+                                                             &PlayerNetData::m_TimeRecords, records, byType)) {
+            logic.fetched(response);
+        }
+     }},
+    {21, "onReqGetUserGameRecordCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& { return r.records(); };
+        if (replaceFromReply<pb::OnReqGetUserGameRecordData>(response, &PlayerNetData::clearGameRecord,
+                                                             &PlayerNetData::m_GameRecords, records, byType)) {
+            logic.fetched(response);
+        }
+     }},
+    {22, "onReqGetUserEventRecordCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto records = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& { return r.records(); };
+        if (replaceFromReply<pb::OnReqGetUserEventRecordData>(response, &PlayerNetData::clearEventRecord,
+                                                              &PlayerNetData::m_EventRecords, records, byType)) {
+            logic.fetched(response);
+        }
+     }},
+    {31, "onReqPvpRecord",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqPvpRecordData>(response);
+        if (!reply) {
+            return;
+        }
+        PvpNetData* pvp = PvpNetData::getInstance();
+        pvp->clearPvpRecord();
+        for (const auto& record : reply->records()) {
+            pvp->addPvpRecord(record);
+        }
+        logic.fetched(response);
+     }},
+    {30, "onReqGetPvpList",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqGetPvpListData>(response);
+        if (!reply) {
+            return;
+        }
+        PvpNetData* pvp = PvpNetData::getInstance();
+        pvp->clearPvpList();
+        auto& baseInfo = player()->m_BaseInfo;
+        for (const auto& entry : reply->list()) {
+            pvp->addPvpListUser(entry);
+            if (baseInfo && entry.userid() == baseInfo->userid()) {
+                baseInfo->set_pvprank(entry.rank());
+            }
+        }
+     }},
+    {103, "OnReqUserBaseInfoCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqUserBaseInfoData>(response);
+        if (!reply) {
+            return;
+        }
+        replaceBaseInfo(reply->has_userinfo() ? &reply->userinfo() : nullptr);
+     }},
+    {102, "onReqHasNewPvp",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        if (response.rstCode != 0) {
+            return;
+        }
+        PvpNetData::getInstance()->m_HasNewRecord = true;
+     }},
+    {41, "onReqClearHeroNew",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* request = acceptedRequest<pb::ReqClearHeroNewData>(response);
+        if (!request) {
+            return;
+        }
+        if (pb::PBHero* hero = player()->getHero(request->heroid())) {
+            hero->set_isnew(false);
+        }
+     }},
+    {35, "onReqHeroLevelUp",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqHeroLevelUpData>(response);
+        if (!reply) {
+            return;
+        }
+        PlayerNetData* state = player();
+        state->setHeroLevel(reply->heroid(), reply->level());
+        for (int slot = 1; slot <= 3; ++slot) {
+            const auto it = reply->skilllevels().find(slot);
+            if (it != reply->skilllevels().end()) {
+                state->setHeroSkillLevel(reply->heroid(), slot, it->second);
+            }
+        }
+        raiseInfoChange();
+        logic.m_ChangedHeroIds.insert(reply->heroid());
+     }},
+    {36, "onReqHeroStarUp",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqHeroStarUpData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->setFrag(reply->heroid(), reply->leftfrag());
+        player()->setHeroStar(reply->heroid(), reply->star());
+        raiseInfoChange();
+        logic.m_ChangedHeroIds.insert(reply->heroid());
+     }},
+    {37, "onReqHeroSkillLevelUp",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqHeroSkillLevelUpData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->setHeroSkillLevel(reply->heroid(), reply->skillidx(), reply->skllllevel());
+        raiseInfoChange();
+     }},
+    {38, "onReqChangeEquip",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqChangeEquipData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->setHeroEquip(reply->heroid(), ordered(reply->equips()));
+        player()->setEquipHero(reply->takeoffequip(), 0);
+        logic.m_ChangedHeroIds.insert(reply->heroid());
+     }},
+    {39, "onReqAutoEquip",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqAutoEquipData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->setHeroEquip(reply->heroid(), ordered(reply->equips()));
+        for (const std::string& uid : reply->takeoffequips()) {
+            player()->setEquipHero(uid, 0);
+        }
+        logic.m_ChangedHeroIds.insert(reply->heroid());
+     }},
+    {43, "onReqEnhanceEquip",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqEnhanceEquiopData>(response);
+        if (!reply) {
+            return;
+        }
+        PlayerNetData* state = player();
+        const pb::PBEquip* equip = state->getEquip(reply->uid());
+        const bool stored = equip != nullptr;
+        const int wearer = stored ? equip->heroid() : 0;
+        state->setEquipExp(reply->uid(), reply->exp());
+        state->removeEquip(std::vector<std::string>(reply->materials().begin(), reply->materials().end()));
+        raiseInfoChange();
+        if (stored) {
+            logic.m_ChangedHeroIds.insert(wearer);
+        }
+     }},
+    {42, "onReqLockEquip",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqLockEquipData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->setEquipLock(reply->uid(), reply->islock());
+     }},
+    {47, "onReqRefreshShop",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqRefreshShopData>(response);
+        if (!reply) {
+            return;
+        }
+        const pb::PBShopInfo& info = reply->info();
+        if (pb::PBShopInfo* shop = player()->getShopInfo(static_cast<ShopType>(info.shoptype()))) {
+            shop->CopyFrom(info);
+        } else {
+            player()->m_ShopInfos.try_emplace(info.shoptype(), info);
+        }
+     }},
+    {48, "onReqShopBuy",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* request = acceptedRequest<pb::ReqShopBuyData>(response);
+        if (!request) {
+            return;
+        }
+        // The request counts the goods from 1.
+        player()->setShopItemSold(static_cast<ShopType>(request->shoptype()), request->idx() - 1, true);
+     }},
+    {52, "onReqRankList",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqRankListData>(response);
+        if (!reply) {
+            return;
+        }
+        const auto type = static_cast<RankListType>(reply->ranklisttype());
+        RankNetData* ranks = RankNetData::getInstance();
+        if (reply->page() == 0) {
+            ranks->clearRank(type);
+            ranks->m_PlayerRanks[type] = reply->playerrank();
+        }
+        for (const auto& entry : reply->list()) {
+            ranks->addRankEntry(type, entry);
+        }
+        if (reply->isend()) {
+            return;
+        }
+        if (reply->list_size() == 0) {
+            engine::logError("rank list %d: page %d is empty but not marked as the end; paging stops", type, reply->page());
+            return;
+        }
+        if (reply->page() + 1 >= kMaxRankPages) {
+            engine::logError("rank list %d: still not ended after %d pages; paging stops", type, kMaxRankPages);
+            return;
+        }
+        auto next = std::make_unique<pb::ReqRankListData>();
+        next->set_ranklisttype(type);
+        next->set_page(reply->page() + 1);
+        HttpTool::getInstance()->send(pb::ReqRankList, std::move(next), true);
+     }},
+    {56, "onReqUserLoginServerCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqUserLoginServerData>(response);
+        if (!reply) {
+            return;
+        }
+        PlayerNetData* state = player();
+        state->clearUserServer();
+        state->m_UserServers.assign(reply->list().begin(), reply->list().end());
+        state->m_LastLoginServerId = reply->lastloginserver();
+     }},
+    {57, "onReqAllServerListCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqAllServerListData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->clearAllServer();
+        player()->m_AllServers.assign(reply->list().begin(), reply->list().end());
+     }},
+    {58, "onReqBigServerListCallback",
+     [](QMServerLogic& logic, const QMHttpResponse& response) {
+        const auto* reply = accepted<pb::OnReqBigServerListData>(response);
+        if (!reply) {
+            return;
+        }
+        player()->clearBigServer();
+        storeFirstOfEachKey(player()->m_BigServers, reply->list(), [](const auto& r) { return r.bigserverid(); });
+     }},
+};
+
+const QMServerLogic::Reply* QMServerLogic::findReply(int responseId) {
+    for (const Reply& reply : kReplies) {
+        if (reply.responseId == responseId) {
+            return &reply;
+        }
+    }
+    return nullptr;
+}
+
+void QMServerLogic::onReply(const QMHttpResponse& response) {
+    if (const Reply* reply = findReply(response.responseId)) {
+        reply->apply(*this, response);
+    }
+}
+
 QMServerLogic* QMServerLogic::getInstance() {
     // The hub must outlive this instance's clean-up at process exit, which
     // removes the registrations: statics die in the reverse order of their
@@ -134,7 +479,7 @@ void QMServerLogic::resetInstance() { LogicSingleton<QMServerLogic>::reset(); }
 const std::set<int>& QMServerLogic::observedIds() {
     static const std::set<int> ids = [] {
         std::set<int> out;
-        for (const Registration& r : kRegistrations) {
+        for (const Reply& r : kReplies) {
             out.insert(r.responseId);
         }
         return out;
@@ -144,15 +489,15 @@ const std::set<int>& QMServerLogic::observedIds() {
 
 QMServerLogic::QMServerLogic() {
     ObserverCenter* center = ObserverCenter::getInstance();
-    for (const Registration& r : kRegistrations) {
-        center->addServerObserver(this, r.handler, r.responseId, kServerLogicPriority);
+    for (const Reply& r : kReplies) {
+        center->addServerObserver(this, &QMServerLogic::onReply, r.responseId, kServerLogicPriority);
     }
     engine::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, 0, false);
 }
 
 QMServerLogic::~QMServerLogic() {
     ObserverCenter* center = ObserverCenter::getInstance();
-    for (const Registration& r : kRegistrations) {
+    for (const Reply& r : kReplies) {
         center->removeServerObserver(this, r.responseId);
     }
     if (engine::Director* director = engine::Director::instanceIfExists()) {
@@ -203,375 +548,6 @@ void QMServerLogic::update(float) {
         }
     }
     m_ChangedHeroIds.clear();
-}
-
-void QMServerLogic::onReqEnterServerCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqEnterServerData>(response);
-    if (!reply) {
-        return;
-    }
-    replaceBaseInfo(reply->has_userinfo() ? &reply->userinfo() : nullptr);
-    player()->m_Cookie = reply->cookie();
-    sendGetInfoRequests();
-}
-
-void QMServerLogic::onReqGetUserCurrencyCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& { return r.currencies(); };
-    if (replaceFromReply<pb::OnReqGetUserCurrencyData>(response, &PlayerNetData::clearCurrency,
-                                                       &PlayerNetData::m_Currencies, records, byType)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserPowerCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserPowerData& r) -> const auto& { return r.powers(); };
-    if (replaceFromReply<pb::OnReqGetUserPowerData>(response, &PlayerNetData::clearPower, &PlayerNetData::m_Powers,
-                                                    records, byType)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserDailyLimitCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& { return r.limits(); };
-    if (replaceFromReply<pb::OnReqGetUserDailyLimitData>(response, &PlayerNetData::clearDailyLimit,
-                                                         &PlayerNetData::m_DailyLimits, records, byType)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserHeroCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserHeroData& r) -> const auto& { return r.heroes(); };
-    if (replaceFromReply<pb::OnReqGetUserHeroData>(response, &PlayerNetData::clearHero, &PlayerNetData::m_Heroes,
-                                                   records, byHeroId)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserHeroFragCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& { return r.frages(); };
-    if (replaceFromReply<pb::OnReqGetUserHeroFragData>(response, &PlayerNetData::clearFrag, &PlayerNetData::m_Frags,
-                                                       records, byHeroId)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserEquipCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserEquipData& r) -> const auto& { return r.equips(); };
-    if (replaceFromReply<pb::OnReqGetUserEquipData>(response, &PlayerNetData::clearEquip, &PlayerNetData::m_Equips,
-                                                    records, [](const auto& r) { return r.uid(); })) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserItemCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserItemData& r) -> const auto& { return r.items(); };
-    if (replaceFromReply<pb::OnReqGetUserItemData>(response, &PlayerNetData::clearSpecialTiem,
-                                                   &PlayerNetData::m_SpecialItems, records,
-                                                   [](const auto& r) { return r.itemid(); })) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserTeamCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserTeamData>(response);
-    if (!reply) {
-        return;
-    }
-    PlayerNetData* state = player();
-    state->clearTeam();
-    for (const pb::PBTeam& team : reply->teams()) {
-        if (team.teamtype() == TEAM_STORY) {
-            state->m_StoryTeams.try_emplace(team.teamidx(), team);
-        } else if (team.teamtype() == TEAM_PVP) {
-            state->m_PvpTeams.try_emplace(team.teamidx(), team);
-        }
-    }
-    fetched(response);
-}
-
-void QMServerLogic::onReqGetUserChapterBoxCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& { return r.boxrecords(); };
-    if (replaceFromReply<pb::OnReqGetUserChapterBoxData>(response, &PlayerNetData::clearChapterBoxRecord,
-                                                         &PlayerNetData::m_ChapterBoxRecords, records,
-                                                         [](const auto& r) { return r.chapterid(); })) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserStageRecordCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetUserStageRecordData>(response);
-    if (!reply) {
-        return;
-    }
-    PlayerNetData* state = player();
-    state->clearStageRecord();
-    for (const pb::PBStageRecord& record : reply->stagerecords()) {
-        if (auto* records = state->getStageRecords(static_cast<StoryType>(record.storytype()))) {
-            (*records)[record.chapterid()].try_emplace(record.stageid(), record);
-        }
-    }
-    fetched(response);
-}
-
-void QMServerLogic::onReqGetUserQuestCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserQuestData& r) -> const auto& { return r.quests(); };
-    if (replaceFromReply<pb::OnReqGetUserQuestData>(response, &PlayerNetData::clearQuest, &PlayerNetData::m_Quests,
-                                                    records, [](const auto& r) { return r.questid(); })) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserShopInfoCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& { return r.infos(); };
-    if (replaceFromReply<pb::OnReqGetUserShopInfoData>(response, &PlayerNetData::clearShopInto,
-                                                       &PlayerNetData::m_ShopInfos, records,
-                                                       [](const auto& r) { return r.shoptype(); })) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserTimeRecordCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& { return r.records(); };
-    if (replaceFromReply<pb::OnReqGetUserTimeRecordData>(response, &PlayerNetData::clearTimeRecord,
-                                                         &PlayerNetData::m_TimeRecords, records, byType)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserGameRecordCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& { return r.records(); };
-    if (replaceFromReply<pb::OnReqGetUserGameRecordData>(response, &PlayerNetData::clearGameRecord,
-                                                         &PlayerNetData::m_GameRecords, records, byType)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqGetUserEventRecordCallback(const QMHttpResponse& response) {
-    const auto records = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& { return r.records(); };
-    if (replaceFromReply<pb::OnReqGetUserEventRecordData>(response, &PlayerNetData::clearEventRecord,
-                                                          &PlayerNetData::m_EventRecords, records, byType)) {
-        fetched(response);
-    }
-}
-
-void QMServerLogic::onReqPvpRecord(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqPvpRecordData>(response);
-    if (!reply) {
-        return;
-    }
-    PvpNetData* pvp = PvpNetData::getInstance();
-    pvp->clearPvpRecord();
-    for (const auto& record : reply->records()) {
-        pvp->addPvpRecord(record);
-    }
-    fetched(response);
-}
-
-void QMServerLogic::onReqGetPvpList(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqGetPvpListData>(response);
-    if (!reply) {
-        return;
-    }
-    PvpNetData* pvp = PvpNetData::getInstance();
-    pvp->clearPvpList();
-    auto& baseInfo = player()->m_BaseInfo;
-    for (const auto& entry : reply->list()) {
-        pvp->addPvpListUser(entry);
-        if (baseInfo && entry.userid() == baseInfo->userid()) {
-            baseInfo->set_pvprank(entry.rank());
-        }
-    }
-}
-
-void QMServerLogic::OnReqUserBaseInfoCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqUserBaseInfoData>(response);
-    if (!reply) {
-        return;
-    }
-    replaceBaseInfo(reply->has_userinfo() ? &reply->userinfo() : nullptr);
-}
-
-void QMServerLogic::onReqHasNewPvp(const QMHttpResponse& response) {
-    if (response.rstCode != 0) {
-        return;
-    }
-    PvpNetData::getInstance()->m_HasNewRecord = true;
-}
-
-void QMServerLogic::onReqClearHeroNew(const QMHttpResponse& response) {
-    const auto* request = acceptedRequest<pb::ReqClearHeroNewData>(response);
-    if (!request) {
-        return;
-    }
-    if (pb::PBHero* hero = player()->getHero(request->heroid())) {
-        hero->set_isnew(false);
-    }
-}
-
-void QMServerLogic::onReqHeroLevelUp(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqHeroLevelUpData>(response);
-    if (!reply) {
-        return;
-    }
-    PlayerNetData* state = player();
-    state->setHeroLevel(reply->heroid(), reply->level());
-    for (int slot = 1; slot <= 3; ++slot) {
-        const auto it = reply->skilllevels().find(slot);
-        if (it != reply->skilllevels().end()) {
-            state->setHeroSkillLevel(reply->heroid(), slot, it->second);
-        }
-    }
-    raiseInfoChange();
-    m_ChangedHeroIds.insert(reply->heroid());
-}
-
-void QMServerLogic::onReqHeroStarUp(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqHeroStarUpData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->setFrag(reply->heroid(), reply->leftfrag());
-    player()->setHeroStar(reply->heroid(), reply->star());
-    raiseInfoChange();
-    m_ChangedHeroIds.insert(reply->heroid());
-}
-
-void QMServerLogic::onReqHeroSkillLevelUp(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqHeroSkillLevelUpData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->setHeroSkillLevel(reply->heroid(), reply->skillidx(), reply->skllllevel());
-    raiseInfoChange();
-}
-
-void QMServerLogic::onReqChangeEquip(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqChangeEquipData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->setHeroEquip(reply->heroid(), ordered(reply->equips()));
-    player()->setEquipHero(reply->takeoffequip(), 0);
-    m_ChangedHeroIds.insert(reply->heroid());
-}
-
-void QMServerLogic::onReqAutoEquip(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqAutoEquipData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->setHeroEquip(reply->heroid(), ordered(reply->equips()));
-    for (const std::string& uid : reply->takeoffequips()) {
-        player()->setEquipHero(uid, 0);
-    }
-    m_ChangedHeroIds.insert(reply->heroid());
-}
-
-void QMServerLogic::onReqLockEquip(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqLockEquipData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->setEquipLock(reply->uid(), reply->islock());
-}
-
-void QMServerLogic::onReqEnhanceEquip(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqEnhanceEquiopData>(response);
-    if (!reply) {
-        return;
-    }
-    PlayerNetData* state = player();
-    const pb::PBEquip* equip = state->getEquip(reply->uid());
-    const bool stored = equip != nullptr;
-    const int wearer = stored ? equip->heroid() : 0;
-    state->setEquipExp(reply->uid(), reply->exp());
-    state->removeEquip(std::vector<std::string>(reply->materials().begin(), reply->materials().end()));
-    raiseInfoChange();
-    if (stored) {
-        m_ChangedHeroIds.insert(wearer);
-    }
-}
-
-void QMServerLogic::onReqRefreshShop(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqRefreshShopData>(response);
-    if (!reply) {
-        return;
-    }
-    const pb::PBShopInfo& info = reply->info();
-    if (pb::PBShopInfo* shop = player()->getShopInfo(static_cast<ShopType>(info.shoptype()))) {
-        shop->CopyFrom(info);
-    } else {
-        player()->m_ShopInfos.try_emplace(info.shoptype(), info);
-    }
-}
-
-void QMServerLogic::onReqShopBuy(const QMHttpResponse& response) {
-    const auto* request = acceptedRequest<pb::ReqShopBuyData>(response);
-    if (!request) {
-        return;
-    }
-    // The request counts the goods from 1.
-    player()->setShopItemSold(static_cast<ShopType>(request->shoptype()), request->idx() - 1, true);
-}
-
-void QMServerLogic::onReqRankList(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqRankListData>(response);
-    if (!reply) {
-        return;
-    }
-    const auto type = static_cast<RankListType>(reply->ranklisttype());
-    RankNetData* ranks = RankNetData::getInstance();
-    if (reply->page() == 0) {
-        ranks->clearRank(type);
-        ranks->m_PlayerRanks[type] = reply->playerrank();
-    }
-    for (const auto& entry : reply->list()) {
-        ranks->addRankEntry(type, entry);
-    }
-    if (reply->isend()) {
-        return;
-    }
-    if (reply->list_size() == 0) {
-        engine::logError("rank list %d: page %d is empty but not marked as the end; paging stops", type, reply->page());
-        return;
-    }
-    if (reply->page() + 1 >= kMaxRankPages) {
-        engine::logError("rank list %d: still not ended after %d pages; paging stops", type, kMaxRankPages);
-        return;
-    }
-    auto next = std::make_unique<pb::ReqRankListData>();
-    next->set_ranklisttype(type);
-    next->set_page(reply->page() + 1);
-    HttpTool::getInstance()->send(pb::ReqRankList, std::move(next), true);
-}
-
-void QMServerLogic::onReqUserLoginServerCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqUserLoginServerData>(response);
-    if (!reply) {
-        return;
-    }
-    PlayerNetData* state = player();
-    state->clearUserServer();
-    state->m_UserServers.assign(reply->list().begin(), reply->list().end());
-    state->m_LastLoginServerId = reply->lastloginserver();
-}
-
-void QMServerLogic::onReqAllServerListCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqAllServerListData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->clearAllServer();
-    player()->m_AllServers.assign(reply->list().begin(), reply->list().end());
-}
-
-void QMServerLogic::onReqBigServerListCallback(const QMHttpResponse& response) {
-    const auto* reply = accepted<pb::OnReqBigServerListData>(response);
-    if (!reply) {
-        return;
-    }
-    player()->clearBigServer();
-    storeFirstOfEachKey(player()->m_BigServers, reply->list(), [](const auto& r) { return r.bigserverid(); });
 }
 
 // Dropped with every other singleton by the tests' reset of the whole process.

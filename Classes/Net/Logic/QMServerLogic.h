@@ -11,8 +11,11 @@
 //   - rank-list paging: each stored page asks for the next until the server
 //     marks the end, a page comes back empty, or kMaxRankPages were asked for.
 //
-// Every handler returns at once unless the response's code is 0 (so also for
-// the -1 of a transport failure) and its body is present.
+// The replies it applies are one table in QMServerLogic.cpp (kReplies): a
+// response id, the handler's name and what the reply does to the state. A new
+// reply is a new row; nothing else changes. Every row returns at once unless
+// the response's code is 0 (so also for the -1 of a transport failure) and its
+// body is present.
 //
 // Main thread only.
 
@@ -48,42 +51,6 @@ public:
 
     const std::set<int>& changedHeroIds() const { return m_ChangedHeroIds; }
 
-    // The handlers, by response id.
-    void onReqEnterServerCallback(const QMHttpResponse& response); // 5
-    void onReqGetUserCurrencyCallback(const QMHttpResponse& response); // 8
-    void onReqGetUserPowerCallback(const QMHttpResponse& response); // 9
-    void onReqGetUserDailyLimitCallback(const QMHttpResponse& response); // 10
-    void onReqGetUserHeroCallback(const QMHttpResponse& response); // 11
-    void onReqGetUserHeroFragCallback(const QMHttpResponse& response); // 12
-    void onReqGetUserEquipCallback(const QMHttpResponse& response); // 13
-    void onReqGetUserItemCallback(const QMHttpResponse& response); // 14
-    void onReqGetUserTeamCallback(const QMHttpResponse& response); // 15
-    void onReqGetUserChapterBoxCallback(const QMHttpResponse& response); // 16
-    void onReqGetUserStageRecordCallback(const QMHttpResponse& response); // 17
-    void onReqGetUserQuestCallback(const QMHttpResponse& response); // 18
-    void onReqGetUserShopInfoCallback(const QMHttpResponse& response); // 19
-    void onReqGetUserTimeRecordCallback(const QMHttpResponse& response); // 20
-    void onReqGetUserGameRecordCallback(const QMHttpResponse& response); // 21
-    void onReqGetUserEventRecordCallback(const QMHttpResponse& response); // 22
-    void onReqGetPvpList(const QMHttpResponse& response); // 30
-    void onReqPvpRecord(const QMHttpResponse& response); // 31
-    void onReqHeroLevelUp(const QMHttpResponse& response); // 35
-    void onReqHeroStarUp(const QMHttpResponse& response); // 36
-    void onReqHeroSkillLevelUp(const QMHttpResponse& response); // 37
-    void onReqChangeEquip(const QMHttpResponse& response); // 38
-    void onReqAutoEquip(const QMHttpResponse& response); // 39
-    void onReqClearHeroNew(const QMHttpResponse& response); // 41
-    void onReqLockEquip(const QMHttpResponse& response); // 42
-    void onReqEnhanceEquip(const QMHttpResponse& response); // 43
-    void onReqRefreshShop(const QMHttpResponse& response); // 47
-    void onReqShopBuy(const QMHttpResponse& response); // 48
-    void onReqRankList(const QMHttpResponse& response); // 52
-    void onReqUserLoginServerCallback(const QMHttpResponse& response); // 56
-    void onReqAllServerListCallback(const QMHttpResponse& response); // 57
-    void onReqBigServerListCallback(const QMHttpResponse& response); // 58
-    void onReqHasNewPvp(const QMHttpResponse& response); // 102
-    void OnReqUserBaseInfoCallback(const QMHttpResponse& response); // 103
-
     // The response ids observed, in registration order.
     static const std::set<int>& observedIds();
 
@@ -92,6 +59,18 @@ private:
     ~QMServerLogic() override;
     template <class T>
     friend class LogicSingleton;
+
+    // One reply the logic applies (QMServerLogic.cpp holds the table): its
+    // response id, the name its handler has in the design, and what it does.
+    struct Reply {
+        int responseId;
+        const char* handler;
+        void (*apply)(QMServerLogic& logic, const QMHttpResponse& response);
+    };
+    static const Reply kReplies[];
+    static const Reply* findReply(int responseId);
+    // The one server observer, for every id of the table.
+    void onReply(const QMHttpResponse& response);
 
     void fetched(const QMHttpResponse& response);
 

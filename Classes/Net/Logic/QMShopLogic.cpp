@@ -1,7 +1,7 @@
 #include "Classes/Net/Logic/QMShopLogic.h"
 
 #include "Classes/Net/Logic/LogicSingleton.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 QMShopLogic* QMShopLogic::getInstance() { return LogicSingleton<QMShopLogic>::get(); }
 

@@ -16,7 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpResponse.h"
 #include "message.pb.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,9 +1,9 @@
 #include "Classes/Net/State/PlayerNetData.h"
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 template <class Map, class Key>
@@ -14,6 +14,15 @@ auto* findIn(Map& map, const Key& key) {
 
 int key(auto enumValue) { return static_cast<int>(enumValue); }
 } // namespace
+
+PlayerNetData::PlayerNetData() {
+    QMHeroValue::setStageOpenQuery([this](StoryType storyType, int chapterId, int stageId) {
+        const PBStageRecord* record = getStageRecord(storyType, chapterId, stageId);
+        return record && record->stagestate() != STAGE_LOCKED;
+    });
+}
+
+PlayerNetData::~PlayerNetData() { QMHeroValue::setStageOpenQuery({}); }
 
 PlayerNetData* PlayerNetData::getInstance() { return StateSingleton<PlayerNetData>::get(); }
 
@@ -216,7 +225,7 @@ void PlayerNetData::setEquipExp(const std::string& uid, int exp) {
     equip->set_exp(exp);
     const Equipment_Info* row = QMDataManager::getInstance()->m_EquipmentInfo->getInfoById(equip->equipid());
     if (!row) return;
-    const int level = QMUpgradeFunc::getEquipLevelByExp(row->rare, exp);
+    const int level = QMUpgradeFunc::getEquipLevelByExp(*QMDataManager::getInstance()->m_EnhanceConfig, row->rare, exp);
     if (level != equip->level()) equip->set_level(level);
 }
 

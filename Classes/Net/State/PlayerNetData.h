@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Classes/Battle/Value/QMEquipmentValue.h"
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMEquipmentValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Proto/GameEnums.h"
 #include "Classes/Net/State/StateSingleton.h"
 #include "struct.pb.h"
@@ -170,8 +170,9 @@ public:
     void clear();
 
 private:
-    PlayerNetData() = default;
-    ~PlayerNetData() = default;
+    // Install and remove the hero values' stage-open query (QMHeroValue::setStageOpenQuery).
+    PlayerNetData();
+    ~PlayerNetData();
     PlayerNetData(const PlayerNetData&) = delete;
     PlayerNetData& operator=(const PlayerNetData&) = delete;
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <limits>
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 

@@ -1,5 +1,5 @@
 #include "Classes/Net/State/PvpNetData.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 PvpNetData* PvpNetData::getInstance() { return StateSingleton<PvpNetData>::get(); }
 

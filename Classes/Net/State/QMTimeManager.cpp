@@ -11,7 +11,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 namespace {
 const char* const kTimerKey = "timing";

@@ -1,5 +1,5 @@
 #include "Classes/Net/State/RankNetData.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 RankNetData* RankNetData::getInstance() { return StateSingleton<RankNetData>::get(); }
 

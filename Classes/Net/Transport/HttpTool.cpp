@@ -1,7 +1,7 @@
 #include "Classes/Net/Transport/HttpTool.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/UI/QMSharedTransportUi.h"
+#include "Classes/Net/Transport/QMSharedTransportUi.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "Classes/Net/Cipher/Des.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -16,7 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "message.pb.h"
-#include "Classes/Foundation/Tools/QMSingletons.h"
+#include "Classes/Data/QMSingletons.h"
 
 #include <cctype>
 #include <vector>

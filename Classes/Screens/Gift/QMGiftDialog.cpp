@@ -3,7 +3,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"

@@ -5,7 +5,7 @@
 // Layout "ui/MonthCardDailyAwardDialog.csb" with its "open" animation: under
 // "Panel_Window" "Node_Awards", "txt_lastDay_num", "btn_ok". Main thread only.
 
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 #include "Classes/Foundation/UI/QMStaticLayer.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Classes/Screens/Rank/QMRewardCodeDialog.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/Tools/Reward.h"
+#include "Classes/Data/Reward.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "engine/layout/ActionTimeline.h"

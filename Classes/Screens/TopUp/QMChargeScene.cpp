@@ -7,7 +7,7 @@
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Foundation/Widgets/QMBackgroudLayer.h"
-#include "Classes/Foundation/Widgets/QMTopLabelNode.h"
+#include "Classes/Net/Ui/QMTopLabelNode.h"
 #include "Classes/Net/Sdk/SdkManager.h"
 #include "Classes/Screens/TopUp/QMChargeGrid.h"
 #include "Classes/Screens/Vip/QMVipInfoNode.h"

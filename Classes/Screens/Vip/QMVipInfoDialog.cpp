@@ -3,7 +3,7 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/Widgets/QMAwardIconSimpleNode.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"

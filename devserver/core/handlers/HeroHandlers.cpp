@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Proto/GameEnums.h"
 
 namespace devserver {

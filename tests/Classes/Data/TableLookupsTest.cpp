@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Data/QMDataManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "TableFolder.h"
 
 namespace {

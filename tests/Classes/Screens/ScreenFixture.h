@@ -20,11 +20,13 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchInjector.h"
 #include "engine/layout/WidgetReaders.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
@@ -67,6 +69,12 @@ protected:
 
     static PlayerNetData* player() { return PlayerNetData::getInstance(); }
     static void frames(unsigned n) { engine::Director::getInstance()->stepFrames(n); }
+
+    // Taps a node (a button) through the real dispatcher; false when it is not on screen.
+    static bool tap(engine::Node* node) {
+        engine::TouchInjector touch(*engine::Director::getInstance()->getEventDispatcher());
+        return touch.tapNode(node);
+    }
 
     // Puts a dialog on the running scene and opens it, its opening finished.
     template <class T>

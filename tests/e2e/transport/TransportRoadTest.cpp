@@ -7,7 +7,7 @@
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/UI/QMCommonDialog.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMGameLogic.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"

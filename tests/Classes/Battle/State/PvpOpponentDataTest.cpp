@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "struct.pb.h"
-#include "tests/Classes/Battle/Value/ValueTables.h"
+#include "tests/Classes/Data/Value/ValueTables.h"
 
 namespace {
 using VevovOveDede::HttpMessage::PBEquip;

@@ -1,7 +1,5 @@
 #include "Classes/BattleScene/Spawner/QMStageController.h"
 
-#include "Classes/Battle/State/QMGameState.h"
-#include "Classes/Battle/Unit/QMUnit.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/LocalEventPayloads.h"
@@ -36,33 +34,19 @@ protected:
         ObserverCenter::getInstance()->addObserver(this, &QMStageControllerTest::onEvent, EVENT_CREATE_ENEMY);
         ObserverCenter::getInstance()->addObserver(this, &QMStageControllerTest::onEvent, EVENT_NEW_WAVE_START);
         spawner = QMStageController::create();
+        spawner->setFieldQuery([this] { return fieldOccupied; });
         scene->addChild(spawner);
-    }
-    void TearDown() override {
-        QMGameState::getInstance()->enemies.clear();
-        SceneFixture::TearDown();
     }
 
     void onEvent(int id, void* data) {
         if (id == EVENT_CREATE_ENEMY) {
             auto* request = static_cast<CreateEnemyPayload*>(data);
             told.push_back({Told::Enemy, frame, request->enemyId, request->isBoss, request->x, request->y});
-            if (keepFieldOccupied) setFieldOccupied(true);
+            if (keepFieldOccupied) fieldOccupied = true;
         } else {
             told.push_back({Told::Wave, frame, 0, *static_cast<bool*>(data)});
         }
     }
-
-    // The spawner only asks whether the field is empty; the list holds a bare
-    // unit as a stand-in (the list names its objects by handle).
-    void setFieldOccupied(bool occupied) {
-        auto& enemies = QMGameState::getInstance()->enemies;
-        enemies.clear();
-        if (!occupied) return;
-        if (!standIn) standIn = engine::RefPtr<QMUnit>::adopt(new QMUnit());
-        enemies.push_back(standIn.get());
-    }
-    engine::RefPtr<QMUnit> standIn;
 
     void step(unsigned n) {
         for (unsigned i = 0; i < n; ++i) {
@@ -79,6 +63,8 @@ protected:
     std::vector<Told> told;
     unsigned frame = 0;
     bool keepFieldOccupied = true;
+    // Whether the spawned enemies still stand; a spawn fills the field.
+    bool fieldOccupied = false;
 };
 
 // Frames between two stamps, in seconds at the fixed step.
@@ -158,7 +144,7 @@ TEST_F(QMStageControllerTest, AnEmptyFieldBringsTheNextGroupInTheNextFrame) {
     step(10);
     EXPECT_EQ(told.size(), 1u); // a second of after-time, the enemy still stands
 
-    setFieldOccupied(false);
+    fieldOccupied = false;
     step(1);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].frame, 12u);

@@ -5,7 +5,7 @@
 #include "support/ProcessState.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/Battle/Value/QMHeroValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Tools/QMSkillDescFormatter.h"
 #include "Classes/Foundation/Tools/VornTools.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/Foundation/Tools/QMRandom.h"
+#include "Classes/Data/QMRandom.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "support/ProcessState.h"
 #include "support/TouchCounter.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "engine/app/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"

@@ -169,7 +169,7 @@ TEST_F(AwardIconTest, HeroPicturesAreDrawnAtFixedWidthsAndOthersAtTheLayoutScale
     EXPECT_EQ(icon->getDescription()->getPosition(), engine::Vec2(-90, 10));
 
     // A hero picture that cannot be read has no width to scale by.
-    QMAwardIconNode* unread = QMAwardIconNode::create(6, 10002, 1);
+    QMAwardIconNode* unread = QMAwardIconNode::create(6, 19999, 1);
     EXPECT_FLOAT_EQ(part(unread->getIconNode(), "sp_icon")->getScaleX(), 1.0f);
 }
 

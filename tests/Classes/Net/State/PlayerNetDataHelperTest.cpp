@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Net/State/StateFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "Classes/Battle/Value/QMUpgradeFunc.h"
+#include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Net/State/StateFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/ProcessState.h"
-#include "Classes/Battle/Value/ValueTables.h"
+#include "Classes/Data/Value/ValueTables.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "Classes/Net/State/PvpNetData.h"

@@ -8,7 +8,7 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/QMAwardShowLayer.h"
-#include "Classes/Foundation/UI/QMSharedInterface.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Foundation/UI/Toast.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"

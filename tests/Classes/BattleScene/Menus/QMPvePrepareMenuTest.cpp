@@ -1,0 +1,241 @@
+#include "Classes/BattleScene/BattleUiFixture.h"
+#include "Classes/Net/Transport/TransportTestKit.h"
+
+#include "Classes/BattleScene/Hud/QMPrepareHeroSlot.h"
+#include "Classes/BattleScene/Menus/QMPvePrepareMenu.h"
+#include "Classes/Foundation/UI/QMCommonDialog.h"
+#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Net/Transport/HttpTool.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TextBase.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+namespace pb = VevovOveDede::HttpMessage;
+using Team = std::array<int, 6>;
+
+constexpr int A = 10001, B = 10002, C = 10003, D = 10004, E = 10005;
+
+class QMPvePrepareMenuTest : public battletest::BattleUiFixture {
+protected:
+    void SetUp() override {
+        BattleUiFixture::SetUp();
+        HttpTool::getInstance()->setBackend(&backend);
+        HttpTool::getInstance()->setUi(&ui);
+        ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
+        QMDataManager* data = QMDataManager::getInstance();
+        data->m_HeroInfo->load();
+        data->m_PlayerLevelConfig->load();
+        data->m_EquipmentInfo->load();
+        data->m_RoleAniInfo->load();
+        PlayerNetData* player = PlayerNetData::getInstance();
+        const std::pair<int, int> heroes[] = {{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}};
+        for (auto [id, level] : heroes) {
+            pb::PBHero hero;
+            hero.set_heroid(id);
+            hero.set_level(level);
+            hero.set_star(1);
+            player->addHero(hero);
+        }
+        QMGameState* state = QMGameState::getInstance();
+        state->pveKind = PveKind::Story;
+        state->storyType = STORY_NORMAL;
+        state->chapterId = 110001;
+        state->stageId = 3;
+    }
+    void TearDown() override {
+        HttpTool::resetInstance();
+        BattleUiFixture::TearDown();
+    }
+
+    // The player's level (2 to 7 allow three heroes, 8 to 12 four) and saved team.
+    void playerWith(int level, Team team) {
+        auto& info = PlayerNetData::getInstance()->m_BaseInfo;
+        info = std::make_unique<pb::PBUserBaseInfo>();
+        info->set_level(level);
+        pb::PBTeam saved;
+        saved.set_teamtype(TEAM_STORY);
+        saved.set_teamidx(1);
+        for (int key = 1; key <= 6; ++key) (*saved.mutable_slots())[key] = team[key - 1];
+        PlayerNetData::getInstance()->m_StoryTeams[1] = saved;
+    }
+    void openMenu() {
+        menu = QMPvePrepareMenu::create();
+        ASSERT_NE(menu, nullptr);
+        scene->addChild(menu);
+        menu->open();
+        stepSeconds(0.5f);
+    }
+    Team team() const {
+        Team out{};
+        for (int key = 1; key <= 6; ++key) out[key - 1] = menu->getTeam().at(key);
+        return out;
+    }
+    // The slots of every request 23 sent so far.
+    std::vector<Team> teamsSent() const {
+        std::vector<Team> sent;
+        for (size_t i = 0; i < backend.posts.size(); ++i) {
+            auto envelope = backend.envelope(i);
+            if (!envelope || envelope->requstid() != pb::ReqChangeTeam) continue;
+            pb::ReqChangeTeamData body;
+            envelope->data().UnpackTo(&body);
+            Team slots{};
+            for (const auto& [key, id] : body.teaminfo().slots()) slots[key - 1] = id;
+            sent.push_back(slots);
+        }
+        return sent;
+    }
+    static engine::Vec2 slotAt(int index) { return VornTools::getHeroGridPos(index); }
+    static engine::Vec2 cardAt(int index) { return engine::Vec2(80 + 153.0f * index + 76.5f, 76.5f); }
+
+    void drag(engine::Vec2 from, std::vector<engine::Vec2> path) {
+        touch->began(0, from);
+        director->stepFrames(1);
+        for (const engine::Vec2& p : path) {
+            touch->moved(0, p);
+            director->stepFrames(1);
+        }
+        touch->ended(0, path.empty() ? from : path.back());
+        director->stepFrames(1);
+    }
+
+    transporttest::RecordingBackend backend;
+    transporttest::RecordingUi ui;
+    QMPvePrepareMenu* menu = nullptr;
+};
+
+TEST_F(QMPvePrepareMenuTest, DropsChangeTheTeamAndSaveOnlyRealChanges) {
+    const engine::Vec2 lifted(160, 220); // a card lifted out of the list
+    struct Case {
+        const char* name;
+        int level;
+        engine::Vec2 from;
+        std::vector<engine::Vec2> path;
+        Team after;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"slot to an empty place", 8, slotAt(0), {slotAt(3)}, {0, B, C, A, 0, 0}, true},
+        {"slot onto a slot hero swaps", 8, slotAt(0), {slotAt(1)}, {B, A, C, 0, 0, 0}, true},
+        {"slot back onto itself", 8, slotAt(0), {slotAt(0) + engine::Vec2(4, 4)}, {A, B, C, 0, 0, 0}, false},
+        {"slot out of every place", 8, slotAt(0), {engine::Vec2(700, 420)}, {0, B, C, 0, 0, 0}, true},
+        {"list to an empty place", 8, cardAt(0), {lifted, slotAt(3)}, {A, B, C, D, 0, 0}, true},
+        {"list to a place shown locked", 8, cardAt(0), {lifted, slotAt(5)}, {A, B, C, 0, 0, D}, true},
+        {"list onto a hero at the limit", 2, cardAt(0), {lifted, slotAt(1)}, {A, D, C, 0, 0, 0}, true},
+        {"list onto a locked place at the limit", 2, cardAt(0), {lifted, slotAt(3)}, {A, B, C, 0, 0, 0}, false},
+        {"list moved too little to lift",
+         8,
+         cardAt(0),
+         {cardAt(0) + engine::Vec2(-30, 40), cardAt(0) + engine::Vec2(-90, 55)},
+         {A, B, C, 0, 0, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.posts.clear();
+        playerWith(c.level, {A, B, C, 0, 0, 0});
+        openMenu();
+        drag(c.from, c.path);
+        EXPECT_EQ(team(), c.after);
+        EXPECT_EQ(teamsSent(), c.saved ? std::vector<Team>{c.after} : std::vector<Team>{});
+        EXPECT_EQ(menu->getDraggedHero(), nullptr);
+        // The list never shows a hero of the team.
+        for (const auto* hero : menu->getHeroList()) {
+            for (int id : team()) EXPECT_NE(hero->heroid(), id);
+        }
+        menu->removeFromParent();
+    }
+}
+
+TEST_F(QMPvePrepareMenuTest, PlacesShowEmptyThenLockedByCount) {
+    playerWith(8, {0, 0, A, 0, B, 0}); // four allowed, two placed
+    openMenu();
+    std::vector<int> states;
+    for (int i = 0; i < 6; ++i) states.push_back(menu->getSlot(i)->getState());
+    EXPECT_EQ(states, (std::vector<int>{SLOT_EMPTY, SLOT_EMPTY, SLOT_NORMAL, SLOT_LOCKED, SLOT_NORMAL, SLOT_LOCKED}));
+    EXPECT_EQ(menu->getHeroCountLabel()->getString(), "2/4");
+    // The list: the others, highest level first.
+    std::vector<int> list;
+    for (const auto* hero : menu->getHeroList()) list.push_back(hero->heroid());
+    EXPECT_EQ(list, (std::vector<int>{D, E, C}));
+    EXPECT_EQ(menu->getStageLabel()->getString(), "3");
+}
+
+TEST_F(QMPvePrepareMenuTest, StartAsksWhenTheTeamIsShortAndSendsTheStartOfTheBattleKind) {
+    playerWith(8, {A, B, 0, 0, 0, 0});
+    openMenu();
+    menu->onBtnStartCallback();
+    EXPECT_TRUE(backend.postedIds().empty());
+    std::vector<QMCommonDialog*> asked = childrenOf<QMCommonDialog>(menu);
+    ASSERT_EQ(asked.size(), 1u);
+    touch->tapNode(asked[0]->getOkButton());
+    director->stepFrames(1);
+    ASSERT_EQ(backend.postedIds(), std::vector<int>{pb::ReqStartStory});
+    pb::ReqStartStoryData story;
+    backend.envelope(0)->data().UnpackTo(&story);
+    EXPECT_EQ(story.storytype(), STORY_NORMAL);
+    EXPECT_EQ(story.chapterid(), 110001);
+    EXPECT_EQ(story.stageid(), 3);
+    menu->removeFromParent();
+
+    // A full team of a dungeon starts at once.
+    backend.posts.clear();
+    QMGameState::getInstance()->pveKind = PveKind::Dungeon;
+    QMGameState::getInstance()->dungeonType = DUNGEON_EXP;
+    QMGameState::getInstance()->dungeonDifficult = DUNGEON_DIFFICULT_3;
+    playerWith(2, {A, B, C, 0, 0, 0});
+    openMenu();
+    menu->onBtnStartCallback();
+    ASSERT_EQ(backend.postedIds(), std::vector<int>{pb::ReqStartDungeon});
+    pb::ReqStartDungeonData dungeon;
+    backend.envelope(0)->data().UnpackTo(&dungeon);
+    EXPECT_EQ(dungeon.dungeontype(), DUNGEON_EXP);
+    EXPECT_EQ(dungeon.difficult(), DUNGEON_DIFFICULT_3);
+    menu->removeFromParent();
+
+    // Without a hero there is nothing to start.
+    playerWith(2, {0, 0, 0, 0, 0, 0});
+    openMenu();
+    EXPECT_FALSE(menu->getStartButton()->isEnabled());
+}
+
+TEST_F(QMPvePrepareMenuTest, ARefusedSaveRestoresTheSavedTeamAndAnAcceptedOneKeepsIt) {
+    playerWith(8, {A, B, C, 0, 0, 0});
+    openMenu();
+    drag(slotAt(0), {slotAt(3)});
+    ASSERT_EQ(team(), (Team{0, B, C, A, 0, 0}));
+
+    QMHttpResponse refused;
+    refused.responseId = pb::OnReqChangeTeam;
+    refused.rstCode = 2001;
+    ObserverCenter::getInstance()->notifyServer(pb::OnReqChangeTeam, refused);
+    EXPECT_EQ(team(), (Team{A, B, C, 0, 0, 0}));
+    EXPECT_NE(menu->getSlotHero(0), nullptr);
+    EXPECT_EQ(menu->getSlotHero(3), nullptr);
+
+    drag(slotAt(2), {slotAt(4)});
+    QMHttpResponse accepted;
+    accepted.responseId = pb::OnReqChangeTeam;
+    ObserverCenter::getInstance()->notifyServer(pb::OnReqChangeTeam, accepted);
+    const auto& saved = PlayerNetData::getInstance()->getTeam(TEAM_STORY, 1)->slots();
+    EXPECT_EQ(saved.at(3), 0);
+    EXPECT_EQ(saved.at(5), C);
+    EXPECT_GT(PlayerNetData::getInstance()->getTeam(TEAM_STORY, 1)->teamce(), 0);
+}
+
+TEST_F(QMPvePrepareMenuTest, ReturnLeadsBackByBattleKind) {
+    playerWith(2, {A, 0, 0, 0, 0, 0});
+    openMenu();
+    menu->onBtnReturnCallback();
+    director->stepFrames(1);
+    EXPECT_EQ(visits, std::vector<std::string>{"WorldMapScene 1/110001"});
+}
+
+} // namespace
