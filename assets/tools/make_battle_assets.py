@@ -196,6 +196,8 @@ SKELETONS = {
     "spine/effect/hit": {"slots": [("spark", "root", 80, 80)],
                          "animations": {"hit_%d" % i: anim(0.3) for i in range(1, 5)}},
     "spine/effect/aoe_7": {"slots": [("ring", "root", 128, 128)], "animations": {"aoe_7": anim(1.0)}},
+    # The healing flash the support skills put on the healed unit.
+    "spine/effect/aoe_5": {"slots": [("glow", "root", 100, 140)], "animations": {"aoe_5": anim(0.6)}},
 }
 
 

@@ -184,9 +184,22 @@ def main():
             "bulletId": 0 if atk_range == 1 else 30001 + k % 3,
             "desc": "%s是一位%s英雄。" % (name, ["近战", "中程", "远程"][atk_range - 1]),
         })
-    for n in range(1, 91):
-        if n < 4:
-            continue
+    # 90001 and 90002 have no class of their own: they are written in Lua
+    # (assets/lua/skills/); 90003 is the attack aura.
+    skills.append({"id": 90001, "name": "陨星召唤", "luaName": "MeteorCall", "aniName": "skill1", "atkType": 2,
+                   "skillType": 1, "soundId": 5,
+                   "attribute": js([{"baseVal": b, "stepVal": st} for b, st in
+                                    [(1.2, 0.1), (40, 10), (240, 0), (200, 0), (1.5, 0)]]),
+                   "cd": 18, "cost": 3, "desc": "对目标区域的敌人造成{%.0f:H_atk*P1+P2}点魔法伤害。"})
+    skills.append({"id": 90002, "name": "电光弹", "luaName": "SparkBolt", "aniName": "skill2", "atkType": 2,
+                   "skillType": 2, "soundId": 6,
+                   "attribute": js([{"baseVal": b, "stepVal": st} for b, st in
+                                    [(0.8, 0.05), (20, 5), (2.0, 0), (-0.3, 0), (3, 0)]]),
+                   "cd": 7, "cost": 0, "desc": "发射电光弹造成{%.0f:H_atk*P1+P2}点伤害并减速。"})
+    skills.append({"id": 90003, "name": "光环03", "luaName": "", "aniName": "", "atkType": 1, "skillType": 4,
+                   "soundId": 0, "attribute": js([{"baseVal": 0.08, "stepVal": 0.01}]), "cd": 0, "cost": 0,
+                   "desc": "光环：全体友军攻击提高{%.0f%%:P1*100}。"})
+    for n in range(4, 91):
         s = hero_skill(n)
         skills.append({"id": s["id"], "name": s["name"], "luaName": "", "aniName": s["aniName"],
                        "atkType": 1, "skillType": s["skillType"], "soundId": s["soundId"],

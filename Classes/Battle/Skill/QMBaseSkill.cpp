@@ -1,13 +1,41 @@
 #include "Classes/Battle/Skill/QMBaseSkill.h"
 
+#include "Classes/Battle/Skill/QMScriptRef.h"
 #include "Classes/Battle/Unit/QMUnit.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Lua/LuaHelper.h"
 #include "engine/base/Log.h"
+#include "engine/platform/lua/LuaEngine.h"
+
+
+namespace {
+
+void pushSkillsTable(lua_State* L) { lua_getglobal(L, "Skills"); }
+
+} // namespace
 
 QMBaseSkill* QMBaseSkill::create(int id, QMUnit* owner) {
     return engine::makeAutoreleased<QMBaseSkill>([&](QMBaseSkill* s) { return s->init(id, owner); });
+}
+
+QMUnit* QMBaseSkill::getOwner() const { return m_owner.get(); }
+
+void* QMBaseSkill::luaRef() const { return QMScriptRef::of(this); }
+
+QMBaseSkill::~QMBaseSkill() {
+    if (m_scriptLoaded) {
+        lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+        const int top = lua_gettop(L);
+        pushSkillsTable(L);
+        if (lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, luaRef());
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+        lua_settop(L, top);
+    }
 }
 
 bool QMBaseSkill::init(int id, QMUnit* owner) { return init(id, 1, owner); }
@@ -42,6 +70,7 @@ void QMBaseSkill::setLevel(int level) {
     m_level = level;
     for (size_t i = 0; i < m_values.size() && i < m_baseValues.size(); ++i)
         m_values[i] = m_baseValues[i] + static_cast<float>(level - 1) * stepOf(i);
+    onValuesChanged();
 }
 
 void QMBaseSkill::setBaseValue(int index, float value) {
@@ -54,25 +83,109 @@ void QMBaseSkill::setBaseValue(int index, float value) {
     }
     m_baseValues[i] = value;
     m_values[i] = value + static_cast<float>(m_level - 1) * stepOf(i);
+    onValuesChanged();
 }
 
 float QMBaseSkill::getSkillValue(int index) const {
     return index >= 0 && static_cast<size_t>(index) < m_values.size() ? m_values[static_cast<size_t>(index)] : 0.0f;
 }
 
+bool QMBaseSkill::isActive() { return m_ready; }
+
 void QMBaseSkill::playSkillSound() const {
     if (!m_row || m_row->soundId == 0) return;
-    int sound = m_row->soundId;
-    ObserverCenter::getInstance()->notify(EVENT_PLAY_SOUND, &sound);
+    int soundId = m_row->soundId;
+    ObserverCenter::getInstance()->notify(EVENT_PLAY_SOUND, &soundId);
 }
 
-// The script bridge belongs to the skill scripts' own classes; without it a skill works
-// from its table row alone.
-void QMBaseSkill::createLuaSkill() {}
+namespace {
+// Only names a packaged file could have: no path pieces, no dots.
+bool isScriptName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+} // namespace
 
-void QMBaseSkill::onBorn() {}
-void QMBaseSkill::onCast() {}
-void QMBaseSkill::onDead() {}
-void QMBaseSkill::onSkillEnd() {}
-void QMBaseSkill::onAnimationEvent(const std::string&) {}
-bool QMBaseSkill::isActive() { return m_ready; }
+void QMBaseSkill::createLuaSkill() {
+    if (!isScriptName(m_row->luaName)) {
+        engine::logError("[lua error]skill %d: script name refused: %s", m_id, m_row->luaName.c_str());
+        return;
+    }
+    const std::string path = "lua/skills/" + m_row->luaName + ".lua";
+    std::string text;
+    // A script the package does not hold leaves the skill without one (logged).
+    if (!engine::LuaEngine::readScript(path, text)) return;
+    attachScript(text, "@" + path);
+}
+
+bool QMBaseSkill::attachScript(std::string_view text, const std::string& chunkName) {
+    void* ref = luaRef();
+    if (ref == nullptr) return false; // no handle Lua could hold
+    lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+    const int top = lua_gettop(L);
+    pushSkillsTable(L);
+    if (!lua_istable(L, -1)) {
+        engine::logError("[lua error]%s", "the global Skills is missing");
+        lua_settop(L, top);
+        return false;
+    }
+    const int skills = lua_gettop(L);
+    if (LuaHelper::dostring(L, text, chunkName) != 0) {
+        lua_settop(L, top); // logged by dostring
+        return false;
+    }
+    if (lua_gettop(L) == skills || !lua_istable(L, skills + 1)) {
+        engine::logError("[lua error]skill %d: %s returned no table", m_id, chunkName.c_str());
+        lua_settop(L, top);
+        return false;
+    }
+    lua_settop(L, skills + 1);
+    lua_pushlightuserdata(L, ref);
+    lua_setfield(L, -2, "skillRef");
+    lua_pushlightuserdata(L, QMScriptRef::of(m_owner.get()));
+    lua_setfield(L, -2, "ownerRef");
+    lua_pushlightuserdata(L, ref);
+    lua_insert(L, -2);
+    lua_rawset(L, skills);
+    lua_settop(L, top);
+    m_scriptLoaded = true;
+    return true;
+}
+
+void QMBaseSkill::callScriptHook(const char* name, const std::string* event) {
+    if (!m_scriptLoaded) return;
+    engine::LuaEngine* lua = engine::LuaEngine::getInstance();
+    lua_State* L = lua->getLuaState();
+    const int top = lua_gettop(L);
+    pushSkillsTable(L);
+    if (!lua_istable(L, -1)) {
+        engine::logError("[lua error]%s", "");
+        lua_settop(L, top);
+        return;
+    }
+    lua_pushlightuserdata(L, luaRef());
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, name);
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, -2);
+            int nargs = 1;
+            if (event != nullptr) {
+                lua_pushlstring(L, event->data(), event->size());
+                nargs = 2;
+            }
+            lua->protectedCall(nargs, 0); // logs "[lua error]..." itself
+        }
+    }
+    lua_settop(L, top);
+}
+
+void QMBaseSkill::onBorn() { callScriptHook("onBorn"); }
+void QMBaseSkill::onCast() { callScriptHook("onCast"); }
+void QMBaseSkill::onDead() { callScriptHook("onDead"); }
+void QMBaseSkill::onSkillEnd() { callScriptHook("onSkillEnd"); }
+void QMBaseSkill::onAnimationEvent(const std::string& name) { callScriptHook("onAnimationEvent", &name); }

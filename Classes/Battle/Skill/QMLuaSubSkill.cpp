@@ -1,17 +1,19 @@
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
 
-#include "Classes/Battle/AI/QMHeroAI.h"
-#include "Classes/Battle/Unit/QMBaseHero.h"
-#include "engine/skeleton/SkeletonAnimation.h"
+#include "Classes/Battle/Skill/QMSkillCast.h"
+#include "Classes/Battle/Skill/QMSkillUnits.h"
+#include "Classes/Battle/Skill/SkillType.h"
+#include "Classes/Battle/Unit/QMUnit.h"
 
 QMLuaSubSkill* QMLuaSubSkill::create(int id, QMUnit* owner) {
-    return engine::makeAutoreleased<QMLuaSubSkill>([&](QMLuaSubSkill* s) { return s->init(id, owner); });
+    return engine::makeAutoreleased<QMLuaSubSkill>([id, owner](QMLuaSubSkill* skill) { return skill->init(id, owner); });
 }
 
 bool QMLuaSubSkill::init(int id, QMUnit* owner) {
-    if (!QMBaseSkill::init(id, 1, owner)) return false;
+    if (!QMBaseSkill::init(id, owner)) return false;
     m_type = SkillType::Sub;
-    m_cooldown = m_row ? m_row->cd : 0.0f;
+    m_cooldown = row().cd;
+    m_targetPos = engine::Vec2();
     return true;
 }
 
@@ -26,56 +28,53 @@ void QMLuaSubSkill::onDead() {
 }
 
 void QMLuaSubSkill::update(float dt) {
-    if (m_cooldown < 0.0f) return;
+    if (m_cooldown < 0.0f) return; // ready, or cast and waiting for its event
     m_cooldown -= dt;
     if (m_cooldown > 0.0f) return;
-    if (isHaveTarget())
+    if (isHaveTarget()) {
         m_ready = true;
-    else
-        m_cooldown = m_row ? m_row->cd : 0.0f;
-    // A ready skill waits below 0 and is not asked again until it has been cast.
-    if (m_ready && m_cooldown >= 0.0f) m_cooldown = -1.0f;
+    } else {
+        m_cooldown = row().cd;
+    }
+}
+
+engine::Vec2 QMLuaSubSkill::aiPoint() {
+    const engine::Vec2 point = QMSkillUnits::smallSkillPoint(getOwner());
+    if (point.x != 0.0f || point.y != 0.0f) m_targetPos = point;
+    return m_targetPos;
 }
 
 bool QMLuaSubSkill::isHaveTarget() {
-    QMUnit* owner = getOwner();
-    if (owner == nullptr || owner->getUnitType() != UnitType::Hero) return true;
-    auto* hero = static_cast<QMBaseHero*>(owner);
-    auto* ai = dynamic_cast<QMHeroAI*>(hero->getAI());
-    if (ai == nullptr) return false;
-    m_targetPos = ai->getPosBySmallSkill();
-    return m_targetPos != engine::Vec2();
+    if (getOwner()->getUnitType() != UnitType::Hero) return true;
+    // Kept only when found, so a later Fire still has the last point found.
+    const engine::Vec2 point = QMSkillUnits::smallSkillPoint(getOwner());
+    if (point.x == 0.0f && point.y == 0.0f) return false;
+    m_targetPos = point;
+    return true;
+}
+
+void QMLuaSubSkill::startCast(QMSkillCast::EventHandler handler) {
+    playSkillSound();
+    m_ready = false;
+    // Below 0 until an event restarts it: the readiness check waits meanwhile.
+    if (m_cooldown >= 0.0f) m_cooldown = -1.0f;
+    QMSkillCast::play(this, handler);
 }
 
 void QMLuaSubSkill::onCast() {
-    playSkillSound();
-    m_ready = false;
-    QMUnit* owner = getOwner();
-    if (owner == nullptr) return;
-    engine::SkeletonAnimation* skeleton = owner->getSkeleton();
-    if (skeleton == nullptr) {
-        // Nothing to wait for: the cast fires at once.
-        Fire();
-        m_cooldown = m_row ? m_row->cd : 0.0f;
-        return;
-    }
-    skeleton->setAnimation(0, m_row ? m_row->aniName : std::string(), false);
-    QMHandle<QMLuaSubSkill> self(this);
-    skeleton->setEventListener([self](engine::TrackEntry*, const engine::SkeletonEvent& event) {
-        QMLuaSubSkill* skill = self.get();
-        if (skill == nullptr) return;
-        skill->onAnimationEvent(event.name());
-        skill->Fire();
-        skill->m_cooldown = skill->m_row ? skill->m_row->cd : 0.0f;
-    });
+    QMBaseSkill::onCast();
+    startCast([](QMBaseSkill* skill, const std::string& name) { static_cast<QMLuaSubSkill*>(skill)->onCastEvent(name); });
 }
 
-QMPossiveSkill* QMPossiveSkill::create(int id, QMUnit* owner) {
-    return engine::makeAutoreleased<QMPossiveSkill>([&](QMPossiveSkill* s) { return s->init(id, owner); });
+void QMLuaSubSkill::onCastEvent(const std::string& name) {
+    onAnimationEvent(name);
+    Fire();
+    restartCooldown();
 }
 
-bool QMPossiveSkill::init(int id, QMUnit* owner) {
-    if (!QMBaseSkill::init(id, 1, owner)) return false;
-    m_type = SkillType::Passive;
-    return true;
+void QMLuaSubSkill::onSkillEnd() {
+    QMBaseSkill::onSkillEnd();
+    if (m_cooldown < 0.0f && !m_ready) restartCooldown();
 }
+
+void QMLuaSubSkill::Fire() {}

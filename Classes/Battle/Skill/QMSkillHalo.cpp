@@ -1,15 +1,37 @@
 #include "Classes/Battle/Skill/QMSkillHalo.h"
 
 #include "Classes/Battle/Buff/QMBaseBuff.h"
+#include "Classes/Battle/Buff/QMBuffConfig.h"
 #include "Classes/Battle/Buff/QMBuffManager.h"
+#include "Classes/Battle/Skill/SkillType.h"
 #include "Classes/Battle/Unit/QMUnit.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/LocalEventPayloads.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
-#include "engine/base/Ref.h"
+
+namespace {
+// The attribute each aura id raises; other ids raise nothing.
+bool haloProperty(int id, StateBuffType& type) {
+    switch (id) {
+    case 90003:
+    case 90057:
+        type = StateBuffType::Attack;
+        return true;
+    case 90009:
+    case 90021:
+        type = StateBuffType::Armor;
+        return true;
+    case 90042:
+        type = StateBuffType::MagicResist;
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 QMSkillHalo* QMSkillHalo::create(int id, QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkillHalo>([&](QMSkillHalo* s) { return s->init(id, owner); });
+    return engine::makeAutoreleased<QMSkillHalo>([id, owner](QMSkillHalo* skill) { return skill->init(id, owner); });
 }
 
 bool QMSkillHalo::init(int id, QMUnit* owner) {
@@ -20,27 +42,19 @@ bool QMSkillHalo::init(int id, QMUnit* owner) {
 
 void QMSkillHalo::onBorn() {
     QMBaseSkill::onBorn();
-    QMUnit* owner = getOwner();
-    if (owner == nullptr) return;
     QMBuffConfig config = QMBuffConfig::propBuff(m_id, -1.0f);
-    const float rate = getSkillValue(0);
-    switch (m_id) {
-        case 90003:
-        case 90057: config.addProp(StateBuffType::Attack, rate); break;
-        case 90009:
-        case 90021: config.addProp(StateBuffType::Armor, rate); break;
-        case 90042: config.addProp(StateBuffType::MagicResist, rate); break;
-        default: break;
-    }
-    // Kept for the whole notification: the units take clones of it.
-    engine::RefPtr<QMBaseBuff> prototype(QMBuffManager::getInstance()->createBuff(owner, config));
-    HaloStartPayload start{static_cast<int>(UnitType::Hero), static_cast<int>(owner->getCamp()), false,
-                           prototype.get()};
-    ObserverCenter::getInstance()->notify(EVENT_HALO_SKILL_START, &start);
+    StateBuffType property;
+    if (haloProperty(m_id, property)) config.addProp(property, getSkillValue(0));
+    // The prototype lives for this call only: every unit keeps a clone.
+    engine::RefPtr<QMBaseBuff> prototype(QMBuffManager::getInstance()->createBuff(getOwner(), config));
+    if (!prototype) return;
+    HaloStartPayload payload{static_cast<int>(UnitType::Hero), static_cast<int>(getOwner()->getCamp()), false,
+                             prototype.get()};
+    ObserverCenter::getInstance()->notify(EVENT_HALO_SKILL_START, &payload);
 }
 
 void QMSkillHalo::onDead() {
     QMBaseSkill::onDead();
-    HaloEndPayload end{getOwner(), m_id};
-    ObserverCenter::getInstance()->notify(EVENT_HALO_SKILL_END, &end);
+    HaloEndPayload payload{getOwner(), m_id};
+    ObserverCenter::getInstance()->notify(EVENT_HALO_SKILL_END, &payload);
 }

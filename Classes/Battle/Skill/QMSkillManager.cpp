@@ -3,24 +3,40 @@
 #include "Classes/Battle/Skill/QMBaseSkill.h"
 #include "Classes/Battle/Skill/QMLuaMainSkill.h"
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
+#include "Classes/Battle/Skill/QMPossiveSkill.h"
+#include "Classes/Battle/Skill/QMSkillCatalog.h"
 #include "Classes/Battle/Skill/QMSkillHalo.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMSingletons.h"
 #include "engine/base/Log.h"
 
-QMSkillManager* QMSkillManager::getInstance() {
-    // Built on first use, also by registrations that run before main.
-    static QMSkillManager* instance = new QMSkillManager();
+#include <memory>
+#include <utility>
+
+namespace {
+std::unique_ptr<QMSkillManager>& instanceSlot() {
+    static std::unique_ptr<QMSkillManager> instance;
     return instance;
 }
+} // namespace
 
-void QMSkillManager::resetInstance() { getInstance()->m_typeCreators.clear(); }
+QMSkillManager::QMSkillManager() {
+    QMSkillCatalog::keepLinked();
+    m_creators = QMSkillFactory::loadTimeCreators();
+}
 
-// The class registrations stay (they are made once, at load time); what tests install goes.
+QMSkillManager* QMSkillManager::getInstance() {
+    std::unique_ptr<QMSkillManager>& slot = instanceSlot();
+    if (!slot) slot.reset(new QMSkillManager());
+    return slot.get();
+}
+
+void QMSkillManager::resetInstance() { instanceSlot().reset(); }
+
 static const QMSingletons::Registration registration{"QMSkillManager", QMSingletons::kBattle,
                                                      &QMSkillManager::resetInstance};
 
-void QMSkillManager::registerSkill(int id, Creator creator) { m_creators.emplace(id, std::move(creator)); }
+bool QMSkillManager::registerSkill(int id, Creator creator) { return m_creators.emplace(id, std::move(creator)).second; }
 
 void QMSkillManager::setTypeCreator(SkillType type, TypeCreator creator) { m_typeCreators[type] = std::move(creator); }
 
@@ -35,14 +51,15 @@ QMBaseSkill* QMSkillManager::createSkill(int id, QMUnit* owner) const {
     const auto type = static_cast<SkillType>(row->skillType);
     if (auto it = m_typeCreators.find(type); it != m_typeCreators.end()) return it->second(id, owner);
     switch (type) {
-        case SkillType::Main: return QMLuaMainSkill::create(id, owner);
-        case SkillType::Sub: return QMLuaSubSkill::create(id, owner);
-        case SkillType::Passive: return QMPossiveSkill::create(id, owner);
-        case SkillType::Halo: return QMSkillHalo::create(id, owner);
-        default: return nullptr;
+    case SkillType::Main:
+        return QMLuaMainSkill::create(id, owner);
+    case SkillType::Sub:
+        return QMLuaSubSkill::create(id, owner);
+    case SkillType::Passive:
+        return QMPossiveSkill::create(id, owner);
+    case SkillType::Halo:
+        return QMSkillHalo::create(id, owner);
+    default:
+        return nullptr;
     }
-}
-
-QMSkillFactory::QMSkillFactory(int id, QMSkillManager::Creator creator) {
-    QMSkillManager::getInstance()->registerSkill(id, std::move(creator));
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Enemies that a skill brings into the battle (split on death, summoning): each
+// is asked of the battle scene through EVENT_CREATE_ENEMY at the owner's
+// position; a created one gets the owner's maximum hit points x hpFactor (full)
+// and the owner's Attack x atkFactor as its base values. The count is a whole
+// number (the value truncated).
+
+#include "engine/base/Geometry.h"
+
+#include <vector>
+
+class QMBaseEnemy;
+class QMUnit;
+
+class QMSkillSpawn {
+public:
+    // The created enemies, in order (the scene may refuse some).
+    static std::vector<QMBaseEnemy*> spawn(QMUnit* owner, int enemyId, float count, float hpFactor, float atkFactor);
+    // The leftmost x a spawned enemy may stand at: the enemy area's left edge
+    // plus half its body width.
+    static float minimumX(int enemyId);
+    // y kept inside the enemy area's height.
+    static float clampY(float y);
+};
