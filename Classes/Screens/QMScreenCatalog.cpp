@@ -2,11 +2,22 @@
 
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
+#include "Classes/Foundation/UI/QMGuideState.h"
 #include "Classes/Net/State/QMTimeManager.h"
+#include "Classes/Screens/Gacha/QMGashaponScene.h"
+#include "Classes/Screens/Guide/QMGuideManager.h"
+#include "Classes/Screens/Loading/QMLoadingScene.h"
+#include "Classes/Screens/Server/QMServerScene.h"
+#include "Classes/Screens/Start/QMStartScene.h"
 #include "Classes/Screens/TopUp/QMChargeScene.h"
 
 void QMScreenCatalog::install() {
+    QMUIManager::registerScene("StartScene", [] { return QMStartScene::createScene(); });
     QMUIManager::registerScene("ShopScene", [] { return QMChargeScene::createScene(); });
+    QMUIManager::registerScene("GashponScene", [] { return QMGashaponScene::createScene(); });
+    QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
+    QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });
+    QMGuideState::setQuery([] { return QMGuideManager::exists() && QMGuideManager::getInstance()->GetIsInGuide(); });
     QMAppDelegate::setLifecycleHooks({
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },

@@ -1,6 +1,7 @@
-// The cost of the director's frame: an empty frame, and a frame of 1,000
-// nodes that each run an action (a back-and-forth move, for ever) and a
-// scheduled per-frame update.
+// The cost of the director's frame: an empty frame, and a frame of 1,000 or
+// 10,000 nodes that each run an action (a back-and-forth move, for ever) and
+// a scheduled per-frame update; then the same with sprites drawn into the
+// recording renderer (their vertex lists built and kept every frame).
 //
 //   bench_engine_frame [--benchmark_filter=...]
 // Counters of the loaded frame: ns_per_node (the whole frame's time divided
@@ -12,12 +13,15 @@
 #include "engine/app/actions/RepeatForever.h"
 #include "engine/app/actions/Sequence.h"
 #include "engine/base/Ref.h"
+#include "engine/render/HeadlessRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <type_traits>
 
 namespace {
 
@@ -41,9 +45,24 @@ Scene* freshDirectorWithScene() {
     return scene;
 }
 
-void populate(Scene* scene, int count) {
+class UpdatingSprite : public Sprite {
+public:
+    static UpdatingSprite* create(Texture2D* texture) {
+        return makeAutoreleased<UpdatingSprite>(&UpdatingSprite::initWithTexture, texture, Rect(0, 0, 16, 16), false);
+    }
+    void update(float dt) override { age += dt; }
+    float age = 0.0f;
+};
+
+template <class T>
+void populate(Scene* scene, int count, Texture2D* texture = nullptr) {
     for (int i = 0; i < count; ++i) {
-        UpdatingNode* node = UpdatingNode::create();
+        T* node;
+        if constexpr (std::is_same_v<T, UpdatingSprite>) {
+            node = T::create(texture);
+        } else {
+            node = T::create();
+        }
         node->setPosition(static_cast<float>(i % 64) * 20.0f, static_cast<float>(i / 64) * 20.0f);
         scene->addChild(node);
         node->scheduleUpdate();
@@ -67,11 +86,15 @@ void EmptyFrame(benchmark::State& state) {
     Director::resetInstance();
 }
 
-void FrameOfNodesWithActionAndUpdate(benchmark::State& state) {
+template <class T>
+void measureFrame(benchmark::State& state, Renderer* renderer) {
     const int count = static_cast<int>(state.range(0));
     Scene* scene = freshDirectorWithScene();
+    Director::getInstance()->setRenderer(renderer);
     const double empty = nanosecondsPerFrame(20000);
-    populate(scene, count);
+    RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    texture->initEmpty("pic/atlas.png", 256, 256, Texture2D::PixelFormat::RGBA8888);
+    populate<T>(scene, count, texture.get());
     Director* director = Director::getInstance();
     director->mainLoop();
 
@@ -86,8 +109,16 @@ void FrameOfNodesWithActionAndUpdate(benchmark::State& state) {
     Director::resetInstance();
 }
 
+void FrameOfNodesWithActionAndUpdate(benchmark::State& state) { measureFrame<UpdatingNode>(state, nullptr); }
+
+void FrameOfSpritesDrawnIntoTheRecordingRenderer(benchmark::State& state) {
+    HeadlessRenderer renderer;
+    measureFrame<UpdatingSprite>(state, &renderer);
+}
+
 BENCHMARK(EmptyFrame);
-BENCHMARK(FrameOfNodesWithActionAndUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOfNodesWithActionAndUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOfSpritesDrawnIntoTheRecordingRenderer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -24,8 +24,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     action->retain();
-    auto record = std::make_unique<Record>(Record{action, target});
     TargetState& state = targets_[target];
+    auto record = std::make_unique<Record>(Record{action, target, &state});
     if (paused) state.paused = true;
     state.running.push_back(record.get());
     (updating_ ? added_ : records_).push_back(std::move(record));
@@ -170,9 +170,7 @@ void ActionManager::update(float dt) {
     // Records added while stepping go to added_, so this list keeps its size.
     for (size_t i = 0; i < records_.size(); ++i) {
         Record* r = records_[i].get();
-        if (!r->alive) continue;
-        auto state = targets_.find(r->target);
-        if (state != targets_.end() && state->second.paused) continue;
+        if (!r->alive || r->state->paused) continue;
         RefPtr<Action> action(r->action);
         RefPtr<Node> target(r->target);
         stepping_ = r;

@@ -60,9 +60,14 @@ public:
     void update(float dt);
 
 private:
+    struct TargetState;
     struct Record {
         Action* action;
         Node* target;
+        // The target's state; it outlives every live record of the target
+        // (forgetting a target retires its records), so a frame's step reads
+        // the paused flag without a lookup.
+        TargetState* state = nullptr;
         bool alive = true;
         bool stopWhenStepped = false;
     };

@@ -70,8 +70,12 @@ void Scheduler::addUpdate(Callback callback, const void* target, Ref* ref, int p
     updates_.push_back(std::make_unique<UpdateEntry>(
         UpdateEntry{std::move(callback), target, ref, &record, priority, nextSequence_++, true}));
     record.update = updates_.back().get();
-    unsorted_ = true;
-    if (!updating_) sortUpdates();
+    // The newest entry has the highest sequence: the list stays in order
+    // unless it comes before the last one by priority.
+    if (updates_.size() > 1 && priority < updates_[updates_.size() - 2]->priority) {
+        unsorted_ = true;
+        if (!updating_) sortUpdates();
+    }
 }
 
 void Scheduler::sortUpdates() {

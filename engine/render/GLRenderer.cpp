@@ -471,6 +471,11 @@ void GLRenderer::flush() {
     drawBatch();
 }
 
+void GLRenderer::finish() {
+    flush();
+    glFinish();
+}
+
 void GLRenderer::submit(DrawCommand command, std::span<const Vertex> vertices, std::span<const uint16_t> indices) {
     if (!onMainThread("a draw")) return;
     for (uint16_t i : indices) {

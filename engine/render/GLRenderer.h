@@ -61,6 +61,8 @@ public:
     bool readPixels(int target, Image& out) override;
     bool drawsPixels() const override { return true; }
 
+    // Waits until the GPU has done everything asked of it (benchmarks).
+    void finish();
     // Draw calls of the last finished frame and of the frame being drawn.
     int lastFrameDrawCalls() const { return lastDrawCalls_; }
     int drawCalls() const { return drawCalls_; }

@@ -198,13 +198,34 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry ---------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScaleX(float scale) { scaleX_ = scale; }
-void Node::setScaleY(float scale) { scaleY_ = scale; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+    transformDirty_ = true;
+}
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+    transformDirty_ = true;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
 void Node::setVisible(bool visible) { visible_ = visible; }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -253,11 +274,15 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 // --- transforms -------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
-    AffineTransform r = AffineTransform::rotationClockwise(rotation_);
+    if (!transformDirty_) return transform_;
+    // Most nodes never turn; their transform needs no sine or cosine.
+    AffineTransform r = rotation_ == 0.0f ? AffineTransform::IDENTITY : AffineTransform::rotationClockwise(rotation_);
     AffineTransform t{r.a * scaleX_, r.b * scaleX_, r.c * scaleY_, r.d * scaleY_, 0.0f, 0.0f};
     Vec2 pivot = ignoreAnchor_ ? Vec2::ZERO : getAnchorPointInPoints();
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
+    transform_ = t;
+    transformDirty_ = false;
     return t;
 }
 

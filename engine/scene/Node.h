@@ -31,6 +31,7 @@
 // callback stays alive until that call returns: the engine holds a reference
 // around every such call.
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -290,6 +291,9 @@ private:
 
     bool running_ = false;
     bool transitionFinished_ = false;
+    // The node-to-parent transform, computed again only after a geometry setter.
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
     ProgramState* programState_ = nullptr; // retained
 };
 

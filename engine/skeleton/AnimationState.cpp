@@ -24,7 +24,8 @@ float mix(const std::vector<Key>& keys, int i, float t) {
     const Key& k = keys[static_cast<size_t>(i)];
     const Key& n = keys[static_cast<size_t>(i) + 1];
     if (k.curve == CurveType::Stepped || n.time <= k.time) return 0.0f;
-    return (t - k.time) / (n.time - k.time);
+    const float f = (t - k.time) / (n.time - k.time);
+    return k.curve == CurveType::Bezier ? k.bezier.at(f) : f;
 }
 
 void sampleBone(const std::vector<BoneKey>& keys, float t, float& a, float& b) {

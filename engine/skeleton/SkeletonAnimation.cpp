@@ -1,7 +1,14 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/NodeDrawing.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/skeleton/SkeletonJson.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -17,7 +24,13 @@ SkeletonAnimation* SkeletonAnimation::createWithFiles(const std::string& jsonPat
     if (!data) return nullptr;
     std::shared_ptr<Atlas> atlas = Atlas::load(atlasPath);
     if (!atlas) return nullptr;
-    return makeAutoreleased<SkeletonAnimation>(&SkeletonAnimation::initWithData, std::move(data), std::move(atlas));
+    SkeletonAnimation* node =
+        makeAutoreleased<SkeletonAnimation>(&SkeletonAnimation::initWithData, std::move(data), std::move(atlas));
+    if (node) {
+        const size_t slash = atlasPath.find_last_of('/');
+        node->atlasFolder_ = slash == std::string::npos ? std::string() : atlasPath.substr(0, slash + 1);
+    }
+    return node;
 }
 
 bool SkeletonAnimation::initWithData(SkeletonDataPtr data, std::shared_ptr<Atlas> atlas) {
@@ -87,6 +100,96 @@ void SkeletonAnimation::update(float dt) {
     RefPtr<SkeletonAnimation> keep(this); // listeners may remove or release this node
     state_->update(dt);
     state_->apply(*skeleton_);
+}
+
+void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer || !atlas_) return;
+    if (pages_.empty()) {
+        for (const AtlasPage& page : atlas_->pages()) {
+            pages_.emplace_back(TextureCache::getInstance()->addImage(atlasFolder_ + page.name));
+        }
+    }
+    const SkinData* skin = data_->findSkin("default");
+    if (!skin) return;
+    const Color3B& tint = getDisplayedColor();
+    const float opacity = getDisplayedOpacity() / 255.0f;
+    const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    int runPage = -1;
+    vertices_.clear();
+    indices_.clear();
+    auto submitRun = [&] {
+        if (runPage < 0 || indices_.empty()) return;
+        DrawCommand cmd = makeDrawCommand(*this, "skeleton", transform, getSkeletonBounds());
+        Texture2D* page = pages_[static_cast<size_t>(runPage)].get();
+        cmd.texture = page->getPath();
+        if (!page->isEmpty()) cmd.picture = page;
+        cmd.blend = blend;
+        renderer->submit(std::move(cmd), vertices_, indices_);
+        vertices_.clear();
+        indices_.clear();
+    };
+    const std::vector<Slot>& slots = skeleton_->slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& slot = slots[i];
+        if (slot.attachment.empty()) continue;
+        auto bySlot = skin->attachments.find(static_cast<int>(i));
+        if (bySlot == skin->attachments.end()) continue;
+        auto found = bySlot->second.find(slot.attachment);
+        if (found == bySlot->second.end() || found->second.type != "region") continue;
+        const AttachmentData& att = found->second;
+        const AtlasRegion* region = atlas_->findRegion(att.name.empty() ? slot.attachment : att.name);
+        if (!region) region = atlas_->findRegion(slot.attachment);
+        if (!region || region->page < 0 || static_cast<size_t>(region->page) >= pages_.size()) continue;
+        if (region->page != runPage || vertices_.size() + 4 > 65535) {
+            submitRun();
+            runPage = region->page;
+        }
+        const Texture2D* page = pages_[static_cast<size_t>(region->page)].get();
+        const AtlasPage& pageInfo = atlas_->pages()[static_cast<size_t>(region->page)];
+        const float pw = static_cast<float>(page->isEmpty() ? pageInfo.width : page->getPixelsWide());
+        const float ph = static_cast<float>(page->isEmpty() ? pageInfo.height : page->getPixelsHigh());
+        if (pw <= 0 || ph <= 0) continue;
+
+        // The region's trimmed picture inside the attachment's box, in attachment space.
+        const float ow = static_cast<float>(region->originalWidth > 0 ? region->originalWidth : region->width);
+        const float oh = static_cast<float>(region->originalHeight > 0 ? region->originalHeight : region->height);
+        const float w = att.width > 0 ? att.width : ow, h = att.height > 0 ? att.height : oh;
+        const float sx = w / ow, sy = h / oh;
+        const float x0 = -w / 2 + static_cast<float>(region->offsetX) * sx;
+        const float y0 = -h / 2 + static_cast<float>(region->offsetY) * sy;
+        const float x1 = x0 + static_cast<float>(region->width) * sx, y1 = y0 + static_cast<float>(region->height) * sy;
+        const float r = att.rotation * std::numbers::pi_v<float> / 180.0f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.data->bone)];
+
+        // Texture coordinates as sprites use them: a region stored turned runs
+        // its left edge along the page region's top.
+        const float rx = static_cast<float>(region->x), ry = static_cast<float>(region->y);
+        const float rw = static_cast<float>(region->width), rh = static_cast<float>(region->height);
+        const bool turned = region->rotate == 90 || region->rotate == -270;
+        auto uvAt = [&](float fx, float fy) {
+            if (!turned) return Vec2((rx + fx * rw) / pw, (ry + (1.0f - fy) * rh) / ph);
+            return Vec2((rx + fy * rh) / pw, (ry + fx * rw) / ph);
+        };
+        auto channel = [&](float v, uint8_t node) {
+            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * node));
+        };
+        const Color3B c(channel(slot.color.r, tint.r), channel(slot.color.g, tint.g), channel(slot.color.b, tint.b));
+        const Color4B colour = vertexColor(
+            c, static_cast<uint8_t>(std::lround(std::clamp(slot.color.a * opacity, 0.0f, 1.0f) * 255)), true);
+        const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+        const auto base = static_cast<uint16_t>(vertices_.size());
+        for (const auto& k : corners) {
+            // Attachment space -> bone space -> skeleton (node) space -> world.
+            const float ax = att.x + k[0] * cs - k[1] * sn;
+            const float ay = att.y + k[0] * sn + k[1] * cs;
+            const Vec2 local(bone.a * ax + bone.b * ay + bone.worldX, bone.c * ax + bone.d * ay + bone.worldY);
+            const Vec2 uv = uvAt(k[2], k[3]);
+            vertices_.push_back(Vertex{transform.apply(local), uv.x, uv.y, colour});
+        }
+        for (uint16_t idx : kQuadIndices) indices_.push_back(static_cast<uint16_t>(base + idx));
+    }
+    submitRun();
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@
 // node's origin; convert bone positions with skeletonToWorld.
 // The node's colour tints the slots' colours when drawn.
 
+#include "engine/render/Texture2D.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Atlas.h"
@@ -15,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -66,12 +69,20 @@ public:
     Rect getSkeletonBounds() const;
 
     void update(float dt) override;
+    // Region attachments as textured quads in slot order, one command per run
+    // of slots on the same atlas page ("skeleton"), tinted by the slot colour
+    // and this node's colour and opacity; the program state applies to all.
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
     SkeletonDataPtr data_;
     std::shared_ptr<Atlas> atlas_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
+    std::string atlasFolder_; // where the atlas's page pictures are
+    std::vector<RefPtr<Texture2D>> pages_; // looked up on the first draw
+    std::vector<Vertex> vertices_; // reused every frame
+    std::vector<uint16_t> indices_;
 };
 
 } // namespace engine

@@ -39,4 +39,21 @@ const AttachmentData* SkeletonData::setupAttachment(int slot) const {
     return it == bySlot->second.end() ? nullptr : &it->second;
 }
 
+float KeyCurve::at(float f) const {
+    if (f <= 0.0f) return 0.0f;
+    if (f >= 1.0f) return 1.0f;
+    // x(s) rises from 0 to 1 with s when both control x are in 0..1 (the
+    // reader keeps them there), so the s giving x = f is found by halving.
+    auto bez = [](float s, float p1, float p2) {
+        const float u = 1.0f - s;
+        return 3.0f * u * u * s * p1 + 3.0f * u * s * s * p2 + s * s * s;
+    };
+    float lo = 0.0f, hi = 1.0f, s = f;
+    for (int i = 0; i < 24; ++i) {
+        s = (lo + hi) / 2;
+        (bez(s, cx1, cx2) < f ? lo : hi) = s;
+    }
+    return bez((lo + hi) / 2, cy1, cy2);
+}
+
 } // namespace engine

@@ -65,12 +65,23 @@ struct EventKey {
     std::string stringValue;
 };
 
-enum class CurveType { Linear, Stepped };
+// How a key moves to the next: straight, held until the next key, or along a
+// cubic bezier from (0, 0) to (1, 1) through the control points (cx1, cy1)
+// and (cx2, cy2), x being the fraction of the time between the keys and y the
+// fraction of the change.
+enum class CurveType { Linear, Stepped, Bezier };
+
+struct KeyCurve {
+    float cx1 = 0.0f, cy1 = 0.0f, cx2 = 1.0f, cy2 = 1.0f;
+    // The fraction of the change at a fraction of the time (both 0..1 at the ends).
+    float at(float timeFraction) const;
+};
 
 struct BoneKey {
     float time = 0.0f;
     float a = 0.0f, b = 0.0f; // rotate: a = angle; translate / scale: (a, b) = (x, y)
     CurveType curve = CurveType::Linear; // how this key moves to the next
+    KeyCurve bezier; // with CurveType::Bezier
 };
 
 struct BoneTimeline {
@@ -84,6 +95,7 @@ struct ColorKey {
     float time = 0.0f;
     SkeletonColor color;
     CurveType curve = CurveType::Linear;
+    KeyCurve bezier;
 };
 
 struct SlotColorTimeline {

@@ -68,10 +68,31 @@ SkeletonColor parseColor(const std::string& hex) {
     return c;
 }
 
-CurveType curveOf(const Value& key) {
+// "curve": "stepped", a bezier as [cx1, cy1, cx2, cy2], or cx1 as a number
+// with "c2", "c3" and "c4" beside it; anything else moves straight. Control x
+// values are kept within 0..1 so time never runs backwards.
+CurveType curveOf(const Value& key, KeyCurve& bezier) {
     const Value* curve = member(key, "curve");
-    if (curve && curve->IsString() && std::string(curve->GetString()) == "stepped") return CurveType::Stepped;
-    return CurveType::Linear;
+    if (!curve) return CurveType::Linear;
+    if (curve->IsString()) {
+        return std::string(curve->GetString()) == "stepped" ? CurveType::Stepped : CurveType::Linear;
+    }
+    float c[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    if (curve->IsArray() && curve->Size() == 4) {
+        for (rapidjson::SizeType i = 0; i < 4; ++i) {
+            if (!(*curve)[i].IsNumber()) throw BadSkeleton("a bezier curve needs four numbers");
+            c[i] = (*curve)[i].GetFloat();
+        }
+    } else if (curve->IsNumber()) {
+        c[0] = curve->GetFloat();
+        c[1] = number(key, "c2", 0.0f);
+        c[2] = number(key, "c3", 1.0f);
+        c[3] = number(key, "c4", 1.0f);
+    } else {
+        throw BadSkeleton("a curve is \"stepped\" or a bezier");
+    }
+    bezier = KeyCurve{std::clamp(c[0], 0.0f, 1.0f), c[1], std::clamp(c[2], 0.0f, 1.0f), c[3]};
+    return CurveType::Bezier;
 }
 
 // The latest "time" anywhere inside an animation: its duration.
@@ -218,7 +239,7 @@ private:
         for (const Value& k : keys.GetArray()) {
             BoneKey key;
             key.time = number(k, "time", 0.0f);
-            key.curve = curveOf(k);
+            key.curve = curveOf(k, key.bezier);
             switch (kind) {
                 case BoneTimeline::Kind::Rotate: key.a = number(k, "angle", number(k, "value", 0.0f)); break;
                 case BoneTimeline::Kind::Translate:
@@ -266,7 +287,7 @@ private:
                     ColorKey key;
                     key.time = number(k, "time", 0.0f);
                     key.color = parseColor(text(k, "color", text(k, "value", "ffffffff")));
-                    key.curve = curveOf(k);
+                    key.curve = curveOf(k, key.bezier);
                     t.keys.push_back(key);
                 }
                 anim.colorTimelines.push_back(std::move(t));

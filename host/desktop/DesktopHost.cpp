@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileUtils.h"
 #include "host/desktop/TestCard.h"
@@ -50,6 +51,17 @@ void DesktopHost::configureFiles() {
     JniFunc::setHost(&desktopHost());
 }
 
+namespace {
+
+// Transfers still in flight end before the director (and the task queue their
+// completions go to) does.
+void shutDownEngine() {
+    engine::HttpClient::resetInstance();
+    engine::Director::resetInstance();
+}
+
+} // namespace
+
 int DesktopHost::run() {
     configureFiles();
     if (options_.render.testCard) return runTestCard();
@@ -69,17 +81,17 @@ int DesktopHost::run() {
     director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
-        engine::Director::resetInstance();
+        shutDownEngine();
         return 1;
     }
     if (director->getNextScene() == nullptr && director->getRunningScene() == nullptr) {
         std::fprintf(stderr, "quillmere: no first scene (launching ran no scene)\n");
-        engine::Director::resetInstance();
+        shutDownEngine();
         return 0;
     }
     if (render_) render_->attach();
     runFrames();
-    engine::Director::resetInstance();
+    shutDownEngine();
     render_.reset();
     return 0;
 }

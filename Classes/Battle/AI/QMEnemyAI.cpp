@@ -34,8 +34,13 @@ bool QMEnemyAI::isHaveTarget() {
             return ship != nullptr && !ship->isDead() && inReach();
         }
         case EnemyAtkPriority::FrontHero:
-        case EnemyAtkPriority::BackHero:
-            return (!attackableHeroes(true).empty() || !attackableHeroes(false).empty()) && inReach();
+        case EnemyAtkPriority::BackHero: {
+            if (!inReach()) return false;
+            bool any = false;
+            QMGameState::forEachLive(QMGameState::getInstance()->heroes,
+                                     [&any](QMUnit* hero) { any = any || hero->ifBeAttackAble(); });
+            return any;
+        }
     }
     return false;
 }

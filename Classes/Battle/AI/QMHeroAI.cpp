@@ -147,9 +147,10 @@ bool QMHeroAI::isHaveTarget() {
         return !front.empty() || !back.empty();
     }
     const Reach reach = reachOf(owner);
-    for (QMUnit* enemy : QMGameState::getInstance()->liveEnemies())
-        if (inReach(enemy, reach)) return true;
-    return false;
+    bool any = false;
+    QMGameState::forEachLive(QMGameState::getInstance()->enemies,
+                             [&](QMUnit* enemy) { any = any || inReach(enemy, reach); });
+    return any;
 }
 
 QMUnit* QMHeroAI::getTarget() {

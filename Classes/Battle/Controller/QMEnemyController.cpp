@@ -24,7 +24,10 @@ QMActionController* QMEnemyController::createFor(EnemyActionType type) {
     return nullptr;
 }
 
-QMBaseEnemy* QMEnemyController::enemy() const { return dynamic_cast<QMBaseEnemy*>(m_unit.get()); }
+void QMEnemyController::setUnit(QMUnit* unit) {
+    QMActionController::setUnit(unit);
+    m_enemy = dynamic_cast<QMBaseEnemy*>(unit);
+}
 
 bool QMEnemyController::hasTarget() const {
     QMBaseEnemy* e = enemy();
@@ -105,7 +108,7 @@ void QMEnemyController::leaveAttack() {
 void QMEnemyController::enterActiveSkill() {
     QMBaseEnemy* e = enemy();
     if (e == nullptr) return;
-    e->listenToAttackEnd();
+    e->listenToCastEnd(e->getActiveSkill());
     if (QMBaseSkill* skill = e->getActiveSkill()) skill->onCast();
     e->setNormalAttacking(true);
 }

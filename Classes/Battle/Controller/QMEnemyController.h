@@ -10,11 +10,14 @@ class QMBaseEnemy;
 
 class QMEnemyController : public QMActionController {
 public:
+    void setUnit(QMUnit* unit) override;
+
     // The controller of an action type, initialised; null for a type outside 1..5.
     static QMActionController* createFor(EnemyActionType type);
 
 protected:
-    QMBaseEnemy* enemy() const;
+    // The unit as an enemy; null once the unit is gone.
+    QMBaseEnemy* enemy() const { return m_unit.get() ? m_enemy : nullptr; }
     bool hasTarget() const;
     bool skillReady() const;
     bool busy() const;
@@ -33,4 +36,8 @@ protected:
     void enterIdle();
     // A positive timer counts down to no less than 0.
     void countDown(float dt);
+
+private:
+    // Kept beside the handle so the rules need no cast; valid while the handle answers.
+    QMBaseEnemy* m_enemy = nullptr;
 };

@@ -13,7 +13,10 @@ bool QMHeroController::init() {
     return true;
 }
 
-QMBaseHero* QMHeroController::hero() const { return dynamic_cast<QMBaseHero*>(m_unit.get()); }
+void QMHeroController::setUnit(QMUnit* unit) {
+    QMActionController::setUnit(unit);
+    m_hero = dynamic_cast<QMBaseHero*>(unit);
+}
 
 bool QMHeroController::mainReady() const {
     QMBaseHero* h = hero();
@@ -138,12 +141,12 @@ void QMHeroController::Fsm_enterNextState(int stateId) {
             break;
         case HeroState::MainSkill:
             if (QMLuaMainSkill* main = h->getMainSkill()) main->onCast();
-            h->listenToAttackEnd();
+            h->listenToCastEnd(h->getMainSkill());
             h->setNormalAttacking(true);
             break;
         case HeroState::ActiveSkill:
             if (QMBaseSkill* skill = h->getActiveSkill()) skill->onCast();
-            h->listenToAttackEnd();
+            h->listenToCastEnd(h->getActiveSkill());
             h->setNormalAttacking(true);
             break;
         default: break;

@@ -20,6 +20,7 @@ class QMHeroController : public QMActionController {
 public:
     static QMHeroController* create() { return engine::makeAutoreleased<QMHeroController>(); }
     bool init() override;
+    void setUnit(QMUnit* unit) override;
 
     bool Fsm_getNextState(int stateId) override;
     void Fsm_leaveCurState(int stateId) override;
@@ -27,7 +28,9 @@ public:
     bool Fsm_runCurState(int stateId, float dt) override;
 
 private:
-    QMBaseHero* hero() const;
+    // Kept beside the handle so the rules need no cast; valid while the handle answers.
+    QMBaseHero* m_hero = nullptr;
+    QMBaseHero* hero() const { return m_unit.get() ? m_hero : nullptr; }
     bool mainReady() const;
     bool hasTarget() const;
     bool skillReady() const;

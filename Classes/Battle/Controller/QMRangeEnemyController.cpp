@@ -18,7 +18,7 @@ bool QMRangeEnemyController::init() {
 }
 
 void QMRangeEnemyController::setUnit(QMUnit* unit) {
-    QMActionController::setUnit(unit);
+    QMEnemyController::setUnit(unit);
     const float range = unit && unit->getState() ? unit->getState()->GetValue(StateType::AttackRange) : 0.0f;
     const float floor =
         Constant::ENEMY_AREA_LEFT + static_cast<float>(QMDataManager::getInstance()->m_DebugEnemyLineOne);

@@ -63,6 +63,12 @@ public:
             if (T* object = entry.get()) objects.push_back(object);
         return objects;
     }
+    // Calls fn for each live object of a list, in list order, without building a list.
+    template <class T, class Fn>
+    static void forEachLive(const std::vector<QMHandle<T>>& list, Fn&& fn) {
+        for (const QMHandle<T>& entry : list)
+            if (T* object = entry.get()) fn(object);
+    }
     std::vector<QMUnit*> liveHeroes() const;
     std::vector<QMUnit*> liveEnemies() const;
     // The ship, or null (none in PvP, or swept).

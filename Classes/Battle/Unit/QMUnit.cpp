@@ -358,7 +358,14 @@ void QMUnit::listenToAttackEnd() {
     });
 }
 
+void QMUnit::listenToCastEnd(const QMBaseSkill* skill) {
+    const Skill_Info* row = skill ? skill->getRow() : nullptr;
+    m_castAnimation = row ? row->aniName : std::string();
+    listenToAttackEnd();
+}
+
 void QMUnit::listenToAttack() {
+    m_castAnimation.clear();
     listenToAttackEnd();
     if (m_skeleton == nullptr) return;
     QMHandle<QMUnit> self(this);
@@ -372,5 +379,7 @@ void QMUnit::onAttackEvent(const std::string& name) {
 }
 
 void QMUnit::onAttackAniEnd(const std::string& name) {
-    if (name == "ult" || name == "atk" || name == "atk2" || name == "atk3") m_normalAttacking = false;
+    if (name == "ult" || name == "atk" || name == "atk2" || name == "atk3" ||
+        (!m_castAnimation.empty() && name == m_castAnimation))
+        m_normalAttacking = false;
 }

@@ -113,6 +113,9 @@ public:
     // attacking flag. Controllers install these listeners in their attack states.
     void listenToAttack();
     void listenToAttackEnd();
+    // A cast's state ends when the skill's own animation completes, whatever the table names
+    // it ("skill1", "skill2", "skill" ...), as well as on the attack animations.
+    void listenToCastEnd(const QMBaseSkill* skill);
     virtual void onAttackEvent(const std::string& name);
     void onAttackAniEnd(const std::string& name);
     void setNormalAttackCallback(std::function<void()> callback) { m_normalAttack = std::move(callback); }
@@ -175,6 +178,7 @@ protected:
     int m_activeSkillIndex = -1;
     std::set<BuffType> m_immune;
     std::function<void()> m_normalAttack;
+    std::string m_castAnimation;
 
     // The stat block, the bar sized to the body and the buff container; shared with the ship.
     void createParts();

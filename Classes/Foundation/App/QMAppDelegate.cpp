@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/GLView.h"
 #include "engine/base/Log.h"
+#include "engine/layout/WidgetReaders.h"
 #include "engine/platform/lua/LuaEngine.h"
 #include "engine/scene/Scene.h"
 #include "Classes/Data/QMSingletons.h"
@@ -60,6 +61,8 @@ bool QMAppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60.0f);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
 
+    // Every layout file names widget types; they are known before the first one is built.
+    engine::registerWidgetReaders();
     startLua();
 
     const auto& clock = seedClock();

@@ -316,3 +316,35 @@ TEST_F(GLPixels, APictureThatDoesNotDecodeDrawsNothingAndIsLoggedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GLPixels, SwitchingScenesKeepsTheLiveGLObjectsFlat) {
+    auto busyScene = [] {
+        Scene* s = Scene::create();
+        Sprite* picture =
+            Sprite::createWithTexture(GLPixels::picture(16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; }));
+        picture->setProgram(Program::createWithStandardVertex("shader/grey.fsh"));
+        s->addChild(picture);
+        s->addChild(Sprite::create("pic/small.png"));
+        RenderTexture* rt = RenderTexture::create(32, 32, Texture2D::PixelFormat::RGBA8888, true);
+        rt->setAutoDraw(true);
+        rt->addChild(Sprite::createWithTexture(GLPixels::picture(8, 8, [](int, int) { return kGreen; })));
+        s->addChild(rt);
+        ClippingNode* clip = ClippingNode::create(Node::create());
+        clip->addChild(Label::createWithSystemFont("切换 scenes", "", 18));
+        s->addChild(clip);
+        return s;
+    };
+    size_t settled = 0;
+    for (int round = 0; round < 12; ++round) {
+        director->replaceScene(busyScene());
+        frame();
+        frame();
+        if (round == 2) settled = gl->liveObjectCount();
+    }
+    EXPECT_GT(settled, 0u);
+    EXPECT_EQ(gl->liveObjectCount(), settled) << "textures, programs and framebuffers go with their scenes";
+}
+
+} // namespace

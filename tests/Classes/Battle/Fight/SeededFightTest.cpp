@@ -9,31 +9,21 @@
 #include <vector>
 
 #include "Classes/Battle/Sandbox/QMBattleSandbox.h"
+#include "Classes/Battle/Sandbox/QMBattleScenario.h"
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
-#include "Classes/Battle/Unit/QMUnitState.h"
-#include "Classes/Data/Value/QMHeroValue.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "support/SceneFixture.h"
 #include "struct.pb.h"
 
 namespace {
-constexpr long kSeed = 20261226;
+constexpr long kSeed = QMBattleScenario::kSeed;
 constexpr unsigned kFrameLimit = 60 * 180;
 // The last frame's digest of the seeded fight. A change here means the battle plays
 // differently: find out why before pinning the new value.
 constexpr uint64_t kPinnedDigest = 3313145177403742265ULL;
 constexpr unsigned kPinnedFrames = 998;
-
-EnemyValue enemy(int enemyId, int hp, float atk) {
-    EnemyValue v;
-    v.enemyId = enemyId;
-    v.enemyLv = 3;
-    v.enemyHp = hp;
-    v.enemyAtk = atk;
-    return v;
-}
 
 class SeededFightTest : public enginetest::SceneFixture {
 protected:
@@ -59,37 +49,20 @@ protected:
     Outcome fight() {
         QMGameState::resetInstance();
         QMGameState* state = QMGameState::getInstance();
-        state->random.seed(kSeed);
         auto* field = QMBattleSandbox::create();
         scene->addChild(field);
-        field->addShip();
-        // Three ranged heroes (melee rows carry no bullet in the sample tables).
-        const int heroes[][2] = {{10002, 0}, {10003, 1}, {10005, 3}};
-        for (const auto& [heroId, slot] : heroes) {
-            QMHeroValue value;
-            value.setInfo(heroId, 20, 3);
-            EXPECT_NE(field->addHero(value, slot), nullptr) << heroId;
-        }
-        // A melee and a ranged enemy at the ship, a beetle, a plant and a front-row hunter.
-        const struct {
-            EnemyValue value;
-            engine::Vec2 at;
-        } enemies[] = {{enemy(20001, 900, 40), {1150, 260}},
-                       {enemy(20004, 700, 35), {1250, 420}},
-                       {enemy(20003, 800, 45), {1300, 330}},
-                       {enemy(20009, 600, 30), {1100, 500}},
-                       {enemy(20002, 900, 40), {1350, 380}}};
-        for (const auto& e : enemies) EXPECT_NE(field->addEnemy(e.value, e.at), nullptr) << e.value.enemyId;
-        field->startFight();
+        QMBattleScenario::build(field, QMBattleScenario::Kind::SeededFight, kSeed);
+        EXPECT_EQ(state->liveHeroes().size(), 3u);
+        EXPECT_EQ(state->liveEnemies().size(), 5u);
 
         Outcome out;
         QMBaseShip* ship = state->getShip();
         for (; out.frames < kFrameLimit; ++out.frames) {
             frames(1);
             out.digests.push_back(field->digest());
-            if (state->liveEnemies().empty() || ship->isDead()) break;
+            if (QMBattleScenario::isOver()) break;
         }
-        out.won = state->liveEnemies().empty() && !ship->isDead();
+        out.won = QMBattleScenario::isWon();
         out.shipAlive = !ship->isDead();
         out.bullets = field->getBulletsBuilt();
         field->removeFromParent();

@@ -24,7 +24,9 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAll();
-        scripts = std::filesystem::path(::testing::TempDir()) / "app_delegate_assets";
+        // One folder per case: ctest runs the cases of this program side by side.
+        scripts = std::filesystem::path(::testing::TempDir()) /
+            ("app_delegate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(scripts);
         std::filesystem::create_directories(scripts / "lua");
         engine::FileUtils::getInstance()->setSearchPaths({scripts.string()});
