@@ -321,6 +321,15 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform) {
             } else if (atlas) {
                 const Glyph& g = atlas->glyph(faceFile, glyphPx, c);
                 if (g.page) {
+                    // Glyphs on another page go in a command of their own.
+                    if (picture && g.page != picture && !indices_.empty()) {
+                        atlas->commitPages();
+                        DrawCommand run = cmd;
+                        run.picture = picture;
+                        renderer->submit(std::move(run), vertices_, indices_);
+                        vertices_.clear();
+                        indices_.clear();
+                    }
                     picture = g.page;
                     const float x0 = pen + static_cast<float>(g.bearingX) + (adv - g.advance) / 2;
                     const float y1 = baseline + static_cast<float>(g.bearingY);

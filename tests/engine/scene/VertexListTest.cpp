@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -126,6 +127,40 @@ TEST(Recording, ACommandWhoseIndicesPassItsVerticesIsDroppedAndLogged) {
     r.endFrame();
     EXPECT_TRUE(r.lastFrame().empty());
     EXPECT_TRUE(log.contains("index past its 3 vertices"));
+}
+
+} // namespace
+
+namespace {
+
+class Particles : public enginetest::SceneFixture {
+protected:
+    Particles() : SceneFixture({QM_TESTS_DIR "/engine/pictures/fixtures"}) {}
+};
+
+TEST_F(Particles, AnEmitterEmitsAtItsRateFadesItsParticlesAndEmptiesAfterItsDuration) {
+    engine::ParticleSystem* sparks = engine::ParticleSystem::create("particle/spark.plist");
+    ASSERT_NE(sparks, nullptr);
+    sparks->setName("sparks");
+    scene->addChild(sparks);
+    frames(12); // 0.2 s at 40 per 0.3 s of life
+    const int alive = sparks->getParticleCount();
+    EXPECT_GE(alive, 20);
+    EXPECT_LE(alive, 40) << "never more than the emitter's total";
+    const engine::DrawCommand* drawn = this->drawn("sparks");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->vertices().size(), static_cast<size_t>(alive) * 4) << "one quad a particle";
+    EXPECT_EQ(drawn->blend, engine::BlendFunc::ADDITIVE);
+    for (const engine::Vertex& v : drawn->vertices()) {
+        // From orange (1, 0.5, 0, 1) towards half-transparent blue (0, 0, 1, 0.5),
+        // in straight colours as additive blending takes them.
+        EXPECT_GE(v.color.a, 127) << "alpha runs from 1 down to 0.5";
+        EXPECT_LE(v.color.g, 128);
+    }
+    frames(60); // past the 0.5 s duration and the longest life
+    EXPECT_FALSE(sparks->isActive());
+    EXPECT_EQ(sparks->getParticleCount(), 0);
+    EXPECT_TRUE(this->drawn("sparks")->vertices().empty());
 }
 
 } // namespace

@@ -81,6 +81,14 @@ public:
         }
         return false;
     }
+    // The next line without its end, or empty when the output ended.
+    std::string readLine() {
+        char line[512];
+        if (!out_ || !std::fgets(line, sizeof line, out_)) return {};
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
     const std::string& output() const { return seen_; }
     // Asks the child to stop and returns its exit status.
     int stop() {
@@ -118,23 +126,16 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
-        // A display number nobody uses.
-        for (int n = 70 + getpid() % 20; n < 130; ++n) {
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                display_ = ":" + std::to_string(n);
-                break;
-            }
-        }
-        ASSERT_FALSE(display_.empty());
-        server_ = std::make_unique<Child>(
-            std::vector<std::string>{"/usr/bin/Xvfb", display_, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, "");
+        // The server picks a free display itself and says which, so tests
+        // running side by side never share one.
+        server_ = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                                                                   "1280x720x24", "-nolisten", "tcp"},
+                                          "");
         ASSERT_TRUE(server_->started()) << "scripts/setup installs xvfb";
-        // The server is up once a client can connect.
-        for (int i = 0; i < 500 && !x_; ++i) {
-            x_ = XOpenDisplay(display_.c_str());
-            if (!x_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const std::string number = server_->readLine();
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+        x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr) << "Xvfb did not start on " << display_;
         dir_ = fs::temp_directory_path() / ("qm_window_" + std::to_string(getpid()));
         fs::create_directories(dir_);
