@@ -6,6 +6,7 @@
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
+#include "Classes/Screens/Hero/QMCardListScene.h"
 #include "Classes/Screens/Loading/QMLoadingScene.h"
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Start/QMStartScene.h"
@@ -22,4 +23,5 @@ void QMScreenCatalog::install() {
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },
     });
+    QMUIManager::registerScene(QMCardListScene::kSceneName, [] { return QMCardListScene::createScene(); });
 }

@@ -2,7 +2,11 @@
 """Writes the placeholder pictures of the hero and equipment screens (hero
 cards, the hero popup, the hero list and detail menu, equipment icons, the
 equipment pop-up and the enhance menu) into assets/pic/hero/: one page of
-sprite frames with its plist, packed on shelves, plus a few plain pictures.
+sprite frames with its plist, packed on shelves, plus a few plain pictures;
+and the plain one-bone effect skeletons of those screens into
+assets/spine/ui/ (the unlock and show effects, which carry events, are
+written by hand beside them, and the star-up's "jinjie_1" and "jinjie_2" are
+animations of the shared "ui_effect" skeleton).
 
 Flat colours with a border; only names and sizes matter. Run it after
 changing a size and commit its output:
@@ -12,6 +16,7 @@ changing a size and commit its output:
 Standard library only. The output is stable (same input, same bytes).
 """
 
+import json
 import os
 import sys
 
@@ -87,6 +92,33 @@ PICTURES = {
 }
 
 
+# Effect skeletons: (json, atlas) -> animation names, each a one-second pulse of one glow.
+SKELETONS = {
+    ("ui_fragbar.json", "ui_fragbar.atlas"): ["fragbar_1", "fragbar_2"],
+    ("cl_upgrade.json", "cl.atlas"): ["cl_upgrade"],
+    ("cl_skill.json", "cl.atlas"): ["cl_Skill"],
+    ("eh_effect.json", "eh_effect.atlas"): ["eh_effect2", "eh_effect3"],
+}
+
+
+def skeleton(animations):
+    pulse = {"bones": {"b_glow": {"scale": [{"time": 0, "x": 0.5, "y": 0.5}, {"time": 1.0, "x": 1, "y": 1}]}}}
+    doc = {
+        "skeleton": {"spine": "3.8.99", "width": 100, "height": 100},
+        "bones": [{"name": "root"}, {"name": "b_glow", "parent": "root"}],
+        "slots": [{"name": "glow", "bone": "b_glow", "attachment": "glow"}],
+        "skins": [{"name": "default", "attachments": {"glow": {"glow": {"width": 100, "height": 100}}}}],
+        "animations": {name: pulse for name in animations},
+    }
+    return json.dumps(doc, indent=1, sort_keys=True) + "\n"
+
+
+def atlas(picture):
+    return ("\n%s\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+            "glow\n  rotate: false\n  xy: 0, 0\n  size: 64, 64\n  orig: 64, 64\n  offset: 0, 0\n  index: -1\n"
+            % picture)
+
+
 def pack():
     """Shelf packing in name order: (name -> (x, y, w, h, fill)), page size."""
     placed, x, y, shelf = {}, 0, 0, 0
@@ -126,8 +158,8 @@ def plist(placed, page):
     return "\n".join(lines)
 
 
-def write(name, data):
-    path = os.path.join(ROOT, OUT, name)
+def write(name, data, folder=OUT):
+    path = os.path.join(ROOT, folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
@@ -139,6 +171,9 @@ def main():
     write("hero.plist", plist(placed, page))
     for name, (w, h, fill, border) in sorted(PICTURES.items()):
         write(name, png(w, h, boxed(w, h, fill, border)))
+    for (json_file, atlas_file), animations in sorted(SKELETONS.items()):
+        write(json_file, skeleton(animations), "spine/ui")
+        write(atlas_file, atlas(atlas_file.replace(".atlas", ".png")), "spine/ui")
 
 
 if __name__ == "__main__":

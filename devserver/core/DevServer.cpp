@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "engine/base/Log.h"
@@ -69,6 +70,9 @@ bool DevServer::start() {
     game_->setAddress(publicHost_, port_, baseUrl() + std::string(kArchivePath).substr(1), archive_.password(),
                       archive_.manifest());
     thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // A stop() that came before the listener runs would not reach it and the join would wait for ever, so
+    // start() returns only once the server listens (the socket is bound already; this takes microseconds).
+    for (int i = 0; i < 5000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!options_.quiet) {
         engine::log("devserver: serving %zu tables on %s:%d, database %s", data_.tableFiles().size(),
                     options_.host.c_str(), port_, options_.dbPath.c_str());
