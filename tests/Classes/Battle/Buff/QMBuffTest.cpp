@@ -1,0 +1,195 @@
+// Buffs on units of the headless battlefield: a second identical buff refreshes instead of
+// stacking, immunity refuses, durations 0 and negative, damage ticks, the knock-back's push,
+// time kept while the owner is frozen, icons and pop-ups, and the attack-speed buff's effect
+// on the pending normal attack.
+
+#include <gtest/gtest.h>
+
+#include "Classes/Battle/BattleFixture.h"
+#include "Classes/Battle/Buff/QMBaseBuff.h"
+#include "Classes/Battle/Buff/QMBuffContainer.h"
+#include "Classes/Battle/Buff/QMBuffKinds.h"
+#include "Classes/Battle/Buff/QMBuffManager.h"
+#include "Classes/Battle/Hud/QMHpbarHud.h"
+#include "Classes/Foundation/Tools/VornTools.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace {
+using battletest::BattleFixture;
+
+class BuffTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        a = hero(10002, 0);
+        b = hero(10003, 1);
+        foe = enemy(20001, {1000, 300});
+    }
+    QMBaseBuff* give(QMUnit* target, QMUnit* caster, const QMBuffConfig& config) {
+        QMBaseBuff* buff = QMBuffManager::getInstance()->createBuff(caster, config);
+        target->addBuff(buff);
+        return buff;
+    }
+    static size_t count(QMUnit* u) { return u->getBuffContainer()->getBuffs().size(); }
+
+    QMBaseHero* a = nullptr;
+    QMBaseHero* b = nullptr;
+    QMBaseEnemy* foe = nullptr;
+};
+
+TEST_F(BuffTest, TheSameBuffRefreshesAndOneFromAnotherCasterRunsBeside) {
+    const QMBuffConfig slow = QMBuffConfig::slowBuff(90005, 2.0f, -0.5f);
+    QMBaseBuff* first = give(foe, a, slow);
+    frames(30);
+    EXPECT_NEAR(first->getRemaining(), 1.5f, 0.02f);
+    give(foe, a, slow);
+    EXPECT_EQ(count(foe), 1u);
+    EXPECT_FLOAT_EQ(first->getRemaining(), 2.0f);
+    give(foe, b, slow);
+    EXPECT_EQ(count(foe), 2u);
+    // Two slows of -50 % from the base: the floor of 30 % of the base speed holds.
+    EXPECT_FLOAT_EQ(foe->getState()->GetValue(StateType::MoveSpeed), 0.3f * 40.0f);
+    frames(125);
+    EXPECT_EQ(count(foe), 0u);
+    EXPECT_FLOAT_EQ(foe->getState()->GetValue(StateType::MoveSpeed), 40.0f);
+}
+
+TEST_F(BuffTest, ImmunityRefusesTheKindAndItsEffect) {
+    foe->addImmune(BuffType::Stun);
+    const size_t children = foe->getChildrenCount();
+    give(foe, a, QMBuffConfig::stunBuff(1, 1.0f, 0.0f));
+    EXPECT_EQ(count(foe), 0u);
+    EXPECT_EQ(foe->getInterrupt(), 0);
+    EXPECT_EQ(foe->getChildrenCount(), children);
+    // A plant is born immune to knock-back.
+    QMBaseEnemy* plant = enemy(20009, {1000, 400});
+    give(plant, a, QMBuffConfig::knockBackBuff(1, 90));
+    EXPECT_EQ(count(plant), 0u);
+}
+
+TEST_F(BuffTest, DurationZeroEndsAtTheFirstFrameAndANegativeOneUntilRemoved) {
+    QMBuffConfig zero = QMBuffConfig::propBuff(1, 0.0f);
+    zero.addProp(StateBuffType::Armor, 1.0f);
+    QMBuffConfig forever = QMBuffConfig::propBuff(2, -1.0f);
+    forever.addProp(StateBuffType::Attack, 1.0f);
+    const float armor = a->getState()->GetValue(StateType::Armor);
+    QMBaseBuff* lasting = give(a, a, forever);
+    give(a, a, zero);
+    EXPECT_EQ(count(a), 2u);
+    EXPECT_GT(a->getState()->GetValue(StateType::Armor), armor);
+    frames(1);
+    EXPECT_EQ(count(a), 1u);
+    EXPECT_FLOAT_EQ(a->getState()->GetValue(StateType::Armor), armor);
+    frames(600);
+    EXPECT_EQ(count(a), 1u);
+    a->removeBuff(lasting);
+    EXPECT_EQ(count(a), 0u);
+}
+
+TEST_F(BuffTest, DamageTicksSpreadOverTheDuration) {
+    struct Case {
+        float duration;
+        int ticks;
+        size_t numbers;
+    };
+    foe->reduceInvulnerable(); // past its birth
+    for (const Case& c : {Case{3.0f, 3, 3}, Case{2.0f, 4, 4}, Case{2.0f, 0, 0}}) {
+        recorder.numbers.clear();
+        QMAtkValue tick;
+        tick.attackType = ATTACK_MAGIC;
+        tick.attackValue = 10;
+        give(foe, a, QMBuffConfig::burnBuff(c.ticks + 100, c.duration, tick, c.ticks));
+        frames(static_cast<unsigned>(c.duration * 60) + 5);
+        EXPECT_EQ(recorder.numbers.size(), c.numbers) << c.duration << "/" << c.ticks;
+        EXPECT_EQ(count(foe), 0u);
+    }
+}
+
+TEST_F(BuffTest, AKnockBackPushesItsDistanceFastestAtFirstAndAHeroGoesHome) {
+    const float x0 = foe->getPositionX();
+    give(foe, a, QMBuffConfig::knockBackBuff(1, 90));
+    EXPECT_FLOAT_EQ(foe->getState()->GetValue(StateType::MoveSpeed), 0.0f);
+    std::vector<float> xs;
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        xs.push_back(foe->getPositionX());
+    }
+    EXPECT_NEAR(xs.back() - x0, 90.0f, 0.01f);
+    EXPECT_GT(xs[0] - x0, xs[10] - xs[9]);
+    EXPECT_EQ(count(foe), 0u);
+
+    // A pushed hero is pushed left and comes back to its place when the push ends.
+    give(b, foe, QMBuffConfig::knockBackBuff(2, 60));
+    frames(5);
+    EXPECT_LT(b->getPositionX(), VornTools::getHeroGridPos(1).x);
+    frames(20);
+    EXPECT_EQ(b->getPosition(), VornTools::getHeroGridPos(1));
+}
+
+TEST_F(BuffTest, AFrozenOwnersBuffsKeepTheirTimeAndAFreezeBuffNestsWithTheTimeStop) {
+    QMBaseBuff* slow = give(foe, a, QMBuffConfig::slowBuff(1, 1.0f, -0.2f));
+    frames(6);
+    const float left = slow->getRemaining();
+    foe->freeze();
+    frames(120);
+    EXPECT_FLOAT_EQ(slow->getRemaining(), left);
+    foe->unfreeze();
+    frames(6);
+    EXPECT_LT(slow->getRemaining(), left);
+
+    // A freeze buff and a main skill's time stop at once: the end of one leaves the other.
+    give(foe, a, QMBuffConfig::freezeBuff(2, 0.5f));
+    foe->addTimeStop();
+    EXPECT_EQ(foe->getTimeStop(), 2);
+    frames(40);
+    EXPECT_EQ(foe->getTimeStop(), 1);
+    EXPECT_FALSE(foe->ifCanUseSkill());
+    foe->reduceTimeStop();
+    EXPECT_TRUE(foe->ifCanUseSkill());
+}
+
+TEST_F(BuffTest, PropertyBuffsShowIconsAndPopUpsAtLeastAGapApart) {
+    QMBuffConfig raise = QMBuffConfig::propBuff(7, 2.0f);
+    raise.addProp(StateBuffType::Attack, 0.2f).addProp(StateBuffType::Armor, 0.3f);
+    give(a, a, raise);
+    QMHpbarHud* bar = a->getHpBar();
+    EXPECT_EQ(bar->getBuffCount(6), 1);
+    EXPECT_EQ(bar->getBuffCount(2), 1);
+    // Key order: Attack (icon 6, "buff_19") then Armor (icon 2, "buff_17").
+    EXPECT_EQ(a->getBuffContainer()->getPopUpQueue(), (std::deque<int>{6, 2}));
+    frames(1);
+    EXPECT_EQ(a->getBuffContainer()->getPopUpQueue(), (std::deque<int>{2}));
+    frames(22);
+    EXPECT_EQ(a->getBuffContainer()->getPopUpQueue().size(), 1u);
+    frames(3);
+    EXPECT_TRUE(a->getBuffContainer()->getPopUpQueue().empty());
+
+    QMBuffConfig crit = QMBuffConfig::propBuff(8, 2.0f);
+    crit.addProp(StateBuffType::CritRate, 0.2f);
+    give(b, b, crit);
+    EXPECT_TRUE(b->getBuffContainer()->getPopUpQueue().empty());
+    EXPECT_TRUE(b->getHpBar()->getBuffIcons().empty());
+
+    frames(120);
+    EXPECT_EQ(bar->getBuffCount(6), 0);
+    EXPECT_EQ(bar->getBuffCount(2), 0);
+}
+
+TEST_F(BuffTest, AnAttackSpeedBuffScalesThePendingAttackAndGivesItBack) {
+    struct Case {
+        float rate;
+        float cooldownWhileRunning;
+    };
+    a->getState()->SetBaseValue(StateType::AttackInterval, 2.0f);
+    for (const Case& c : {Case{1.0f, 0.5f}, Case{-0.5f, 2.0f}}) {
+        a->setCooldown(1.0f);
+        QMBuffConfig haste = QMBuffConfig::propBuff(9, -1.0f);
+        haste.addProp(StateBuffType::AttackSpeed, c.rate);
+        QMBaseBuff* buff = give(a, a, haste);
+        EXPECT_FLOAT_EQ(a->getCooldown(), c.cooldownWhileRunning) << c.rate;
+        a->removeBuff(buff);
+        EXPECT_FLOAT_EQ(a->getCooldown(), 1.0f) << c.rate;
+        EXPECT_FLOAT_EQ(a->getState()->GetValue(StateType::AttackInterval), 2.0f);
+    }
+}
+} // namespace
