@@ -11,12 +11,14 @@
 #include "Classes/Screens/Guide/QMGuideManager.h"
 #include "Classes/Screens/Hero/QMCardListScene.h"
 #include "Classes/Screens/Loading/QMLoadingScene.h"
+#include "Classes/Screens/MainMenu/QMMainMenuScene.h"
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Start/QMStartScene.h"
 #include "Classes/Screens/TopUp/QMChargeScene.h"
 
 void QMScreenCatalog::install() {
     QMUIManager::registerScene("StartScene", [] { return QMStartScene::createScene(); });
+    QMUIManager::registerScene("MainMenuScene", [] { return QMMainMenuScene::createScene(); });
     QMUIManager::registerScene("ShopScene", [] { return QMChargeScene::createScene(); });
     QMUIManager::registerPveScene({
         [] { return QMPveScene::createScene(); },
