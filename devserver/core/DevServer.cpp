@@ -1,6 +1,7 @@
 #include "devserver/core/DevServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <thread>
@@ -56,6 +57,19 @@ bool DevServer::start() {
     for (const auto& [target, fault] : options_.faults) faults_.set(target, fault);
 
     http_ = std::make_unique<httplib::Server>();
+    // A kept-alive connection holds its worker until it closes, and the client
+    // sends the player-state fetch as 16 transfers at once on top of the
+    // connections of the login road: a pool smaller than that leaves some of
+    // the batch waiting for a keep-alive time-out.
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // The library listens with a backlog of 5: the fetch's burst of connections
+    // overflows it and the dropped ones wait for the client's SYN retry (1 s,
+    // then 3 s more). The socket is kept here and listens again, deeper, once bound.
+    listenSocket_ = -1;
+    http_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        if (listenSocket_ < 0) listenSocket_ = sock;
+    });
     serve();
     port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host) : options_.port;
     if (port_ <= 0 || (options_.port != 0 && !http_->bind_to_port(options_.host, options_.port))) {
@@ -65,6 +79,7 @@ bool DevServer::start() {
         port_ = 0;
         return false;
     }
+    if (listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
     publicHost_ = options_.publicHost;
     if (publicHost_.empty()) publicHost_ = options_.host == "0.0.0.0" ? "127.0.0.1" : options_.host;
     game_->setAddress(publicHost_, port_, baseUrl() + std::string(kArchivePath).substr(1), archive_.password(),

@@ -50,6 +50,11 @@ struct SeenRequest {
 
 class DevServer {
 public:
+    // Worker threads of the HTTP server (each kept-alive connection holds one).
+    static constexpr size_t kWorkerThreads = 48;
+    // Connections the listening socket queues before it accepts them.
+    static constexpr int kListenBacklog = 128;
+
     static constexpr const char* kProtocolPath = "/Pages/Server.aspx";
     static constexpr const char* kVerifySidPath = "/API/Login/Orvo/VerifyUserSid.aspx";
     static constexpr const char* kSignPayPath = "/API/Pay/Orvo/SignPayParams.aspx";
@@ -119,6 +124,7 @@ private:
     mutable std::mutex seenMutex_;
     mutable std::condition_variable seenChanged_;
     std::vector<SeenRequest> seen_;
+    int listenSocket_ = -1; // the HTTP server's listening socket, once bound
 };
 
 } // namespace devserver
