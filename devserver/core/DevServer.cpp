@@ -1,10 +1,12 @@
 #include "devserver/core/DevServer.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
+
+#include <sys/socket.h>
 
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "engine/base/Log.h"
@@ -14,6 +16,12 @@ namespace devserver {
 namespace pb = VevovOveDede::HttpMessage;
 
 namespace {
+
+#ifdef QM_RELEASE_BUILD
+constexpr bool kReleaseBuild = true;
+#else
+constexpr bool kReleaseBuild = false;
+#endif
 
 constexpr const char* kBinary = "application/octet-stream";
 // Bytes that no response list parses from: a field tag of wire type 7.
@@ -37,6 +45,43 @@ bool playFault(const Fault& fault, httplib::Response& res) {
 
 DevServer::DevServer(DevServerOptions options) : options_(std::move(options)) {}
 
+bool DevServer::acceptSecrets(const std::string& cipherKey, const std::string& publisherSecret, bool releaseBuild) {
+    const bool developmentKey = cipherKey == CipherSettings::developmentKey();
+    const bool developmentSecret = PublisherService::isDevelopmentSecret(publisherSecret);
+    if (!developmentKey && !developmentSecret) return true;
+    const char* what = developmentKey && developmentSecret ? "cipher key and publisher secret"
+        : developmentKey                                   ? "cipher key"
+                                                           : "publisher secret";
+    if (releaseBuild) {
+        engine::logError("devserver: a release build does not run with the development %s; set %s", what,
+                         developmentKey ? "QM_SERVER_KEY or --cipher-key" : "--publisher-secret");
+        return false;
+    }
+    static std::once_flag logged;
+    std::call_once(logged, [what] {
+        engine::logWarning("devserver: using the development %s (a release build refuses to run with it)", what);
+    });
+    return true;
+}
+
+void DevServer::configureSockets() {
+    // Replies go out in several writes (status line and headers, then the body): without TCP_NODELAY, Nagle's
+    // algorithm holds the second write until the client's delayed acknowledgement, about 40 ms, on every other
+    // request of a kept-alive connection.
+    http_->set_tcp_nodelay(true);
+    http_->set_payload_max_length(kMaxBodyBytes);
+    http_->set_keep_alive_max_count(kKeepAliveRequests);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // The library listens with a backlog of 5, compiled into Debian's build of it: the socket is kept here so
+    // that start() can listen again with a larger one (Linux takes a second listen() as a new backlog).
+    listenSocket_ = -1;
+    http_->set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
+    });
+}
+
 DevServer::~DevServer() { stop(); }
 
 bool DevServer::start() {
@@ -46,6 +91,7 @@ bool DevServer::start() {
         return false;
     }
     key_ = options_.cipherKey.empty() ? CipherSettings::serverKey() : options_.cipherKey;
+    if (!acceptSecrets(key_, PublisherService::resolveSecret(options_.publisherSecret), kReleaseBuild)) return false;
     data_.load(options_.dataDir);
     if (data_.tableFiles().empty())
         engine::logWarning("devserver: no SD_*.json tables in %s", options_.dataDir.c_str());
@@ -57,29 +103,20 @@ bool DevServer::start() {
     for (const auto& [target, fault] : options_.faults) faults_.set(target, fault);
 
     http_ = std::make_unique<httplib::Server>();
-    // A kept-alive connection holds its worker until it closes, and the client
-    // sends the player-state fetch as 16 transfers at once on top of the
-    // connections of the login road: a pool smaller than that leaves some of
-    // the batch waiting for a keep-alive time-out.
-    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    // The library listens with a backlog of 5: the fetch's burst of connections
-    // overflows it and the dropped ones wait for the client's SYN retry (1 s,
-    // then 3 s more). The socket is kept here and listens again, deeper, once bound.
-    listenSocket_ = -1;
-    http_->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
-        if (listenSocket_ < 0) listenSocket_ = sock;
-    });
+    configureSockets();
     serve();
     port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host) : options_.port;
-    if (port_ <= 0 || (options_.port != 0 && !http_->bind_to_port(options_.host, options_.port))) {
+    const bool bound = port_ > 0 && (options_.port == 0 || http_->bind_to_port(options_.host, options_.port));
+    if (bound && listenSocket_ >= 0 && ::listen(listenSocket_, kListenBacklog) != 0) {
+        engine::logWarning("devserver: the listen backlog stays at the HTTP library's default");
+    }
+    if (!bound) {
         engine::logError("devserver: cannot listen on %s:%d", options_.host.c_str(), options_.port);
         http_.reset();
         store_.close();
         port_ = 0;
         return false;
     }
-    if (listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
     publicHost_ = options_.publicHost;
     if (publicHost_.empty()) publicHost_ = options_.host == "0.0.0.0" ? "127.0.0.1" : options_.host;
     game_->setAddress(publicHost_, port_, baseUrl() + std::string(kArchivePath).substr(1), archive_.password(),
