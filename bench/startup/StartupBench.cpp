@@ -25,6 +25,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 
@@ -48,7 +50,8 @@ devserver::DevServer* server() {
 }
 
 const fs::path& writable() {
-    static const fs::path dir = fs::temp_directory_path() / "quillmere_bench_startup";
+    static const fs::path dir =
+        fs::temp_directory_path() / ("quillmere_bench_startup_" + std::to_string(static_cast<long>(::getpid())));
     return dir;
 }
 

@@ -4,6 +4,7 @@
 // changed on the server, which brings the archive down, checked and installed.
 
 #include "support/ProcessState.h"
+#include "support/TempFolder.h"
 #include "support/TestServerOptions.h"
 
 #include "Classes/Foundation/App/QMAppDelegate.h"
@@ -42,8 +43,7 @@ protected:
     void SetUp() override {
         engine::UserDefault::setInMemory(true);
         enginetest::resetProcessState();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::path(::testing::TempDir()) / ("main_road_" + name);
+        root = enginetest::testTempFolder("main_road");
         fs::remove_all(root);
         fs::create_directories(root / "writable");
         fs::create_directories(root / "served");
