@@ -1,24 +1,40 @@
 #include "Classes/Screens/QMScreenCatalog.h"
 
+#include "Classes/BattleScene/Pve/QMPveScene.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Foundation/UI/QMGuideState.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
+#include "Classes/Screens/Quest/QMQuestListScene.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
 #include "Classes/Screens/Hero/QMCardListScene.h"
 #include "Classes/Screens/Loading/QMLoadingScene.h"
+#include "Classes/Screens/MainMenu/QMMainMenuScene.h"
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Start/QMStartScene.h"
 #include "Classes/Screens/TopUp/QMChargeScene.h"
 
 void QMScreenCatalog::install() {
     QMUIManager::registerScene("StartScene", [] { return QMStartScene::createScene(); });
+    QMUIManager::registerScene("MainMenuScene", [] { return QMMainMenuScene::createScene(); });
     QMUIManager::registerScene("ShopScene", [] { return QMChargeScene::createScene(); });
+    QMUIManager::registerPveScene({
+        [] { return QMPveScene::createScene(); },
+        [](engine::Scene* scene, StoryType type, int chapter, int stage) {
+            static_cast<QMPveScene*>(scene)->SetStage(type, chapter, stage);
+        },
+        [](engine::Scene* scene, DungeonType type, DungeonDifficult difficulty) {
+            static_cast<QMPveScene*>(scene)->setDungeon(type, difficulty);
+        },
+    });
     QMUIManager::registerScene("GashponScene", [] { return QMGashaponScene::createScene(); });
+    QMUIManager::registerScene("QuestListScene", [] { return QMQuestListScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });
     QMGuideState::setQuery([] { return QMGuideManager::exists() && QMGuideManager::getInstance()->GetIsInGuide(); });
+    QMGuideState::setGroupQuery(
+        [] { return QMGuideManager::exists() ? QMGuideManager::getInstance()->getGroup() : 0; });
     QMAppDelegate::setLifecycleHooks({
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },

@@ -59,13 +59,16 @@ def boxed(width, height, fill, border=(250, 250, 250, 255)):
 # rows (400 points). Column 0 is the left edge of the enemy area, row 0 the top.
 GROUP_W, GROUP_H = 23, 10
 GROUPS = {
-    # name: (map properties, {(column, row): tile gid})
+    # name: (map properties, {(column, row): tile gid}); columns 13 to 16 stand
+    # right of the first enemy-area line (walking and ranged enemies come in
+    # from there) and inside the second one, within reach of the middle and
+    # far heroes, so that enemies which never walk (plants) can be fought.
     "group_1": ({"afterTime": ("float", "4")},
-                {(14, 2): 1, (16, 5): 1, (18, 8): 2}),
+                {(13, 2): 1, (15, 5): 1, (16, 8): 2}),
     "group_2": ({"afterTime": ("float", "5")},
-                {(14, 1): 1, (15, 4): 2, (17, 7): 1, (20, 3): 2}),
+                {(13, 1): 1, (14, 4): 2, (16, 7): 1, (15, 3): 2}),
     "group_3": ({"afterTime": ("float", "6")},
-                {(13, 2): 1, (15, 6): 2, (18, 4): 1, (19, 8): 2}),
+                {(13, 2): 1, (14, 6): 2, (15, 4): 1, (16, 8): 2}),
 }
 # The maps are shared by every stage, and a boss is named by its enemy id, so
 # the sample stages have no boss group; the spawner's tests have their own.
@@ -103,6 +106,13 @@ FRAMES = {
     "g_energyIcon.png": (48, 72, (80, 200, 255, 255)),
     "ge_star.png": (90, 90, (255, 210, 40, 255)),
     "g_setting_block.png": (40, 40, (240, 240, 240, 255)),
+    "g_skill_bg.png": (130, 130, (50, 50, 70, 255)),
+    "g_wave_bg.png": (160, 44, (30, 30, 30, 200)),
+    "g_auto_on.png": (60, 30, (80, 220, 80, 255)),
+    "g_auto_off.png": (60, 30, (120, 120, 120, 255)),
+    "g_panel.png": (64, 64, (20, 20, 30, 180)),
+    "g_skill_highlight.png": (130, 130, (255, 240, 150, 120)),
+    "g_cost_bg.png": (36, 36, (40, 120, 220, 255)),
     "g_exp_bar.png": (454, 18, (90, 200, 255, 255)),
     "g_exp_bar_bg.png": (460, 24, (30, 30, 40, 255)),
     "g_hp_bar.png": (300, 18, (230, 70, 60, 255)),
@@ -194,7 +204,7 @@ SKELETONS = {
                           "animations": {"normal": anim(0.2), "lock": anim(0.2), "empty": anim(1.0),
                                          "light": anim(0.2), "unlock": anim(0.5)}},
     "spine/effect/hit": {"slots": [("spark", "root", 80, 80)],
-                         "animations": {"hit_%d" % i: anim(0.3) for i in range(1, 5)}},
+                         "animations": dict({"hit_%d" % i: anim(0.3) for i in range(1, 5)}, hit_ship=anim(0.3))},
     "spine/effect/aoe_7": {"slots": [("ring", "root", 128, 128)], "animations": {"aoe_7": anim(1.0)}},
     # The healing flash the support skills put on the healed unit.
     "spine/effect/aoe_5": {"slots": [("glow", "root", 100, 140)], "animations": {"aoe_5": anim(0.6)}},

@@ -17,7 +17,16 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_skeletons  # noqa: E402
 from make_ui_placeholders import ROOT, png  # noqa: E402
+
+# The main menu's skeleton (one looping animation per building, side button and
+# piece of scenery) and the tutorial's pointing hand, under spine/ui/.
+MAIN_MENU_ANIMATIONS = [
+    "paihang", "zhaohuan", "shangran", "zhan", "chenbao", "jinjicheng", "ta",
+    "zhandou", "renwu", "renwu2", "yingxong", "yingxong2", "beibao", "chengjiu", "xingshou", "shouchong",
+    "qiandao", "chongzhi", "yueka", "guangdian", "yg", "qiqou",
+]
 
 # name: (width, height, fill RGBA, border RGBA)
 PICTURES = {
@@ -44,6 +53,9 @@ PICTURES = {
 
 
 def main():
+    make_skeletons.write("ui", "MainScene", 120, 120, [],
+                         {name: make_skeletons.animation(2.0) for name in MAIN_MENU_ANIMATIONS}, (200, 170, 90, 255))
+    make_skeletons.write("ui", "hand", 60, 60, [], {"hand": make_skeletons.animation(1.0)}, (255, 255, 255, 255))
     for name, (w, h, fill, border) in sorted(PICTURES.items()):
         path = os.path.join(ROOT, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -23,8 +23,8 @@ public:
     static bool isInGuide();
     // The guide's current group (also between its steps); 0 without a guide.
     static int currentGroup();
-    // In a guide step and running that group.
-    static bool isInGuide(int group) { return isInGuide() && currentGroup() == group; }
+    // The guide runs that group (between its steps too).
+    static bool isInGuide(int group) { return group != 0 && currentGroup() == group; }
     // An empty query puts things back to "no guide".
     static void setQuery(Query query);
     static void setGroupQuery(GroupQuery query);

@@ -122,6 +122,8 @@ protected:
         ASSERT_TRUE(runUntil([&] {
             return logic->getNetDataCountTotal() > 0 && logic->getNetDataCount() == logic->getNetDataCountTotal();
         }));
+        // The count can be complete while a fetch's own reply is still on its way.
+        ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
         ASSERT_EQ(ui.loading, 0);
     }
 

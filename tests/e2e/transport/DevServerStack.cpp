@@ -102,6 +102,9 @@ void DevServerStack::loginAndEnter() {
     ASSERT_TRUE(runUntil([&] {
         return logic->getNetDataCountTotal() == 16 && logic->getNetDataCount() == logic->getNetDataCountTotal();
     }));
+    // A refresh response appended to an earlier reply can complete the count
+    // while a fetch's own reply is still on its way; the road ends with none.
+    ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
     EXPECT_EQ(ui.loading, 0);
     EXPECT_TRUE(ui.dialogs.empty());
     EXPECT_TRUE(ui.toasts.empty());

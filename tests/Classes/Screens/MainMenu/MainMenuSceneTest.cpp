@@ -1,0 +1,239 @@
+// The main menu on a player state the test writes: what unlocks at which
+// stage, the new-day claims, the gift countdown, purchases, the battle
+// building's routing and the gates of the code panel.
+
+#include "support/ScreenTestKit.h"
+
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Navigation/QMSceneStack.h"
+#include "Classes/Foundation/Navigation/QMUIManager.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Screens/Guide/QMGuideManager.h"
+#include "Classes/Screens/MainMenu/QMMainMenuScene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+#include "Classes/Foundation/Tools/VornTools.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using screentest::ScreenTest;
+namespace pb = VevovOveDede::HttpMessage;
+using M = QMMainMenuScene;
+
+constexpr int kDay = 86400;
+
+// The world map stand-in records the state the navigator hands it.
+class MapStandIn : public engine::Scene, public QMSceneStack {
+public:
+    void setSceneState(const std::vector<int>& s) override { state = s; }
+    SceneState getSceneState() override { return {"WorldMapScene", state}; }
+    std::vector<int> state;
+};
+
+class MainMenuTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        QMDataManager::getInstance()->preLoad();
+        auto info = std::make_unique<pb::PBUserBaseInfo>();
+        info->set_nickname("阿明");
+        info->set_level(3);
+        info->set_pvprank(5);
+        info->set_inittime(static_cast<int32_t>(deviceNow) - 10 * kDay); // both gift windows over
+        PlayerNetData::getInstance()->m_BaseInfo = std::move(info);
+        QMUIManager::registerScene("WorldMapScene", [] {
+            auto* map = engine::makeAutoreleased<MapStandIn>();
+            map->setName("WorldMapScene");
+            return static_cast<engine::Scene*>(map);
+        });
+    }
+    pb::PBUserBaseInfo& info() { return *PlayerNetData::getInstance()->m_BaseInfo; }
+    void passStages(int upTo, int openNext = 0) {
+        for (int s = 1; s <= upTo; ++s) setStage(s, STAGE_PASSED);
+        if (openNext) setStage(openNext, STAGE_OPEN);
+    }
+    void setStage(int stage, int state, int chapter = 110001) {
+        pb::PBStageRecord r;
+        r.set_storytype(STORY_NORMAL);
+        r.set_chapterid(chapter);
+        r.set_stageid(stage);
+        r.set_stagestate(state);
+        PlayerNetData::getInstance()->addStageRecord(r);
+    }
+    void setTime(int type, int64_t at) {
+        auto& r = PlayerNetData::getInstance()->m_TimeRecords[type];
+        r.set_type(type);
+        r.set_timestamp(static_cast<int32_t>(at));
+    }
+    void setRecord(int type, int count) {
+        auto& r = PlayerNetData::getInstance()->m_GameRecords[type];
+        r.set_type(type);
+        r.set_count(count);
+    }
+    M* open() { return show(M::createScene()); }
+};
+
+TEST_F(MainMenuTest, StagesOfTheFirstChapterUnlockBuildingsAndButtonsInOrder) {
+    const struct {
+        int passed;
+        std::vector<M::Builds> open;
+        bool quest, hero;
+    } cases[] = {
+        {0, {M::Battle}, false, false},
+        {1, {M::Battle, M::Tavern}, false, false},
+        {2, {M::Battle, M::Tavern}, false, true},
+        {3, {M::Battle, M::Tavern}, true, true},
+        {4, {M::Rank, M::Battle, M::Tavern, M::Trans}, true, true},
+        {8, {M::Rank, M::Tavern, M::Shop, M::Battle, M::Trans, M::Pvp, M::Tower}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.passed);
+        PlayerNetData::getInstance()->clearStageRecord();
+        passStages(c.passed);
+        M* menu = open();
+        for (int b = 0; b < M::kBuildCount; ++b) {
+            const bool expected = std::find(c.open.begin(), c.open.end(), static_cast<M::Builds>(b)) != c.open.end();
+            EXPECT_EQ(menu->isBuildEnabled(static_cast<M::Builds>(b)), expected) << "building " << b;
+        }
+        EXPECT_EQ(menu->isButtonVisible(M::BtnQuest), c.quest);
+        EXPECT_EQ(menu->isButtonVisible(M::BtnHero), c.hero);
+        for (M::Buttons always : {M::BtnBattle, M::BtnCharge, M::BtnVip}) EXPECT_TRUE(menu->isButtonVisible(always));
+        for (M::Buttons never : {M::BtnBag, M::BtnAchieve, M::BtnSign}) EXPECT_FALSE(menu->isButtonVisible(never));
+    }
+}
+
+TEST_F(MainMenuTest, ALockedBuildingShowsTheToastAndGoesNowhere) {
+    M* menu = open();
+    menu->onClickEnterTavern();
+    menu->onClickEnterRank();
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"功能未解锁。", "功能未解锁。"}));
+    EXPECT_EQ(postCount(RequestId::ReqRankList), 0);
+    frames(1);
+    EXPECT_EQ(running(), menu);
+}
+
+TEST_F(MainMenuTest, MonthCardAndVipRewardsAreClaimedOnlyOnANewDay) {
+    const struct {
+        const char* name;
+        bool monthCard;
+        int64_t lastMonthReward;
+        int vip;
+        int64_t lastVipReward;
+        int sent6, sent70;
+    } cases[] = {
+        {"no card, no vip", false, 0, 0, 0, 0, 0},
+        {"card, reward taken yesterday", true, deviceNow - kDay, 0, 0, 1, 0},
+        {"card, reward taken today", true, deviceNow - 1, 0, 0, 0, 0},
+        {"vip 2, taken yesterday", false, 0, 2, deviceNow - kDay, 0, 1},
+        {"vip 2, taken today", false, 0, 2, deviceNow - 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.posts.clear();
+        setTime(TIME_MONTH_CARD_END, c.monthCard ? deviceNow + kDay : deviceNow - kDay);
+        setTime(TIME_MONTH_CARD_REWARD, c.lastMonthReward);
+        setTime(TIME_VIP_DAILY_REWARD, c.lastVipReward);
+        info().set_viplevel(c.vip);
+        M* menu = open();
+        EXPECT_EQ(postCount(RequestId::ReqGetMonthCardReward), c.sent6);
+        EXPECT_EQ(postCount(RequestId::ReqGetVipDailyReward), c.sent70);
+        EXPECT_EQ(menu->isButtonVisible(M::BtnVip), !c.monthCard);
+    }
+}
+
+TEST_F(MainMenuTest, TheNewcomerCountdownEndsAndTheNextTickSwitchesToTheAdvancedPack) {
+    const int x = 259200;
+    const int j = 604800;
+    info().set_inittime(static_cast<int32_t>(deviceNow) - (x - 10));
+    M* menu = open();
+    ASSERT_TRUE(menu->isButtonVisible(M::BtnGift));
+    EXPECT_EQ(menu->getSideButton(M::BtnGift)->getTag(), 1);
+    EXPECT_EQ(menu->getGiftTimeText()->getString(), "0:00:10");
+    for (int s = 0; s < 10; ++s) {
+        deviceNow += 1;
+        seconds(1);
+    }
+    EXPECT_EQ(menu->getGiftTimeText()->getString(), "0:00:00");
+    deviceNow += 1;
+    seconds(1);
+    EXPECT_EQ(menu->getSideButton(M::BtnGift)->getTag(), 2);
+    EXPECT_EQ(menu->getGiftTimeText()->getString(), VornTools::timestampToString(j - x - 1, 1));
+
+    setRecord(GAME_GIFT_1_BOUGHT, 1);
+    setRecord(GAME_GIFT_2_BOUGHT, 1);
+    int payCode = 100006;
+    ObserverCenter::getInstance()->notify(EVENT_PAY_RESULT, &payCode);
+    EXPECT_FALSE(menu->isButtonVisible(M::BtnGift)) << "both bought: no pack";
+}
+
+TEST_F(MainMenuTest, BuyingTheMonthCardClaimsItsRewardAtOnceAndAnyPurchaseShowsTheFirstTopUp) {
+    setRecord(GAME_SHOUCHONG_GOT, 1);
+    M* menu = open();
+    EXPECT_FALSE(menu->isButtonVisible(M::BtnShouChong));
+    ObserverCenter::getInstance()->notify(EVENT_PAY_FAILED);
+    EXPECT_EQ(postCount(RequestId::ReqGetMonthCardReward), 0);
+
+    setRecord(GAME_SHOUCHONG_GOT, 0);
+    int payCode = M::kMonthCardPayCode;
+    ObserverCenter::getInstance()->notify(EVENT_PAY_RESULT, &payCode);
+    EXPECT_EQ(postCount(RequestId::ReqGetMonthCardReward), 1);
+    EXPECT_FALSE(menu->isButtonVisible(M::BtnVip));
+    EXPECT_TRUE(menu->isButtonVisible(M::BtnShouChong));
+    EXPECT_TRUE(menu->isButtonRedPointShown(M::BtnShouChong));
+    http()->send(RequestId::ReqGetShouchongRewards, nullptr, true);
+    answerEmpty(RequestId::ReqGetShouchongRewards);
+    EXPECT_FALSE(menu->isButtonVisible(M::BtnShouChong)) << "the first top-up reward is taken";
+}
+
+TEST_F(MainMenuTest, TheBattleBuildingOpensTheCurrentChapterOrTheMapWithoutOne) {
+    const struct {
+        const char* name;
+        int passed, open, chapter;
+        std::vector<int> state;
+    } cases[] = {
+        {"a new player: no chapter", 0, 0, 110001, {}},
+        {"on the first stage", 0, 1, 110001, {}},
+        {"further on", 3, 4, 110001, {1, 110001}},
+        {"a later chapter", 0, 2, 110002, {1, 110002}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerNetData::getInstance()->clearStageRecord();
+        passStages(c.passed);
+        if (c.open) setStage(c.open, STAGE_OPEN, c.chapter);
+        M* menu = open();
+        menu->onClickEnterBattle();
+        frames(1);
+        auto* map = dynamic_cast<MapStandIn*>(running());
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->state, c.state);
+    }
+}
+
+TEST_F(MainMenuTest, TheCodePanelNeedsADeveloperBuildAndANonReleaseServer) {
+    M* menu = open();
+    http()->m_serverMode = 2;
+    menu->onClickPhoto();
+#ifdef QM_DEVELOPER_BUILD
+    EXPECT_NE(menu->getChildByName("waigua"), nullptr);
+#else
+    EXPECT_EQ(menu->getChildByName("waigua"), nullptr) << "a build without the option never shows it";
+#endif
+    http()->m_serverMode = 1;
+    menu->removeChildByName("waigua");
+    menu->onClickPhoto();
+    EXPECT_EQ(menu->getChildByName("waigua"), nullptr);
+}
+
+TEST_F(MainMenuTest, TheSceneryStripsDriftFivePointsASecondAndWrap) {
+    M* menu = open();
+    seconds(2);
+    EXPECT_NEAR(menu->getScrollOffset(), 2.0f, 0.05f);
+    EXPECT_NEAR(menu->getLayoutRoot()->findDescendantByName("sp_scene_4_1")->getPositionX(), 10.0f, 0.3f);
+}
+
+} // namespace
