@@ -3,6 +3,7 @@
 // the seed of the game's generator, and the two lifecycle hooks.
 
 #include "support/ProcessState.h"
+#include "support/TempFolder.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Data/QMRandom.h"
@@ -24,9 +25,7 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAll();
-        // One folder per case: ctest runs the cases of this program side by side.
-        scripts = std::filesystem::path(::testing::TempDir()) /
-            ("app_delegate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        scripts = enginetest::testTempFolder("app_delegate");
         std::filesystem::remove_all(scripts);
         std::filesystem::create_directories(scripts / "lua");
         engine::FileUtils::getInstance()->setSearchPaths({scripts.string()});
