@@ -42,6 +42,7 @@ protected:
         QMAppDelegate::resetInstance();
         QMAppDelegate::setSeedClock({});
         QMAppDelegate::setLifecycleHooks({});
+        QMAppDelegate::setScriptSurface({});
         resetAll();
         std::filesystem::remove_all(scripts);
     }
@@ -83,6 +84,20 @@ TEST_F(AppDelegateTest, LaunchSetsTheViewAndRunsTheInitScriptThenTheStartScene) 
     const uint64_t expected = QMRandom::state();
     app->applicationDidFinishLaunching(); // a second launch seeds the same way
     EXPECT_EQ(QMRandom::state(), expected);
+}
+
+TEST_F(AppDelegateTest, TheScriptSurfaceIsRegisteredBeforeTheInitScriptRuns) {
+    // The init script sees what the installed surface registered.
+    QMAppDelegate::setScriptSurface([](lua_State* L) {
+        lua_pushinteger(L, 7);
+        lua_setglobal(L, "surface");
+    });
+    writeInit("seen = surface");
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    engine::LuaEngine::getInstance()->executeString("return seen", nullptr, nullptr, 1);
+    lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    lua_pop(L, 1);
 }
 
 TEST_F(AppDelegateTest, AViewTheDirectorAlreadyHasStaysInUse) {
