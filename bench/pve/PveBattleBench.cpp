@@ -6,8 +6,9 @@
 //   bench_pve [--benchmark_filter=...]
 // Counters: sim_seconds_per_wall_second (simulated battle time over wall time; the aim is
 // 1000 or more), mean_ms_per_frame and worst_ms_per_frame (the cost of one director frame,
-// HUD included, against the 16.7 ms budget: worst_budget_percent, the aim is under 2),
-// frames (of the last battle) and won.
+// HUD included, against the 16.7 ms budget: worst_budget_percent, the aim is under 2;
+// worst_fight_ms only over the Battle phase, after the menu switch that builds the
+// fight's HUD on cold caches), frames (of the last battle) and won.
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +91,7 @@ QMPveScene* freshBattle() {
 }
 
 void WholeStoryBattle(benchmark::State& state) {
-    double wallSeconds = 0.0, worstMs = 0.0;
+    double wallSeconds = 0.0, worstMs = 0.0, worstFightMs = 0.0;
     unsigned frames = 0, lastFrames = 0, worstFrame = 0;
     bool won = true;
     for (auto _ : state) {
@@ -108,6 +109,7 @@ void WholeStoryBattle(benchmark::State& state) {
             wallSeconds += ms / 1000.0;
             if (ms > worstMs) worstFrame = n;
             worstMs = std::max(worstMs, ms);
+            if (scene->getController()->getCurStateId() == PVE_BATTLE) worstFightMs = std::max(worstFightMs, ms);
             ++n;
         }
 
@@ -128,9 +130,12 @@ void WholeStoryBattle(benchmark::State& state) {
     state.counters["frames"] = lastFrames;
     state.counters["won"] = won ? 1 : 0;
     state.counters["worst_frame"] = worstFrame;
+    // The worst frame of the fight itself, once the menus have switched.
+    state.counters["worst_fight_ms"] = worstFightMs;
+    state.counters["worst_fight_budget_percent"] = 100.0 * worstFightMs / kFrameBudgetMs;
 }
 
-BENCHMARK(WholeStoryBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WholeStoryBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -122,6 +122,11 @@ bool QMPveBattleMenu::init() {
         addChild(m_circleHolder, -1);
     }
 
+    // Read now what every opening builds again (the buttons and their charge
+    // effect), so the frame the fight's menu opens in stays light.
+    engine::LayoutReader::load(QMGameSkillButton::kLayoutFile);
+    SkeletonManager::getInstance()->addSkeletonData("spine/ui/ui_energybar.json", "spine/ui/ui_energybar.atlas");
+
     m_energyBar = QMGameEnergyBar2::create();
     if (m_energyBar == nullptr) return false;
     m_energyBar->setPosition(engine::Vec2(160, 165));
