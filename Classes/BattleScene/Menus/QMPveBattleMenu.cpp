@@ -63,8 +63,8 @@ bool QMPveBattleMenu::init() {
     m_touching = false;
     m_aimPoint = engine::Vec2();
 
-    m_root = engine::LayoutReader::createNode(kLayoutFile);
-    m_timeline = m_root ? engine::LayoutReader::createTimeline(kLayoutFile) : nullptr;
+    m_root = addLayout(kLayoutFile);
+    m_timeline = getLayoutTimeline();
     LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
     m_top = nodes.find("Panel_Battle_Top");
     m_bottom = nodes.find("Panel_Battle_Bottom");
@@ -87,8 +87,6 @@ bool QMPveBattleMenu::init() {
     m_autoOn = nodes.find<engine::Sprite>("sp_auto_on");
     m_autoOff = nodes.find<engine::Sprite>("sp_auto_off");
     if (!nodes.complete()) return false;
-    addChild(m_root);
-    m_root->runAction(m_timeline);
     m_timeline->setAnimationEndCallFunc("enter", [this] { m_btnAuto->setTouchEnabled(true); });
 
     m_btnPause->addClickEventListener([this](engine::Ref*) { onPauseBtnClick(); });
