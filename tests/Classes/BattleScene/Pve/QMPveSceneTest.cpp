@@ -12,7 +12,13 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
+#include "Classes/Foundation/UI/QMGuideState.h"
+#include "message.pb.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -159,6 +165,59 @@ TEST_F(QMPveSceneTest, AShakeIsNotRestartedWhileItRuns) {
     EXPECT_TRUE(battle->isShaking());
     director->stepFrames(10);
     EXPECT_FALSE(battle->isShaking());
+}
+
+TEST_F(QMPveSceneTest, DungeonBackgroundsScrollWithoutAGap) {
+    QMPveScene* dungeon = QMPveScene::createScene();
+    director->replaceScene(dungeon);
+    director->stepFrames(1);
+    dungeon->setDungeon(DUNGEON_GOLD, DUNGEON_DIFFICULT_1);
+    ASSERT_NE(dungeon->getSecondBackground(), nullptr);
+    for (int second = 0; second < 40; ++second) {
+        director->stepFrames(60);
+        const float a = dungeon->getBackground()->getPositionX();
+        const float b = dungeon->getSecondBackground()->getPositionX();
+        EXPECT_NEAR(std::fabs(a - b), 1280.0f, 0.5f) << second;
+        EXPECT_GE(std::min(a, b), -640.0f - 1.0f);
+    }
+    EXPECT_TRUE(dungeon->getSecondBackground()->isFlippedX());
+}
+
+TEST_F(QMPveSceneTest, TutorialTriggersOnlyOnTheFirstChapterStagesWhileTheGroupIsEarlyEnough) {
+    struct Case {
+        int stage, group, state;
+        bool starting; // the fight begins (stage 3) rather than the preparation (stage 2)
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {2, 4, 3, false, {3}}, {2, 5, 3, false, {}}, {2, 4, 2, false, {}},
+        {3, 8, 1, true, {7}},  {3, 9, 1, true, {}},  {4, 0, 1, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage * 100 + c.group);
+        std::vector<int> shown;
+        struct Watcher {
+            std::vector<int>* shown;
+            void on(int, void* data) { shown->push_back(*static_cast<int*>(data)); }
+        } watcher{&shown};
+        ObserverCenter::getInstance()->addObserver(&watcher, &Watcher::on, EVENT_SHOW_GUIDE);
+        QMGuideState::setGroupQuery([group = c.group] { return group; });
+        VevovOveDede::HttpMessage::PBStageRecord record;
+        record.set_storytype(STORY_NORMAL);
+        record.set_chapterid(110001);
+        record.set_stageid(c.stage);
+        record.set_stagestate(c.state);
+        PlayerNetData::getInstance()->addStageRecord(record);
+        PlayerNetData::getInstance()->getStageRecord(STORY_NORMAL, 110001, c.stage)->set_stagestate(c.state);
+        QMPveScene* other = QMPveScene::createScene();
+        other->retain();
+        other->SetStage(STORY_NORMAL, 110001, c.stage);
+        if (c.starting) other->onBattleStart();
+        ObserverCenter::getInstance()->removeObserver(&watcher, EVENT_SHOW_GUIDE);
+        QMGuideState::setGroupQuery(nullptr);
+        other->release();
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace
