@@ -5,13 +5,14 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 
 namespace {
 
 int memberInt(const rapidjson::Value& object, const char* key) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd() || !it->value.IsNumber()) return 0;
-    return it->value.IsInt() ? it->value.GetInt() : int(it->value.GetDouble());
+    return it->value.IsInt() ? it->value.GetInt() : engine::saturatingIntFromFile(it->value.GetDouble(), key);
 }
 
 Reward rewardFrom(const rapidjson::Value& object) {

@@ -1,9 +1,11 @@
 #pragma once
 // Gacha: which item-set group a draw picks from, by weight.
 
+#include <algorithm>
 #include <string>
 
 #include "Classes/Data/QMListTable.h"
+#include "engine/base/NumberCast.h"
 
 struct GashProp_Info {
     int id = 0;
@@ -19,7 +21,10 @@ public:
     int getTotalWeight() const { return m_totalWeight; }
 
 protected:
-    void added(const GashProp_Info& record) override { m_totalWeight += record.weight; }
+    // A weight below 0 counts as 0; a sum beyond the int range saturates.
+    void added(const GashProp_Info& record) override {
+        m_totalWeight = engine::saturatingAdd(m_totalWeight, std::max(record.weight, 0));
+    }
 
 private:
     int m_totalWeight = 0;

@@ -1,6 +1,9 @@
 #include "Classes/Data/QMItemSetsConfig.h"
 
+#include <algorithm>
+
 #include "Classes/Data/QMRandom.h"
+#include "engine/base/NumberCast.h"
 
 namespace {
 const QMRecordLayout<ItemSetConfig> kLayout{
@@ -25,8 +28,9 @@ bool QMItemSetsConfig::ReadInfoFromJsonFile(const std::string& path) {
     clear();
     bool ok = m_rows.read(path, readItem);
     for (const auto& [group, rows] : m_rows.getAll()) {
+        // Weights come from the file: a sum beyond the int range saturates, and a weight below 0 counts as 0.
         int total = 0;
-        for (const auto* row : rows) total += row->weight;
+        for (const auto* row : rows) total = engine::saturatingAdd(total, std::max(row->weight, 0));
         m_totalWeights[group] = total;
     }
     return ok;
@@ -47,6 +51,7 @@ std::vector<ItemSetConfig> QMItemSetsConfig::getRandomItem(int groupId, int coun
         const long r = QMRandom::next() % total;
         long running = 0;
         for (size_t i = 0; i < candidates.size(); ++i) {
+            if (candidates[i]->weight <= 0) continue;
             running += candidates[i]->weight;
             if (r < running) {
                 drawn.push_back(*candidates[i]);

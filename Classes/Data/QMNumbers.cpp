@@ -1,5 +1,7 @@
 #include "Classes/Data/QMNumbers.h"
 
+#include "engine/base/NumberCast.h"
+
 #include <cmath>
 #include <limits>
 
@@ -24,9 +26,4 @@ int QMNumbers::roundInt(int value, int digits) {
     return int(rounded);
 }
 
-int QMNumbers::truncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(value);
-}
+int QMNumbers::truncateToInt(double value) { return engine::saturatingInt(value); }

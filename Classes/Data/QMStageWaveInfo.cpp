@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -11,7 +12,7 @@ const QMRecordLayout<Wave_Info> kLayout{
 };
 
 // Place ids are member names written in decimal; leading digits count.
-int placeId(const rapidjson::Value& name) { return name.IsString() ? std::atoi(name.GetString()) : 0; }
+int placeId(const rapidjson::Value& name) { return name.IsString() ? engine::parseIntSaturating(name.GetString()) : 0; }
 } // namespace
 
 QMStageWaveInfo::QMStageWaveInfo() : QMKeyedTable("data/SD_StageWave.json", kLayout) {}

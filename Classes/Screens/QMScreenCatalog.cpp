@@ -5,6 +5,7 @@
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Foundation/UI/QMGuideState.h"
 #include "Classes/Net/State/QMTimeManager.h"
+#include "Classes/Screens/Arena/QMPvpListMenu.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
 #include "Classes/Screens/Quest/QMQuestListScene.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
@@ -30,6 +31,7 @@ void QMScreenCatalog::install() {
     });
     QMUIManager::registerScene("GashponScene", [] { return QMGashaponScene::createScene(); });
     QMUIManager::registerScene("QuestListScene", [] { return QMQuestListScene::createScene(); });
+    QMUIManager::registerScreen(QMUIManager::Screen::Pvp, [] { return QMPvpListMenu::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });
     QMGuideState::setQuery([] { return QMGuideManager::exists() && QMGuideManager::getInstance()->GetIsInGuide(); });

@@ -47,6 +47,15 @@ FRAMES = {
     "txt_meiri1.png": (90, 36, (250, 230, 180, 255)),
     "txt_meiri2.png": (90, 36, (150, 130, 100, 255)),
     "c_tab_light.png": (200, 90, (255, 255, 200, 120)),
+    # Arena: rank flags (1 above rank 1000, 2 up to 1000, 3 the top ten), fight results and rank moves.
+    "p_flag1.png": (60, 80, (120, 120, 120, 255)),
+    "p_flag2.png": (60, 80, (90, 140, 200, 255)),
+    "p_flag3.png": (60, 80, (220, 180, 60, 255)),
+    "txt_shengli.png": (80, 40, (220, 60, 40, 255)),
+    "txt_shibai.png": (80, 40, (110, 110, 110, 255)),
+    "p_rank_up.png": (24, 30, (60, 200, 60, 255)),
+    "p_rank_down.png": (24, 30, (220, 60, 60, 255)),
+    "p_rank_keep.png": (24, 30, (200, 200, 200, 255)),
 }
 
 

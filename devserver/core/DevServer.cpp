@@ -3,7 +3,10 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
+
+#include <sys/socket.h>
 
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "engine/base/Log.h"
@@ -13,6 +16,12 @@ namespace devserver {
 namespace pb = VevovOveDede::HttpMessage;
 
 namespace {
+
+#ifdef QM_RELEASE_BUILD
+constexpr bool kReleaseBuild = true;
+#else
+constexpr bool kReleaseBuild = false;
+#endif
 
 constexpr const char* kBinary = "application/octet-stream";
 // Bytes that no response list parses from: a field tag of wire type 7.
@@ -36,6 +45,43 @@ bool playFault(const Fault& fault, httplib::Response& res) {
 
 DevServer::DevServer(DevServerOptions options) : options_(std::move(options)) {}
 
+bool DevServer::acceptSecrets(const std::string& cipherKey, const std::string& publisherSecret, bool releaseBuild) {
+    const bool developmentKey = cipherKey == CipherSettings::developmentKey();
+    const bool developmentSecret = PublisherService::isDevelopmentSecret(publisherSecret);
+    if (!developmentKey && !developmentSecret) return true;
+    const char* what = developmentKey && developmentSecret ? "cipher key and publisher secret"
+        : developmentKey                                   ? "cipher key"
+                                                           : "publisher secret";
+    if (releaseBuild) {
+        engine::logError("devserver: a release build does not run with the development %s; set %s", what,
+                         developmentKey ? "QM_SERVER_KEY or --cipher-key" : "--publisher-secret");
+        return false;
+    }
+    static std::once_flag logged;
+    std::call_once(logged, [what] {
+        engine::logWarning("devserver: using the development %s (a release build refuses to run with it)", what);
+    });
+    return true;
+}
+
+void DevServer::configureSockets() {
+    // Replies go out in several writes (status line and headers, then the body): without TCP_NODELAY, Nagle's
+    // algorithm holds the second write until the client's delayed acknowledgement, about 40 ms, on every other
+    // request of a kept-alive connection.
+    http_->set_tcp_nodelay(true);
+    http_->set_payload_max_length(kMaxBodyBytes);
+    http_->set_keep_alive_max_count(kKeepAliveRequests);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // The library listens with a backlog of 5, compiled into Debian's build of it: the socket is kept here so
+    // that start() can listen again with a larger one (Linux takes a second listen() as a new backlog).
+    listenSocket_ = -1;
+    http_->set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
+    });
+}
+
 DevServer::~DevServer() { stop(); }
 
 bool DevServer::start() {
@@ -45,6 +91,7 @@ bool DevServer::start() {
         return false;
     }
     key_ = options_.cipherKey.empty() ? CipherSettings::serverKey() : options_.cipherKey;
+    if (!acceptSecrets(key_, PublisherService::resolveSecret(options_.publisherSecret), kReleaseBuild)) return false;
     data_.load(options_.dataDir);
     if (data_.tableFiles().empty())
         engine::logWarning("devserver: no SD_*.json tables in %s", options_.dataDir.c_str());
@@ -56,9 +103,14 @@ bool DevServer::start() {
     for (const auto& [target, fault] : options_.faults) faults_.set(target, fault);
 
     http_ = std::make_unique<httplib::Server>();
+    configureSockets();
     serve();
     port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host) : options_.port;
-    if (port_ <= 0 || (options_.port != 0 && !http_->bind_to_port(options_.host, options_.port))) {
+    const bool bound = port_ > 0 && (options_.port == 0 || http_->bind_to_port(options_.host, options_.port));
+    if (bound && listenSocket_ >= 0 && ::listen(listenSocket_, kListenBacklog) != 0) {
+        engine::logWarning("devserver: the listen backlog stays at the HTTP library's default");
+    }
+    if (!bound) {
         engine::logError("devserver: cannot listen on %s:%d", options_.host.c_str(), options_.port);
         http_.reset();
         store_.close();

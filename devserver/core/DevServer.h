@@ -57,6 +57,18 @@ public:
     static constexpr const char* kArchivePath = "/Data/sd.zip";
     // Requests remembered for requestsSeen(); older ones are dropped beyond this.
     static constexpr size_t kSeenKept = 20000;
+    // A protocol body is a few KB; a larger request is refused with 413 before its body is read.
+    static constexpr size_t kMaxBodyBytes = size_t(1) << 20;
+    // Pending connections the kernel keeps: a whole fetch batch of parallel requests and then some.
+    static constexpr int kListenBacklog = 128;
+    // Worker threads; a kept-alive connection holds one while it lasts.
+    static constexpr int kWorkerThreads = 32;
+    // Requests served on one kept-alive connection before the server closes it.
+    static constexpr int kKeepAliveRequests = 1000;
+
+    // False (logged) when a release build would run with the development cipher key or publisher secret;
+    // a development build accepts them and logs that once per process.
+    static bool acceptSecrets(const std::string& cipherKey, const std::string& publisherSecret, bool releaseBuild);
 
     explicit DevServer(DevServerOptions options);
     ~DevServer();
@@ -99,6 +111,7 @@ public:
     const GameData& data() const { return data_; }
 
 private:
+    void configureSockets();
     void serve();
     void record(const SeenRequest& seen);
 
@@ -113,6 +126,7 @@ private:
     std::unique_ptr<httplib::Server> http_;
     FaultInjector faults_;
     std::thread thread_;
+    int listenSocket_ = -1;
     int port_ = 0;
     std::string publicHost_;
 

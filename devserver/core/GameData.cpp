@@ -10,6 +10,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 
 namespace devserver {
 
@@ -22,7 +23,7 @@ int intOf(const Row& row, const char* key) {
     auto it = row.FindMember(key);
     if (it == row.MemberEnd()) return 0;
     if (it->value.IsInt()) return it->value.GetInt();
-    if (it->value.IsNumber()) return static_cast<int>(it->value.GetDouble());
+    if (it->value.IsNumber()) return engine::saturatingInt(it->value.GetDouble());
     return 0;
 }
 
@@ -331,7 +332,7 @@ const TowerHeroRow* GameData::towerHero(int id) const {
 int GameData::configInt(const std::string& key, int def) const {
     auto it = config_.find(key);
     if (it == config_.end()) return def;
-    return static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
+    return engine::parseIntSaturating(it->second);
 }
 
 std::string GameData::configString(const std::string& key) const {

@@ -37,6 +37,8 @@ std::string PublisherService::resolveSecret(const std::string& configured) {
     return kDevelopmentSecret;
 }
 
+bool PublisherService::isDevelopmentSecret(const std::string& secret) { return secret == kDevelopmentSecret; }
+
 PublisherService::PublisherService(const DevServerOptions& options, GameService& game, const RequestCodec& codec)
     : secret_(resolveSecret(options.publisherSecret)), options_(options), game_(game), codec_(codec) {}
 

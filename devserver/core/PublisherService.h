@@ -32,6 +32,8 @@ public:
     std::string signature(const std::string& accountId, const std::string& amount, const std::string& orderId) const;
 
     static std::string resolveSecret(const std::string& configured);
+    // The built-in development secret, which a release build refuses to run with.
+    static bool isDevelopmentSecret(const std::string& secret);
 
 private:
     std::string mac(const std::string& text) const;

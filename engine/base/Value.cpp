@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include "engine/base/NumberCast.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -120,18 +122,18 @@ double Value::asDouble() const {
 float Value::asFloat() const {
     if (type_ == Type::Float) return scalar_.floating;
     if (type_ == Type::String) return std::strtof(string_.c_str(), nullptr);
-    return static_cast<float>(asDouble());
+    return saturatingFloat(asDouble());
 }
 
 int Value::asInt() const {
     switch (type_) {
         case Type::Byte: return scalar_.byte;
         case Type::Integer: return scalar_.integer;
-        case Type::Unsigned: return static_cast<int>(scalar_.unsignedInteger);
-        case Type::Float: return static_cast<int>(scalar_.floating);
-        case Type::Double: return static_cast<int>(scalar_.doubleFloating);
+        case Type::Unsigned: return saturatingInt(static_cast<long long>(scalar_.unsignedInteger));
+        case Type::Float: return saturatingInt(double(scalar_.floating));
+        case Type::Double: return saturatingInt(scalar_.doubleFloating);
         case Type::Boolean: return scalar_.boolean ? 1 : 0;
-        case Type::String: return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
+        case Type::String: return parseIntSaturating(string_);
         default: return 0;
     }
 }
@@ -139,14 +141,14 @@ int Value::asInt() const {
 unsigned Value::asUnsignedInt() const {
     switch (type_) {
         case Type::Unsigned: return scalar_.unsignedInteger;
-        case Type::String: return static_cast<unsigned>(std::strtoul(string_.c_str(), nullptr, 10));
-        case Type::Float: return static_cast<unsigned>(static_cast<long long>(scalar_.floating));
-        case Type::Double: return static_cast<unsigned>(static_cast<long long>(scalar_.doubleFloating));
+        case Type::String: return saturatingUnsigned(std::strtod(string_.c_str(), nullptr));
+        case Type::Float: return saturatingUnsigned(double(scalar_.floating));
+        case Type::Double: return saturatingUnsigned(scalar_.doubleFloating);
         default: return static_cast<unsigned>(asInt());
     }
 }
 
-uint8_t Value::asByte() const { return static_cast<uint8_t>(asUnsignedInt()); }
+uint8_t Value::asByte() const { return type_ == Type::Byte ? scalar_.byte : saturatingByte(asDouble()); }
 
 bool Value::asBool() const {
     switch (type_) {

@@ -1,6 +1,7 @@
 #include "engine/layout/LayoutReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -57,7 +58,7 @@ int integer(const rapidjson::Value& o, const char* key, int fallback) {
     const rapidjson::Value* v = member(o, key);
     if (!v) return fallback;
     if (!v->IsNumber()) throw BadLayout(std::string("\"") + key + "\" is not a number");
-    return v->IsInt() ? v->GetInt() : static_cast<int>(v->GetDouble());
+    return v->IsInt() ? v->GetInt() : saturatingIntFromFile(v->GetDouble(), key);
 }
 
 std::string string(const rapidjson::Value& o, const char* key) {
@@ -149,7 +150,7 @@ void registerSceneTypes(std::map<std::string, LayoutReader::Creator>& r) {
     r["Layer"] = [](const ValueMap&, const std::string&) -> Node* { return Layer::create(); };
     r["LayerColor"] = [](const ValueMap& p, const std::string&) -> Node* {
         Color3B c = R::color(p, "fill", Color3B(0, 0, 0));
-        return LayerColor::create(Color4B(c, static_cast<uint8_t>(R::number(p, "alpha", 255))));
+        return LayerColor::create(Color4B(c, saturatingByteFromFile(R::number(p, "alpha", 255), "alpha")));
     };
     auto sprite = [](const ValueMap& p, const std::string&, bool nine) -> Node* {
         const std::string plist = R::text(p, "plist");
@@ -180,8 +181,8 @@ void registerSceneTypes(std::map<std::string, LayoutReader::Creator>& r) {
         if (!fnt.empty()) {
             l = Label::createWithBMFont(fnt, text);
         } else if (!R::text(p, "charMap").empty()) {
-            l = Label::createWithCharMap(R::text(p, "charMap"), static_cast<int>(R::number(p, "itemWidth")),
-                                         static_cast<int>(R::number(p, "itemHeight")),
+            l = Label::createWithCharMap(R::text(p, "charMap"), saturatingInt(double(R::number(p, "itemWidth"))),
+                                         saturatingInt(double(R::number(p, "itemHeight"))),
                                          static_cast<int>(R::text(p, "startChar", "0")[0]));
             if (l) l->setString(text);
         } else {
@@ -196,7 +197,7 @@ void registerSceneTypes(std::map<std::string, LayoutReader::Creator>& r) {
         l->setTextColor(Color4B(c, 255));
         if (R::number(p, "outlineSize") > 0) {
             l->enableOutline(Color4B(R::color(p, "outlineColor", Color3B(0, 0, 0)), 255),
-                             static_cast<int>(R::number(p, "outlineSize")));
+                             saturatingInt(double(R::number(p, "outlineSize"))));
         }
         if (R::flag(p, "shadow")) l->enableShadow();
         return l;
@@ -228,7 +229,7 @@ std::map<std::string, LayoutReader::Creator>& registry() {
 void applyCommon(Node* n, const ValueMap& c) {
     using R = LayoutReader;
     if (c.count("name")) n->setName(R::text(c, "name"));
-    if (c.count("tag")) n->setTag(static_cast<int>(R::number(c, "tag")));
+    if (c.count("tag")) n->setTag(saturatingInt(double(R::number(c, "tag"))));
     if (c.count("anchor")) n->setAnchorPoint(R::point(c, "anchor"));
     if (c.count("size")) n->setContentSize(R::size(c, "size"));
     if (c.count("position")) n->setPosition(R::point(c, "position"));
@@ -240,7 +241,7 @@ void applyCommon(Node* n, const ValueMap& c) {
     if (c.count("rotation")) n->setRotation(R::number(c, "rotation"));
     if (c.count("visible")) n->setVisible(R::flag(c, "visible", true));
     if (c.count("color")) n->setColor(R::color(c, "color", Color3B(255, 255, 255)));
-    if (c.count("opacity")) n->setOpacity(static_cast<uint8_t>(std::clamp(R::number(c, "opacity", 255), 0.0f, 255.0f)));
+    if (c.count("opacity")) n->setOpacity(saturatingByteFromFile(R::number(c, "opacity", 255), "opacity"));
     if (c.count("cascadeColor")) n->setCascadeColorEnabled(R::flag(c, "cascadeColor"));
     if (c.count("cascadeOpacity")) n->setCascadeOpacityEnabled(R::flag(c, "cascadeOpacity"));
 }
@@ -358,7 +359,7 @@ Node* LayoutReader::buildNode(const NodeSpec& spec, const std::string& file, int
     for (const NodeSpec& child : spec.children) {
         Node* c = buildNode(child, file, depth);
         if (!c) return nullptr;
-        node->addChild(c, static_cast<int>(number(child.common, "z", 0)));
+        node->addChild(c, saturatingInt(double(number(child.common, "z", 0))));
     }
     return node;
 }

@@ -1,5 +1,6 @@
 #include "engine/layout/WidgetReaders.h"
 
+#include "engine/base/NumberCast.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -92,7 +93,7 @@ Node* text(const ValueMap& p, const std::string&) {
     }
     if (R::number(p, "outlineSize") > 0) {
         t->enableOutline(Color4B(R::color(p, "outlineColor", Color3B(0, 0, 0)), 255),
-                         static_cast<int>(R::number(p, "outlineSize")));
+                         saturatingInt(double(R::number(p, "outlineSize"))));
     }
     return widgetCommon(t, p, false);
 }
@@ -103,9 +104,9 @@ Node* textBMFont(const ValueMap& p, const std::string&) {
 }
 
 Node* textAtlas(const ValueMap& p, const std::string&) {
-    ui::TextAtlas* t =
-        ui::TextAtlas::create(R::text(p, "text"), R::text(p, "charMap"), static_cast<int>(R::number(p, "itemWidth")),
-                              static_cast<int>(R::number(p, "itemHeight")), R::text(p, "startChar", "0"));
+    ui::TextAtlas* t = ui::TextAtlas::create(
+        R::text(p, "text"), R::text(p, "charMap"), saturatingInt(double(R::number(p, "itemWidth"))),
+        saturatingInt(double(R::number(p, "itemHeight"))), R::text(p, "startChar", "0"));
     return widgetCommon(t ? t : ui::TextAtlas::create(), p, false);
 }
 
@@ -140,7 +141,8 @@ void layoutCommon(ui::Layout* l, const ValueMap& p) {
     if (p.count("backgroundColor")) {
         l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
         l->setBackGroundColor(R::color(p, "backgroundColor"));
-        l->setBackGroundColorOpacity(static_cast<uint8_t>(R::number(p, "backgroundOpacity", 255)));
+        l->setBackGroundColorOpacity(
+            saturatingByteFromFile(R::number(p, "backgroundOpacity", 255), "backgroundOpacity"));
     }
 }
 

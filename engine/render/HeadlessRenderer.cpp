@@ -19,7 +19,7 @@ void HeadlessRenderer::submit(DrawCommand command, std::span<const Vertex> verti
     record(command.target == 0 ? lists_[current_] : byTarget_[command.target], std::move(command), vertices, indices);
 }
 
-void HeadlessRenderer::record(List& list, DrawCommand command, std::span<const Vertex> vertices,
+void HeadlessRenderer::record(List& list, DrawCommand&& command, std::span<const Vertex> vertices,
                               std::span<const uint16_t> indices) {
     command.store = &list.store;
     command.firstVertex = static_cast<uint32_t>(list.store.vertices.size());

@@ -47,7 +47,7 @@ private:
             store.clear();
         }
     };
-    void record(List& list, DrawCommand command, std::span<const Vertex> vertices, std::span<const uint16_t> indices);
+    void record(List& list, DrawCommand&& command, std::span<const Vertex> vertices, std::span<const uint16_t> indices);
 
     // The frame being drawn and the last one; swapped by index so that the
     // commands' store pointers stay put.

@@ -37,8 +37,12 @@ public:
     bool initWithImage(const Image& image, PixelFormat format = PixelFormat::Default);
     // A texture of a size with no pixels (render textures).
     void initEmpty(const std::string& source, int width, int height, PixelFormat format);
-    // Replaces the pixels (a render texture's refresh, a blurred copy, a glyph page).
+    // Replaces the pixels (a render texture's refresh, a blurred copy).
     bool updateWithImage(const Image& image);
+    // The pixels of a texture made from an Image, to change in place (a glyph
+    // page); call pixelsChanged afterwards so renderers upload them again.
+    Image& editablePixels() { return image_; }
+    void pixelsChanged() { ++version_; }
 
     const std::string& getPath() const { return path_; }
     int getPixelsWide() const { return width_; }

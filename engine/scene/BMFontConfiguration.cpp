@@ -1,6 +1,7 @@
 #include "engine/scene/BMFontConfiguration.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/base/SingletonRegistry.h"
 
@@ -42,7 +43,7 @@ std::map<std::string, std::string> fields(const std::string& line) {
 
 int num(const std::map<std::string, std::string>& f, const char* key) {
     auto it = f.find(key);
-    return it == f.end() ? 0 : std::atoi(it->second.c_str());
+    return it == f.end() ? 0 : parseIntSaturating(it->second);
 }
 
 } // namespace

@@ -140,11 +140,12 @@ bool FontAtlas::place(int w, int h, Page*& page, int& x, int& y) {
     }
     if (!page || page->shelfY + h > kPageSize) {
         auto fresh = std::make_unique<Page>();
-        fresh->image.width = kPageSize;
-        fresh->image.height = kPageSize;
-        fresh->image.rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+        Image blank;
+        blank.width = kPageSize;
+        blank.height = kPageSize;
+        blank.rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
         fresh->texture = RefPtr<Texture2D>::adopt(new Texture2D());
-        fresh->texture->initWithImage(fresh->image);
+        fresh->texture->initWithImage(blank);
         pages_.push_back(std::move(fresh));
         page = pages_.back().get();
     }
@@ -175,7 +176,8 @@ const Glyph& FontAtlas::glyph(const std::string& fontFile, int pixelSize, char32
         if (w > 0 && h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY && place(w, h, page, x, y)) {
             for (int row = 0; row < h; ++row) {
                 const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-                uint8_t* dst = page->image.rgba.data() + (static_cast<size_t>(y + row) * kPageSize + x) * 4;
+                uint8_t* dst =
+                    page->texture->editablePixels().rgba.data() + (static_cast<size_t>(y + row) * kPageSize + x) * 4;
                 for (int col = 0; col < w; ++col) std::fill_n(dst + col * 4, 4, src[col]);
             }
             page->dirty = true;
@@ -195,7 +197,7 @@ const Glyph& FontAtlas::glyph(const std::string& fontFile, int pixelSize, char32
 void FontAtlas::commitPages() {
     for (auto& page : pages_) {
         if (!page->dirty) continue;
-        page->texture->updateWithImage(page->image);
+        page->texture->pixelsChanged();
         page->dirty = false;
     }
 }

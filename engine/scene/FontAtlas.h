@@ -57,8 +57,7 @@ private:
     FontAtlas();
     struct Face;
     struct Page {
-        RefPtr<Texture2D> texture;
-        Image image;
+        RefPtr<Texture2D> texture; // its pixels are written in place
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         bool dirty = false;
     };

@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/NodeDrawing.h"
@@ -49,7 +50,14 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         logError("particles %s: nothing to read", plistFile.c_str());
         return false;
     }
-    if (!initWithTotalParticles(static_cast<int>(number(m, "maxParticles")))) return false;
+    // The count is data: beyond any effect's needs it would emit millions of particles a frame.
+    constexpr int kMaxParticlesFromFile = 10000;
+    int count = saturatingIntFromFile(number(m, "maxParticles"), "maxParticles");
+    if (count > kMaxParticlesFromFile) {
+        logWarning("particles %s: %d particles read as %d", plistFile.c_str(), count, kMaxParticlesFromFile);
+        count = kMaxParticlesFromFile;
+    }
+    if (!initWithTotalParticles(count)) return false;
     duration_ = number(m, "duration", kDurationInfinity);
     lifeBase_ = number(m, "particleLifespan", 1.0f);
     lifeVar_ = number(m, "particleLifespanVariance");

@@ -1,6 +1,7 @@
 #include "engine/scene/PlistReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 
 #include <pugixml.hpp>
@@ -33,7 +34,7 @@ Value readNode(const pugi::xml_node& n) {
         }
         return Value(std::move(items));
     }
-    if (tag == "integer") return Value(static_cast<int>(std::strtol(n.text().as_string(), nullptr, 10)));
+    if (tag == "integer") return Value(parseIntSaturating(n.text().as_string()));
     if (tag == "real") return Value(std::strtod(n.text().as_string(), nullptr));
     if (tag == "true") return Value(true);
     if (tag == "false") return Value(false);

@@ -1,5 +1,7 @@
 #include "engine/skeleton/Atlas.h"
 
+#include "engine/base/NumberCast.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -24,9 +26,9 @@ bool parseInts(const std::string& value, std::vector<int>& out) {
     while (std::getline(in, part, ',')) {
         part = trim(part);
         char* end = nullptr;
-        long v = std::strtol(part.c_str(), &end, 10);
+        long long v = std::strtoll(part.c_str(), &end, 10);
         if (part.empty() || *end != '\0') return false;
-        out.push_back(static_cast<int>(v));
+        out.push_back(saturatingInt(v));
     }
     return !out.empty();
 }

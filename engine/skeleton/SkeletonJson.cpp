@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonJson.h"
 
+#include "engine/base/NumberCast.h"
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -33,7 +35,7 @@ int integer(const Value& object, const char* key, int fallback) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd()) return fallback;
     if (!it->value.IsNumber()) throw BadSkeleton(std::string("\"") + key + "\" is not a number");
-    return it->value.IsInt() ? it->value.GetInt() : static_cast<int>(it->value.GetDouble());
+    return it->value.IsInt() ? it->value.GetInt() : saturatingIntFromFile(it->value.GetDouble(), key);
 }
 
 std::string text(const Value& object, const char* key, const std::string& fallback = "") {

@@ -3,6 +3,7 @@
 #include "engine/tilemap/TMXReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstdlib>
@@ -28,8 +29,8 @@ TMXProperty TMXProperty::fromText(const std::string& type, const std::string& te
     return p;
 }
 
-int TMXProperty::asInt() const { return static_cast<int>(number_); }
-float TMXProperty::asFloat() const { return static_cast<float>(number_); }
+int TMXProperty::asInt() const { return saturatingInt(number_); }
+float TMXProperty::asFloat() const { return saturatingFloat(number_); }
 bool TMXProperty::asBool() const { return number_ != 0.0; }
 
 uint32_t TMXLayer::rawGidAt(int column, int row) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -182,6 +183,9 @@ bool TMXReader::readLayerData(const pugi::xml_node& data, TMXLayer& layer) {
             char* end = nullptr;
             unsigned long v = std::strtoul(cell.c_str() + first, &end, 10);
             if (end == cell.c_str() + first) return fail(where + ": CSV cell is not a number");
+            if (cell[first] == '-' || v > std::numeric_limits<uint32_t>::max()) {
+                return fail(where + ": CSV cell is not a 32-bit tile id");
+            }
             layer.gids.push_back(static_cast<uint32_t>(v));
         }
     } else if (encoding == "base64") {
@@ -211,7 +215,8 @@ void TMXReader::readObjectGroup(const pugi::xml_node& node, TMXMap& map) {
     TMXObjectGroup group;
     group.name = node.attribute("name").as_string();
     group.properties = readProperties(node);
-    const float mapPixelHeight = static_cast<float>(map.height_ * map.tileHeight_);
+    // Both sizes come from the file: their product may not fit an int.
+    const float mapPixelHeight = static_cast<float>(map.height_) * static_cast<float>(map.tileHeight_);
     for (pugi::xml_node o : node.children("object")) {
         TMXObject obj;
         obj.id = o.attribute("id").as_int();

@@ -218,6 +218,13 @@ TEST_F(GameRules, SweepsAndChapterBoxesNeedPassedStages) {
     sweep.set_times(1);
     EXPECT_EQ(h.send(26, sweep).code(), 1005);
     winStage(110001, 1);
+    // A count below 1 is refused and changes nothing (it was carried out once).
+    for (int times : {0, -5}) {
+        sweep.set_times(times);
+        EXPECT_EQ(h.send(26, sweep).code(), 1004) << times;
+    }
+    EXPECT_EQ(h.fetch<pb::OnReqGetUserStageRecordData>(17).stagerecords(0).dailycount(), 1);
+    sweep.set_times(1);
     auto swept = h.send(26, sweep);
     ASSERT_EQ(swept.code(), 0);
     EXPECT_EQ(swept.body<pb::OnReqSweepStoryData>(26)->leftticket(), 4);
@@ -292,6 +299,15 @@ TEST_F(GameRules, HeroesGrowWithinThePlayersLevelAndTheirCosts) {
     EXPECT_EQ(reply.ids(), (std::vector<int>{8, 35})) << "the gold refresh, not the hero list";
     EXPECT_EQ(reply.body<pb::OnReqHeroLevelUpData>(35)->level(), 2);
     EXPECT_EQ(h.currency(CURRENCY_GOLD), gold - 50);
+    // A count below 1 is refused and changes nothing (it levelled up once).
+    const int64_t goldBefore = h.currency(CURRENCY_GOLD);
+    for (int count : {0, -3}) {
+        pb::ReqHeroLevelUpData bad = up;
+        bad.set_count(count);
+        EXPECT_EQ(h.send(35, bad).code(), 1004) << count;
+    }
+    EXPECT_EQ(hero(10001).level(), 2);
+    EXPECT_EQ(h.currency(CURRENCY_GOLD), goldBefore);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(h.send(35, up).code(), 0);
     EXPECT_EQ(hero(10001).level(), 5);
 

@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "DevServerHarness.h"
+#include "Classes/Net/Cipher/CipherSettings.h"
+#include "devserver/core/PublisherService.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -110,6 +113,57 @@ TEST(DevServerInput, UnreadableRequestsGetAClearCodeAndTouchNothing) {
     EXPECT_EQ(h.send(24, wrong).code(), 1003);
     EXPECT_EQ(h.send(24).code(), 1003);
     EXPECT_EQ(h.power(1), power);
+}
+
+// A body beyond the limit is refused with 413 before it is read whole, and
+// reaches no handler; the limit itself is still served.
+TEST(DevServerInput, BodiesOverTheLimitAreRefusedWith413) {
+    DevServerHarness h;
+    ASSERT_TRUE(h.started());
+    const size_t seen = h.server().requestsSeen().size();
+    httplib::Client client("127.0.0.1", h.server().port());
+    client.set_read_timeout(10, 0);
+    const size_t limit = devserver::DevServer::kMaxBodyBytes;
+    auto over =
+        client.Post(devserver::DevServer::kProtocolPath, std::string(limit + 1, 'A'), "application/octet-stream");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->status, 413);
+    EXPECT_EQ(h.server().requestsSeen().size(), seen);
+    auto atLimit =
+        client.Post(devserver::DevServer::kProtocolPath, std::string(limit, 'A'), "application/octet-stream");
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->status, 200);
+    pb::ResponseMsgList list;
+    ASSERT_TRUE(list.ParseFromString(atLimit->body));
+    ASSERT_EQ(list.msgs_size(), 1);
+    EXPECT_EQ(list.msgs(0).rstcode(), 1001);
+    EXPECT_TRUE(h.enterAsGuest()) << "the server serves on";
+}
+
+TEST(DevServerSecrets, AReleaseBuildRefusesTheDevelopmentKeyAndSecretADevelopmentBuildLogsOnce) {
+    const std::string devKey = CipherSettings::developmentKey();
+    const std::string ownKey(48, 'a');
+    const std::string devSecret = devserver::PublisherService::resolveSecret("");
+    ASSERT_TRUE(devserver::PublisherService::isDevelopmentSecret(devSecret)) << "QM_DEVSERVER_PUBLISHER_SECRET is set";
+    struct Case {
+        std::string key;
+        std::string secret;
+        bool release;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {ownKey, "own secret", true, true},  {devKey, "own secret", true, false}, {ownKey, devSecret, true, false},
+        {devKey, devSecret, true, false},    {devKey, devSecret, false, true},    {ownKey, devSecret, false, true},
+        {ownKey, "own secret", false, true},
+    };
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        EXPECT_EQ(devserver::DevServer::acceptSecrets(c.key, c.secret, c.release), c.accepted)
+            << (c.key == devKey) << " " << c.secret << " " << c.release;
+    }
+    EXPECT_EQ(log.count("a release build does not run with the development"), 3u);
+    EXPECT_EQ(log.count("using the development"), 1u) << "once per process";
+    EXPECT_FALSE(log.contains(devKey)) << "the key itself is never logged";
 }
 
 TEST(DevServerFaults, EachKindOfFaultReachesTheClientAsOrdered) {

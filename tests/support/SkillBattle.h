@@ -208,6 +208,14 @@ public:
 
     void frames(unsigned n) { director->stepFrames(n); }
 
+    // A skill script in the packaged tree ("lua/skills/<name>.lua"), read when a
+    // skill whose row names it is made.
+    void writeScript(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(root_ + "/lua/skills");
+        std::ofstream(root_ + "/lua/skills/" + name + ".lua") << text;
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
     std::vector<Request> requests;
     std::vector<std::pair<int, QMUnit*>> castEvents; // EVENT_HERO_MAIN_SKILL_START / _FIRE, with the caster
     int activeEvents = 0;

@@ -6,7 +6,8 @@
 #include "Classes/Battle/Unit/QMUnit.h"
 
 QMLuaSubSkill* QMLuaSubSkill::create(int id, QMUnit* owner) {
-    return engine::makeAutoreleased<QMLuaSubSkill>([id, owner](QMLuaSubSkill* skill) { return skill->init(id, owner); });
+    return engine::makeAutoreleased<QMLuaSubSkill>(
+        [id, owner](QMLuaSubSkill* skill) { return skill->init(id, owner); });
 }
 
 bool QMLuaSubSkill::init(int id, QMUnit* owner) {
@@ -63,7 +64,8 @@ void QMLuaSubSkill::startCast(QMSkillCast::EventHandler handler) {
 
 void QMLuaSubSkill::onCast() {
     QMBaseSkill::onCast();
-    startCast([](QMBaseSkill* skill, const std::string& name) { static_cast<QMLuaSubSkill*>(skill)->onCastEvent(name); });
+    startCast(
+        [](QMBaseSkill* skill, const std::string& name) { static_cast<QMLuaSubSkill*>(skill)->onCastEvent(name); });
 }
 
 void QMLuaSubSkill::onCastEvent(const std::string& name) {
@@ -74,7 +76,11 @@ void QMLuaSubSkill::onCastEvent(const std::string& name) {
 
 void QMLuaSubSkill::onSkillEnd() {
     QMBaseSkill::onSkillEnd();
-    if (m_cooldown < 0.0f && !m_ready) restartCooldown();
+    if (m_cooldown < 0.0f && !m_ready) {
+        // Cut short: no late event of this cast fires it any more.
+        QMSkillCast::stop(this);
+        restartCooldown();
+    }
 }
 
 void QMLuaSubSkill::Fire() {}

@@ -63,8 +63,8 @@ QMGameEndDialog* QMGameEndDialog::create() { return engine::makeAutoreleased<QMG
 
 bool QMGameEndDialog::init() {
     if (!QMStaticLayer::init()) return false;
-    m_root = engine::LayoutReader::createNode(kLayoutFile);
-    m_timeline = m_root ? engine::LayoutReader::createTimeline(kLayoutFile) : nullptr;
+    m_root = addLayout(kLayoutFile);
+    m_timeline = getLayoutTimeline();
     LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
     m_rewardNode = nodes.find("Node_Reward");
     m_tipsNode = nodes.find("Node_Tishi");
@@ -83,8 +83,6 @@ bool QMGameEndDialog::init() {
             m_tipsNode ? nodes.find<engine::ui::Button>("btn_jump" + std::to_string(i + 1), m_tipsNode) : nullptr;
     }
     if (!nodes.complete()) return false;
-    addChild(m_root);
-    m_root->runAction(m_timeline);
 
     m_mainBtn->addClickEventListener([this](engine::Ref*) { onMainButton(); });
     for (int i = 0; i < 4; ++i) {
@@ -259,7 +257,7 @@ float QMGameEndDialog::onOpen() {
     takeSnapshot();
     int track = m_win ? kMusicWin : kMusicLose;
     ObserverCenter::getInstance()->notify(EVENT_PLAY_MUSIC, &track);
-    return m_timeline->getAnimationDuration(kOpenKey);
+    return playAnimation(m_timeline, kOpenKey);
 }
 
 float QMGameEndDialog::onClose() {
@@ -270,7 +268,7 @@ float QMGameEndDialog::onClose() {
     }
     m_snapTexture = nullptr;
     m_snapImage = engine::Image();
-    return m_timeline->getAnimationDuration(kCloseKey);
+    return playAnimation(m_timeline, kCloseKey);
 }
 
 void QMGameEndDialog::takeSnapshot() {

@@ -24,8 +24,8 @@ QMGameSettingDialog* QMGameSettingDialog::create() { return engine::makeAutorele
 
 bool QMGameSettingDialog::init() {
     if (!QMStaticLayer::init()) return false;
-    m_root = engine::LayoutReader::createNode(kLayoutFile);
-    m_timeline = m_root ? engine::LayoutReader::createTimeline(kLayoutFile) : nullptr;
+    m_root = addLayout(kLayoutFile);
+    m_timeline = getLayoutTimeline();
     LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
     auto* win = nodes.find("Node_Win");
     m_musicBtn = nodes.find<engine::ui::Button>("btn_yinyue", win);
@@ -37,8 +37,6 @@ bool QMGameSettingDialog::init() {
     m_resumeBtn = nodes.find<engine::ui::Button>("btn_resume");
     m_switchBtn = nodes.find<engine::ui::Button>("btn_switch");
     if (!nodes.complete() || !m_musicKnob || !m_soundKnob || !m_exitText) return false;
-    addChild(m_root);
-    m_root->runAction(m_timeline);
 
     m_musicBtn->addClickEventListener([this](engine::Ref*) { onMusicClick(); });
     m_soundBtn->addClickEventListener([this](engine::Ref*) { onSoundClick(); });
@@ -62,15 +60,9 @@ void QMGameSettingDialog::setMode(int mode) {
     m_exitText->setString(battle ? "退出" : "确定");
 }
 
-float QMGameSettingDialog::onOpen() {
-    m_timeline->play("open", false);
-    return m_timeline->getAnimationDuration("open");
-}
+float QMGameSettingDialog::onOpen() { return playAnimation(m_timeline, "open"); }
 
-float QMGameSettingDialog::onClose() {
-    m_timeline->play("close", false);
-    return m_timeline->getAnimationDuration("close");
-}
+float QMGameSettingDialog::onClose() { return playAnimation(m_timeline, "close"); }
 
 void QMGameSettingDialog::onMusicClick() {
     QMUserSetting* setting = QMUserSetting::getInstance();

@@ -63,8 +63,8 @@ bool QMPveBattleMenu::init() {
     m_touching = false;
     m_aimPoint = engine::Vec2();
 
-    m_root = engine::LayoutReader::createNode(kLayoutFile);
-    m_timeline = m_root ? engine::LayoutReader::createTimeline(kLayoutFile) : nullptr;
+    m_root = addLayout(kLayoutFile);
+    m_timeline = getLayoutTimeline();
     LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
     m_top = nodes.find("Panel_Battle_Top");
     m_bottom = nodes.find("Panel_Battle_Bottom");
@@ -87,8 +87,6 @@ bool QMPveBattleMenu::init() {
     m_autoOn = nodes.find<engine::Sprite>("sp_auto_on");
     m_autoOff = nodes.find<engine::Sprite>("sp_auto_off");
     if (!nodes.complete()) return false;
-    addChild(m_root);
-    m_root->runAction(m_timeline);
     m_timeline->setAnimationEndCallFunc("enter", [this] { m_btnAuto->setTouchEnabled(true); });
 
     m_btnPause->addClickEventListener([this](engine::Ref*) { onPauseBtnClick(); });
@@ -121,6 +119,11 @@ bool QMPveBattleMenu::init() {
         m_circleHolder->setVisible(false);
         addChild(m_circleHolder, -1);
     }
+
+    // Read now what every opening builds again (the buttons and their charge
+    // effect), so the frame the fight's menu opens in stays light.
+    engine::LayoutReader::load(QMGameSkillButton::kLayoutFile);
+    SkeletonManager::getInstance()->addSkeletonData("spine/ui/ui_energybar.json", "spine/ui/ui_energybar.atlas");
 
     m_energyBar = QMGameEnergyBar2::create();
     if (m_energyBar == nullptr) return false;

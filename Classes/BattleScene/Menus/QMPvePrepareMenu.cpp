@@ -74,8 +74,8 @@ bool QMPvePrepareMenu::init() {
     if (!QMStaticLayer::init()) return false;
     getDimMask()->setVisible(false);
 
-    m_root = engine::LayoutReader::createNode(kLayoutFile);
-    m_timeline = m_root ? engine::LayoutReader::createTimeline(kLayoutFile) : nullptr;
+    m_root = addLayout(kLayoutFile);
+    m_timeline = getLayoutTimeline();
     LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
     m_top = nodes.find("Panel_Prepare_Top");
     m_bottom = nodes.find("Panel_Prepare_Bottom");
@@ -97,8 +97,6 @@ bool QMPvePrepareMenu::init() {
         m_btnStart = nodes.find<engine::ui::Button>("btn_start", m_bottom);
     }
     if (!nodes.complete()) return false;
-    addChild(m_root);
-    m_root->runAction(m_timeline);
 
     m_btnReturn->addClickEventListener([this](engine::Ref*) { onBtnReturnCallback(); });
     m_btnStart->addClickEventListener([this](engine::Ref*) { onBtnStartCallback(); });
@@ -170,8 +168,7 @@ float QMPvePrepareMenu::onOpen() {
     refreshUI();
     m_listener->setEnabled(true);
     setButtonsTouch(true);
-    m_timeline->play("enter", false);
-    return m_timeline->getAnimationDuration("enter");
+    return playAnimation(m_timeline, "enter");
 }
 
 float QMPvePrepareMenu::onClose() {
@@ -179,8 +176,7 @@ float QMPvePrepareMenu::onClose() {
     m_listener->setEnabled(false);
     clear();
     setButtonsTouch(false);
-    m_timeline->play("leave", false);
-    return m_timeline->getAnimationDuration("leave");
+    return playAnimation(m_timeline, "leave");
 }
 
 void QMPvePrepareMenu::setButtonsTouch(bool enabled) {

@@ -9,6 +9,10 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// strchr finds the terminator too: a NUL byte of the text would pass for a
+// flag or a conversion letter and end the format handed to snprintf early.
+bool isOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
 // Reads at most two digits; false when more follow.
 bool readSmallNumber(const std::string& text, size_t& i) {
     size_t start = i;
@@ -64,13 +68,13 @@ std::optional<std::string> QMSkillDescFormatter::formatFloat(const std::string& 
         }
         if (converted) return std::nullopt;
         size_t start = i++;
-        while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
+        while (i < format.size() && isOneOf(format[i], "-+ #0")) ++i;
         if (!readSmallNumber(format, i)) return std::nullopt;
         if (i < format.size() && format[i] == '.') {
             ++i;
             if (!readSmallNumber(format, i)) return std::nullopt;
         }
-        if (i >= format.size() || !std::strchr("fFeEgGaA", format[i])) return std::nullopt;
+        if (i >= format.size() || !isOneOf(format[i], "fFeEgGaA")) return std::nullopt;
         ++i;
         // Only the checked conversion reaches printf.
         const std::string spec = format.substr(start, i - start);

@@ -20,6 +20,7 @@
 #include "Classes/Foundation/Tools/QMStackBlur.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberCast.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
@@ -108,7 +109,7 @@ Reward VornTools::string2Reward(const std::string& json) { return QMFieldText::r
 
 std::vector<int> VornTools::stringToVectorInt(const std::string& text) {
     std::vector<int> values;
-    for (const auto& piece : SpliteString(text, ";")) values.push_back(std::atoi(piece.c_str()));
+    for (const auto& piece : SpliteString(text, ";")) values.push_back(engine::parseIntSaturating(piece));
     return values;
 }
 
@@ -117,7 +118,7 @@ std::map<int, int> VornTools::stringToMapIntInt(const std::string& text) {
     for (const auto& piece : SpliteString(text, ",")) {
         auto kv = SpliteString(piece, ":");
         if (kv.size() < 2) continue;
-        values[std::atoi(kv[0].c_str())] = std::atoi(kv[1].c_str());
+        values[engine::parseIntSaturating(kv[0])] = engine::parseIntSaturating(kv[1]);
     }
     return values;
 }

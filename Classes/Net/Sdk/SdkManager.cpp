@@ -247,6 +247,12 @@ void SdkManager::onReqGetBuyReward(const QMHttpResponse& response) {
         engine::log("order reply for an order not being polled; ignored");
         return;
     }
+    if (transportRetries(response.rstCode)) {
+        // The transport offers the player a retry: the resend's reply, or the record that the player gave it up,
+        // ends this request of the poll.
+        engine::log("order poll waits for the player's retry (code %d)", response.rstCode);
+        return;
+    }
     if (response.rstCode != 0 || reply == nullptr || reply->orderid() != orderId) {
         // The transport shows a failure code; the buyer must still hear that the purchase did not end well.
         engine::logError("order poll failed (code %d%s)", response.rstCode,
@@ -274,6 +280,10 @@ void SdkManager::onReqGetBuyReward(const QMHttpResponse& response) {
         return;
     }
     schedulePoll(orderId);
+}
+
+bool SdkManager::transportRetries(int code) {
+    return code == QMHttpResponse::kTransportFailure || (code >= 2000 && code < 3000);
 }
 
 void SdkManager::schedulePoll(const std::string& orderId) {

@@ -21,9 +21,12 @@
 // When the host reports a payment, request 62 asks about that order up to
 // kOrderPolls times, kPollDelay seconds apart, with every touch blocked while
 // it waits. Each order has its own count; a reply counts only for an order
-// being polled, and names that order. Every poll ends in EVENT_PAY_RESULT or
-// EVENT_PAY_FAILED: delivered, refused, still not final after the last
-// request, or a request that failed (the transport shows why).
+// being polled, and names that order. Every poll ends in exactly one
+// EVENT_PAY_RESULT or EVENT_PAY_FAILED: delivered, refused, still not final
+// after the last request, or a request that failed (the transport shows why).
+// A request the transport offers to retry (a transport failure, a code from
+// 2000 to 2999, an unreadable reply) does not end the poll: the resend's reply
+// does, or the record that the player gave the request up.
 //
 // Toasts appear on the next frame; events, requests and the loading circle
 // happen at once. The loading circle and toasts go through the transport's UI
@@ -99,6 +102,8 @@ private:
     void requestOrder(const std::string& orderId);
     void endPoll(const std::string& orderId);
     void schedulePoll(const std::string& orderId);
+    // Codes after which the transport offers the retry dialog for the same request.
+    static bool transportRetries(int code);
     void toastNextFrame(const char* text);
 
     std::map<std::string, int> m_OrderPolls;

@@ -12,10 +12,12 @@
 //   1000 to 1999           a toast with the message; forgotten
 //   2000 to 2999           the retry dialog: OK resends, Cancel forgets
 //   3000 and above         forgotten; a dialog whose OK restarts the game
-// A transport failure opens the retry dialog and delivers a record with code
-// -1 to the observers of the request's own id; a reply that does not parse
+// A transport failure delivers a record with code -1 to the observers of the
+// request's own id and opens the retry dialog; a reply that does not parse
 // opens its own retry dialog and reaches nobody. Nothing is resent without the
-// player's OK.
+// player's OK. A request given up in a retry dialog (Cancel, or a dialog that
+// could not be shown) delivers a record with code -2 to the same observers,
+// so whoever waits for it learns that nothing more will come.
 //
 // Sessions: restartGame begins a new session. Replies to requests of an older
 // session are dropped (their loading-circle count is still removed), so a late

@@ -100,14 +100,30 @@ void QMHttpRequest::httpCallback(engine::HttpClient&, const engine::HttpResponse
 
 void QMHttpRequest::onTransportFailure(long statusCode) {
     engine::logWarning("request %d failed: HTTP status %ld", m_RequestId, statusCode);
-    offerRetry(connectionFailedText(statusCode));
+    const bool shown = offerRetry(connectionFailedText(statusCode));
+    notifyRecord(QMHttpResponse::kTransportFailure);
+    if (!shown) {
+        giveUp();
+    }
+}
 
+void QMHttpRequest::notifyRecord(int code) {
     QMHttpResponse record;
     record.responseId = m_RequestId;
-    record.rstCode = QMHttpResponse::kTransportFailure;
+    record.rstCode = code;
     record.timeStamp = PlayerNetDataHelper::nowTime();
     record.request = this;
     ObserverCenter::getInstance()->notifyServer(m_RequestId, record);
+}
+
+void QMHttpRequest::giveUp() {
+    engine::RefPtr<QMHttpRequest> keepAlive(this);
+    HttpTool* tool = HttpTool::getInstance();
+    const bool waited = m_Session == tool->session() && tool->isLive(this);
+    tool->remove(this);
+    if (waited) {
+        notifyRecord(QMHttpResponse::kGivenUp);
+    }
 }
 
 void QMHttpRequest::onReply(const std::string& body) {
@@ -115,7 +131,9 @@ void QMHttpRequest::onReply(const std::string& body) {
     pb::ResponseMsgList list;
     if (!list.ParseFromString(body)) {
         engine::logError("reply to request %d does not parse as a response list (%zu bytes)", m_RequestId, body.size());
-        offerRetry(kParseFailed);
+        if (!offerRetry(kParseFailed)) {
+            giveUp();
+        }
         return;
     }
     const auto [code, message] = tool->callBack(this, list);
@@ -139,7 +157,9 @@ void QMHttpRequest::onReply(const std::string& body) {
         return;
     }
     if (code >= 2000) {
-        offerRetry(message + kRetrySuffix);
+        if (!offerRetry(message + kRetrySuffix)) {
+            giveUp();
+        }
         return;
     }
 
@@ -148,7 +168,9 @@ void QMHttpRequest::onReply(const std::string& body) {
         answered = answered || (response.responseid() == m_RequestId && response.rstcode() <= 0);
     }
     if (m_Refusal == Refusal::OfferRetry && !answered) {
-        offerRetry(message.empty() ? std::string(kNotAnswered) : message + kRetrySuffix);
+        if (!offerRetry(message.empty() ? std::string(kNotAnswered) : message + kRetrySuffix)) {
+            giveUp();
+        }
         return;
     }
     if (code >= 1000) {
@@ -157,9 +179,11 @@ void QMHttpRequest::onReply(const std::string& body) {
     tool->remove(this);
 }
 
-void QMHttpRequest::offerRetry(const std::string& text) {
+bool QMHttpRequest::offerRetry(const std::string& text) {
     engine::RefPtr<QMHttpRequest> self(this);
-    HttpTool::getInstance()->ui()->showDialog(
+    m_ShowingDialog = true;
+    m_CancelledAtOnce = false;
+    const bool shown = HttpTool::getInstance()->ui()->showDialog(
         QMTransportUi::DIALOG_OK_CANCEL, text,
         [self] {
             HttpTool* transport = HttpTool::getInstance();
@@ -169,5 +193,18 @@ void QMHttpRequest::offerRetry(const std::string& text) {
             }
             self->resend();
         },
-        [self] { HttpTool::getInstance()->remove(self.get()); });
+        [self] {
+            // Cancelled before the dialog call returned: the caller gives up after its own records.
+            if (self->m_ShowingDialog) {
+                self->m_CancelledAtOnce = true;
+            } else {
+                self->giveUp();
+            }
+        });
+    m_ShowingDialog = false;
+    if (!shown) {
+        // Nobody can ever choose: waiting for the choice would keep the request live for ever.
+        engine::logError("request %d: its retry dialog could not be shown; the request is given up", m_RequestId);
+    }
+    return shown && !m_CancelledAtOnce;
 }

@@ -66,7 +66,15 @@ private:
     void post();
     void onTransportFailure(long statusCode);
     void onReply(const std::string& body);
-    void offerRetry(const std::string& text);
+    // The retry dialog; false when it could not be shown or was cancelled
+    // before the call returned: the caller then gives the request up.
+    bool offerRetry(const std::string& text);
+    // Forgets the request and, when it was still waiting in this session,
+    // tells its observers so (kGivenUp).
+    void giveUp();
+    // A record without a reply (kTransportFailure, kGivenUp) to the
+    // observers of the request's own id.
+    void notifyRecord(int code);
 
     bool m_ShowWaiting;
     uint64_t m_Session;
@@ -74,5 +82,7 @@ private:
     int m_RequestId = 0;
     std::unique_ptr<google::protobuf::Message> m_Body;
     bool m_InFlight = false;
+    bool m_ShowingDialog = false;
+    bool m_CancelledAtOnce = false;
     int m_PostCount = 0;
 };

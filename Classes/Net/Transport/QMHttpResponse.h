@@ -3,8 +3,9 @@
 //
 // Valid only during the notification: the transport destroys the record and
 // its body right after the observers of its id have run. Observers check
-// rstCode before they read data; the record of a transport failure (rstCode
-// -1) and responses without a body class carry none. Whatever must outlive
+// rstCode before they read data; the records of a transport failure (rstCode
+// -1) and of a request given up (-2) and responses without a body class carry
+// none. Whatever must outlive
 // the notification is copied.
 
 #include "Classes/Net/Transport/QMHttpRequest.h"
@@ -18,6 +19,10 @@ class QMHttpResponse {
 public:
     // The code the transport delivers when the request never got a reply.
     static constexpr int kTransportFailure = -1;
+    // The code the transport delivers when it gives a request up without an
+    // answer: the player cancelled its retry dialog, or that dialog could not
+    // be shown. Nothing more comes for the request.
+    static constexpr int kGivenUp = -2;
 
     int responseId = 0;
     int rstCode = 0;

@@ -20,12 +20,12 @@ void QMSharedTransportUi::removeLoading() { QMSharedInterface::getInstance()->re
 
 void QMSharedTransportUi::showToast(const std::string& text) { QMSharedInterface::getInstance()->addToastUTF8(text); }
 
-void QMSharedTransportUi::showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
+bool QMSharedTransportUi::showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
                                      std::function<void()> onCancel) {
     QMCommonDialog* dialog = QMCommonDialog::create(kind);
     if (!dialog) {
         engine::logError("transport dialog: the confirm dialog could not be built");
-        return;
+        return false;
     }
     dialog->setContent(text);
     dialog->setOkCallBack(std::move(onOk));
@@ -33,4 +33,5 @@ void QMSharedTransportUi::showDialog(DialogKind kind, const std::string& text, s
     engine::Node* parent = engine::Director::getInstance()->getRunningScene();
     if (!parent) parent = QMSharedInterface::getInstance()->m_NotifyLayer;
     parent->addChild(dialog, kDialogZOrder);
+    return true;
 }

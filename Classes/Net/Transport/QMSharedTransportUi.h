@@ -18,7 +18,7 @@ public:
     void showToast(const std::string& text) override;
     // Over the running scene at z-order 1000; without a scene (between two),
     // on the notification layer, so the question is never lost.
-    void showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
+    bool showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
                     std::function<void()> onCancel) override;
 
     static constexpr int kDialogZOrder = 1000;

@@ -23,6 +23,8 @@ public:
     virtual void showToast(const std::string& text) = 0;
     // A confirm dialog over the running scene at z-order 1000. The chosen
     // button's callback runs once; an empty callback only closes the dialog.
-    virtual void showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
+    // False (logged) when the dialog could not be built: then neither
+    // callback ever runs, and the caller must not wait for one.
+    virtual bool showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
                             std::function<void()> onCancel) = 0;
 };

@@ -15,7 +15,7 @@ function skill:onBorn()
 end
 
 function skill:onCast()
-    self.casts = self.casts + 1
+    self.casts = (self.casts or 0) + 1
     self.aimX, self.aimY = CFun.getMainSkillTargetPos(self.skillRef)
     self.angle = CFun.getMainSkillTargetDirection(self.skillRef)
 end

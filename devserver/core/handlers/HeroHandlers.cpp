@@ -71,7 +71,11 @@ void heroLevelUp(RequestContext& ctx) {
     pb::PBHero* hero = heroOrFail(ctx, body->heroid());
     if (!hero) return;
     PlayerSession& p = ctx.player();
-    const int levels = std::clamp(body->count(), 1, 10);
+    if (body->count() < 1) {
+        ctx.fail(RC::kBadArgument, "升级次数无效。");
+        return;
+    }
+    const int levels = std::min(body->count(), 10);
     const int cap = std::min(p.state.base.level(), ctx.data().configInt("HeroMaxLevel", 60));
     if (hero->level() + levels > cap) {
         ctx.fail(RC::kNotAllowed, "英雄等级不能超过玩家等级。");

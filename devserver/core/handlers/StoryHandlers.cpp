@@ -158,7 +158,11 @@ void sweepStory(RequestContext& ctx) {
     PlayerSession& p = ctx.player();
     const StageRow* row = ctx.data().stage(body->storytype(), body->chapterid(), body->stageid());
     pb::PBStageRecord* rec = p.state.findStage(body->storytype(), body->chapterid(), body->stageid());
-    const int times = std::clamp(body->times(), 1, kMaxSweeps);
+    if (body->times() < 1) {
+        ctx.fail(RC::kBadArgument, "扫荡次数无效。");
+        return;
+    }
+    const int times = std::min(body->times(), kMaxSweeps);
     if (!row || !rec || rec->stagestate() != STAGE_PASSED) {
         ctx.fail(RC::kNotAllowed, "通关后才能扫荡。");
         return;

@@ -244,6 +244,28 @@ TEST_F(TableLookups, WeightedDraws) {
     EXPECT_EQ(sets->getRandomItem(3, 5, false).size(), 1u);
 }
 
+// Weights come from the file: sums beyond the int range saturate instead of
+// wrapping to a negative total, and a weight below 0 counts as 0.
+TEST_F(TableLookups, WeightSumsSaturateAndNegativeWeightsNeverCome) {
+    folder.write("data/SD_ItemSelectSet.json", R"([
+        {"groupId":1,"itemType":6,"itemSubType":10001,"num":1,"weight":2147483647},
+        {"groupId":1,"itemType":6,"itemSubType":10002,"num":1,"weight":2147483647},
+        {"groupId":2,"itemType":6,"itemSubType":10003,"num":1,"weight":-2147483647},
+        {"groupId":2,"itemType":6,"itemSubType":10004,"num":1,"weight":5}])");
+    data->m_ItemSetsConfig->load();
+    auto* sets = data->m_ItemSetsConfig.get();
+    EXPECT_EQ(sets->getTotalWeight(1), 2147483647);
+    EXPECT_EQ(sets->getTotalWeight(2), 5);
+    QMRandom::seed(3);
+    EXPECT_EQ(sets->getRandomItem(1, 20, true).size(), 20u);
+    for (const auto& drawn : sets->getRandomItem(2, 50, true)) EXPECT_EQ(drawn.item.subType, 10004);
+
+    folder.write("data/SD_GashProb.json", R"([{"id":1,"itemSetGroupId":1,"weight":2147483647},
+        {"id":2,"itemSetGroupId":2,"weight":10},{"id":3,"itemSetGroupId":2,"weight":-4}])");
+    data->m_GashPropInfo->load();
+    EXPECT_EQ(data->m_GashPropInfo->getTotalWeight(), 2147483647);
+}
+
 TEST_F(TableLookups, GachaTotalWeight) {
     folder.write("data/SD_GashProb.json",
                  R"([{"id":1,"itemSetGroupId":1,"weight":5},{"id":2,"itemSetGroupId":2,"weight":35}])");

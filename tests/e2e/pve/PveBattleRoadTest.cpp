@@ -14,6 +14,8 @@
 #include "Classes/BattleScene/Pve/QMPveScene.h"
 #include "Classes/BattleScene/Spawner/QMStageController.h"
 #include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Data/QMUserSetting.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
@@ -105,8 +107,21 @@ protected:
     }
 };
 
+// What scripts/run prints of the battle: each wave as it is announced.
+struct WaveLog {
+    void onWave(int, void* data) {
+        const QMStageController* spawner = QMGameState::getInstance()->stageController;
+        std::printf("battle: wave %d/%d%s\n", spawner ? spawner->getWaveIndex() : 0,
+                    spawner ? spawner->getTotalWave() : 0, *static_cast<bool*>(data) ? " (boss)" : "");
+    }
+};
+
 TEST_F(PveBattleRoadTest, ChapterOneStageOneOnAutoBattleEndsInItsResultAndKeepsWhatTheServerGave) {
+    WaveLog waves;
+    ObserverCenter::getInstance()->addObserver(&waves, &WaveLog::onWave, EVENT_NEW_WAVE_START);
+    std::printf("battle: chapter 1 stage 1 on auto battle\n");
     playToResult([] { QMUIManager::getInstance()->EnterGame(STORY_NORMAL, 110001, 1); });
+    ObserverCenter::getInstance()->removeObserver(&waves, EVENT_NEW_WAVE_START);
 
     const QMGameState* state = QMGameState::getInstance();
     ASSERT_NE(state->result, BattleResult::None);
@@ -124,8 +139,11 @@ TEST_F(PveBattleRoadTest, ChapterOneStageOneOnAutoBattleEndsInItsResultAndKeepsW
     EXPECT_EQ(state->passNewStage, win);
     EXPECT_EQ(!state->awards.empty(), win);
     EXPECT_EQ(battle()->getHud()->getEndDialog()->isWin(), win);
-    std::printf("chapter 1 stage 1 on auto battle: %s after %d waves, %zu award rows\n", win ? "won" : "lost",
-                state->stageController->getWaveIndex(), state->awards.size());
+    std::printf("battle: %s after %d waves; ship hit points left %d\n", win ? "won" : "lost",
+                state->stageController->getWaveIndex(), result->lefthp());
+    for (const Reward& award : state->awards) {
+        std::printf("battle: reward type %d/%d x %d\n", award.mainType, award.subType, award.count);
+    }
 }
 
 TEST_F(PveBattleRoadTest, ADungeonIsPlayedTheSameWay) {

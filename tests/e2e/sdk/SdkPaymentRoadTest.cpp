@@ -119,8 +119,10 @@ protected:
         PlayerNetData::getInstance()->m_ServerId = 1;
         http()->send(RequestId::ReqEnterServer, nullptr, true);
         QMServerLogic* logic = QMServerLogic::getInstance();
+        // Every fetch request answered, not only every part applied (a part may come first as a refresh response).
         ASSERT_TRUE(runUntil([&] {
-            return logic->getNetDataCountTotal() > 0 && logic->getNetDataCount() == logic->getNetDataCountTotal();
+            return logic->getNetDataCountTotal() > 0 && logic->getNetDataCount() == logic->getNetDataCountTotal() &&
+                http()->liveCount() == 0;
         }));
         // The count can be complete while a fetch's own reply is still on its way.
         ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
@@ -192,6 +194,59 @@ TEST_F(SdkPaymentRoadTest, AnOrderNeverDeliveredFailsAfterThreeRequests) {
     director()->stepFrames(600);
     EXPECT_EQ(server->requestCount(62), 3u);
     EXPECT_EQ(ui.loading, 0);
+}
+
+// Request 62 under every fault the transport can meet, once, then served: a
+// fault that opens the retry dialog is answered by the player, and each order's
+// poll ends in exactly one result however the retries went (a delivered order
+// is never lost to a resend, a cancelled one fails once).
+TEST_F(SdkPaymentRoadTest, EachOrderEndsInExactlyOneResultUnderInjectedFaults) {
+    struct Case {
+        const char* name;
+        devserver::Fault fault;
+        bool dialog; // the transport asks the player
+        bool pressOk;
+        const char* result;
+        int diamonds; // delivered to the player
+    };
+    const Case cases[] = {
+        {"dropped connection", {devserver::FaultKind::Drop, 0, 0, 1}, true, true, "result 100001", 60},
+        {"delayed reply", {devserver::FaultKind::Delay, 300, 0, 1}, false, false, "result 100001", 60},
+        {"HTTP 500", {devserver::FaultKind::Http500, 0, 0, 1}, true, true, "result 100001", 60},
+        {"retry-range code", {devserver::FaultKind::ResultCode, 0, 2001, 1}, true, true, "result 100001", 60},
+        {"unparsable reply", {devserver::FaultKind::Garbage, 0, 0, 1}, true, true, "result 100001", 60},
+        {"retry-range code, cancelled", {devserver::FaultKind::ResultCode, 0, 2001, 1}, true, false, "payFailed", 0},
+    };
+    loginAndEnter(JniFunc::CHANNEL_OWN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->seen.clear();
+        ui.dialogs.clear();
+        server->clearRequestsSeen();
+        const int64_t diamondsBefore = PlayerNetData::getInstance()->getCurrency(CURRENCY_DIAMOND);
+        server->setFault(62, c.fault);
+
+        SdkManager::getInstance()->pay(kPayCode);
+        ASSERT_TRUE(runUntil([&] { return !events->seen.empty() || ui.openDialogs() > 0; }));
+        if (c.dialog) {
+            ASSERT_EQ(ui.openDialogs(), 1);
+            EXPECT_TRUE(events->seen.empty()) << "no result while the player decides";
+            c.pressOk ? ui.pressOk() : ui.pressCancel();
+        }
+        ASSERT_TRUE(runUntil([&] { return !events->seen.empty(); }));
+        // Nothing more comes, however long the game runs on.
+        director()->stepFrames(400);
+        ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
+        EXPECT_EQ(events->seen, std::vector<std::string>{c.result});
+        EXPECT_EQ(ui.openDialogs(), 0);
+        EXPECT_EQ(server->requestCount(62), c.dialog && c.pressOk ? 2u : 1u);
+        const std::string orderId = QMDesktopHost::orderNumberOf(host.lastPayText());
+        EXPECT_EQ(SdkManager::getInstance()->pollsLeft(orderId), std::nullopt);
+        ASSERT_TRUE(runUntil([&] {
+            return PlayerNetData::getInstance()->getCurrency(CURRENCY_DIAMOND) == diamondsBefore + c.diamonds;
+        }));
+        EXPECT_EQ(ui.loading, 0);
+    }
 }
 
 TEST_F(SdkPaymentRoadTest, AnUnverifiedPublisherLoginNeverSendsRequest72) {

@@ -99,8 +99,13 @@ void DevServerStack::loginAndEnter() {
 
     http()->send(RequestId::ReqEnterServer, nullptr, true);
     QMServerLogic* logic = QMServerLogic::getInstance();
+    // The count is of response ids applied, and a fetch part may arrive first as a refresh response of another
+    // request's reply (the day's reset, say) while its own request is still on its way: so the road has ended only
+    // when the transport holds no request any more. Reading the server's record, or faulting a fetch id, before
+    // then would race the rest of the batch.
     ASSERT_TRUE(runUntil([&] {
-        return logic->getNetDataCountTotal() == 16 && logic->getNetDataCount() == logic->getNetDataCountTotal();
+        return logic->getNetDataCountTotal() == 16 && logic->getNetDataCount() == logic->getNetDataCountTotal() &&
+            http()->liveCount() == 0;
     }));
     // A refresh response appended to an earlier reply can complete the count
     // while a fetch's own reply is still on its way; the road ends with none.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using engine::Value;
@@ -28,22 +30,25 @@ TEST_P(ValueReadTest, ReadsAsEveryScalarKind) {
     EXPECT_EQ(c.value.asString(), c.asString);
 }
 
-INSTANTIATE_TEST_SUITE_P(Conversions, ValueReadTest,
-                         ::testing::Values(ReadCase{"none", Value(), 0, 0.0f, false, ""},
-                                           ReadCase{"byte", Value(uint8_t{200}), 200, 200.0f, true, "200"},
-                                           ReadCase{"negative_int", Value(-7), -7, -7.0f, true, "-7"},
-                                           ReadCase{"unsigned", Value(4000000000u), -294967296, 4e9f, true,
-                                                    "4000000000"},
-                                           ReadCase{"float_truncates", Value(2.75f), 2, 2.75f, true, "2.75"},
-                                           ReadCase{"double", Value(0.1), 0, 0.1f, true, "0.1"},
-                                           ReadCase{"true", Value(true), 1, 1.0f, true, "true"},
-                                           ReadCase{"numeric_text", Value("42"), 42, 42.0f, true, "42"},
-                                           ReadCase{"decimal_text", Value("1.5"), 1, 1.5f, true, "1.5"},
-                                           ReadCase{"false_text", Value("false"), 0, 0.0f, false, "false"},
-                                           ReadCase{"zero_text", Value("0"), 0, 0.0f, false, "0"},
-                                           ReadCase{"junk_text", Value("abc"), 0, 0.0f, true, "abc"},
-                                           ReadCase{"vector", Value(ValueVector{Value(1)}), 0, 0.0f, false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, ValueReadTest,
+    ::testing::Values(
+        ReadCase{"none", Value(), 0, 0.0f, false, ""}, ReadCase{"byte", Value(uint8_t{200}), 200, 200.0f, true, "200"},
+        ReadCase{"negative_int", Value(-7), -7, -7.0f, true, "-7"},
+        // Beyond the int range a number saturates instead of wrapping.
+        ReadCase{"unsigned", Value(4000000000u), 2147483647, 4e9f, true, "4000000000"},
+        ReadCase{"huge_double", Value(1e300), 2147483647, std::numeric_limits<float>::max(), true, "1e+300"},
+        ReadCase{"huge_negative_float", Value(-3e38f), -2147483647 - 1, -3e38f, true, "-3e+38"},
+        ReadCase{"huge_text", Value("99999999999"), 2147483647, 1e11f, true, "99999999999"},
+        ReadCase{"float_truncates", Value(2.75f), 2, 2.75f, true, "2.75"},
+        ReadCase{"double", Value(0.1), 0, 0.1f, true, "0.1"}, ReadCase{"true", Value(true), 1, 1.0f, true, "true"},
+        ReadCase{"numeric_text", Value("42"), 42, 42.0f, true, "42"},
+        ReadCase{"decimal_text", Value("1.5"), 1, 1.5f, true, "1.5"},
+        ReadCase{"false_text", Value("false"), 0, 0.0f, false, "false"},
+        ReadCase{"zero_text", Value("0"), 0, 0.0f, false, "0"},
+        ReadCase{"junk_text", Value("abc"), 0, 0.0f, true, "abc"},
+        ReadCase{"vector", Value(ValueVector{Value(1)}), 0, 0.0f, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Value, CopiesAreDeep) {
     ValueMap inner{{"hp", Value(10)}};

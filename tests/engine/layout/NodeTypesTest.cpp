@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -97,6 +98,37 @@ TEST_F(NodeTypes, EveryRegisteredTypeBuildsItsClass) {
         ASSERT_NE(it, nullptr) << c.type;
         EXPECT_TRUE(c.isRightClass(it)) << c.type;
         EXPECT_EQ(it->getPosition(), engine::Vec2(5, 6)) << c.type;
+    }
+}
+
+// Byte-sized values of a layout file (alpha, opacity) and integer ones (tag,
+// z order) saturate: out of range they were undefined conversions.
+TEST_F(NodeTypes, NumbersOutOfRangeSaturate) {
+    struct Case {
+        const char* root;
+        int alpha;
+        int opacity;
+        int tag;
+    };
+    const Case cases[] = {
+        {R"("type": "LayerColor", "props": {"fill": [1, 2, 3], "alpha": 40})", 40, 40, engine::Node::kInvalidTag},
+        {R"("type": "LayerColor", "props": {"fill": [1, 2, 3], "alpha": 1e10})", 255, 255, engine::Node::kInvalidTag},
+        {R"("type": "LayerColor", "props": {"fill": [1, 2, 3], "alpha": 300.5})", 255, 255, engine::Node::kInvalidTag},
+        {R"("type": "LayerColor", "props": {"fill": [1, 2, 3], "alpha": -7})", 0, 0, engine::Node::kInvalidTag},
+        {R"("type": "LayerColor", "tag": 1e12, "opacity": -1e12, "props": {"fill": [1, 2, 3]})", 0, 0,
+         std::numeric_limits<int>::max()},
+        {R"("type": "LayerColor", "tag": -1e12, "opacity": 1e12, "props": {"fill": [1, 2, 3]})", 255, 255,
+         std::numeric_limits<int>::min()},
+    };
+    for (const Case& c : cases) {
+        const std::string json = std::string(R"({"format": "quillmere-layout", "root": {)") + c.root + "}}";
+        auto doc = engine::LayoutReader::parse(json, c.root);
+        ASSERT_TRUE(doc) << c.root;
+        auto* layer = dynamic_cast<engine::LayerColor*>(engine::LayoutReader::build(*doc));
+        ASSERT_NE(layer, nullptr) << c.root;
+        EXPECT_EQ(layer->getFillColor().a, c.alpha) << c.root;
+        EXPECT_EQ(layer->getOpacity(), c.opacity) << c.root;
+        EXPECT_EQ(layer->getTag(), c.tag) << c.root;
     }
 }
 

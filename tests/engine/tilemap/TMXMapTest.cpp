@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -177,6 +178,30 @@ TEST(TMXMap, ObjectsKeepFileOrderAndBothYConventions) {
     EXPECT_EQ(map->objectGroup("nothing"), nullptr);
 }
 
+// Sizes and property values come from the file: numbers beyond the int range
+// saturate, and the map's height in pixels is not an int product that wraps.
+TEST(TMXMap, NumbersBeyondTheIntRangeSaturate) {
+    const std::string xml =
+        R"(<map orientation="orthogonal" width="1" height="100000" tilewidth="1" tileheight="100000">
+ <properties>
+  <property name="big" type="int" value="99999999999"/>
+  <property name="small" type="int" value="-99999999999"/>
+  <property name="huge" type="float" value="1e300"/>
+  <property name="text" value="1e300"/>
+ </properties>
+ <objectgroup name="objects"><object x="1" y="10" width="0" height="0"/></objectgroup>
+</map>)";
+    auto map = engine::TMXMap::parse(xml);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->property("big")->asInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(map->property("small")->asInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(map->property("huge")->asInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(map->property("huge")->asFloat(), std::numeric_limits<float>::max());
+    EXPECT_EQ(map->property("text")->asInt(), std::numeric_limits<int>::max());
+    ASSERT_EQ(map->objectGroup("objects")->objects.size(), 1u);
+    EXPECT_FLOAT_EQ(map->objectGroup("objects")->objects[0].y, 1e10f - 10.0f);
+}
+
 TEST(TMXMap, MalformedFilesAreLoggedAndNull) {
     struct Case {
         const char* name;
@@ -197,6 +222,9 @@ TEST(TMXMap, MalformedFilesAreLoggedAndNull) {
          "bad zlib"},
         {"odd bytes", mapWithData("<data encoding=\"base64\">" + base64("abcde") + "</data>"), "whole 32-bit"},
         {"unknown encoding", mapWithData(R"(<data encoding="hex">00</data>)"), "unsupported encoding"},
+        {"csv id beyond 32 bits", mapWithData(R"(<data encoding="csv">1,0,2,0,3,4294967297</data>)"),
+         "not a 32-bit tile id"},
+        {"negative csv id", mapWithData(R"(<data encoding="csv">1,0,2,0,3,-1</data>)"), "not a 32-bit tile id"},
     };
     for (const Case& c : cases) {
         engine::LogCapture log;

@@ -106,4 +106,15 @@ TEST(SkillDescFormats, OnlyOneFloatingConversion) {
     EXPECT_FALSE(QMSkillDescFormatter::formatFloat("%.100f", 1).has_value());
 }
 
+// A NUL byte of table text is text: never a flag, a conversion letter or the
+// end of the format handed to snprintf.
+TEST(SkillDescFormats, NulByteIsTextNotPartOfAConversion) {
+    using namespace std::string_literals;
+    EXPECT_FALSE(QMSkillDescFormatter::formatFloat("%\0"s, 1).has_value());
+    EXPECT_FALSE(QMSkillDescFormatter::formatFloat("%\0f"s, 1).has_value());
+    EXPECT_FALSE(QMSkillDescFormatter::formatFloat("%.1\0"s, 1).has_value());
+    EXPECT_EQ(QMSkillDescFormatter::formatFloat("a\0b%.1f"s, 1.5).value_or("?"), "a\0b1.5"s);
+    EXPECT_EQ(QMSkillDescFormatter::convert("x{%\0:1+1}y"s, 0, [](int) { return 0.0f; }), "x%\0y"s);
+}
+
 } // namespace

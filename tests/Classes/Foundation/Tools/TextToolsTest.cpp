@@ -86,6 +86,10 @@ TEST(TextTools, Rewards) {
     EXPECT_TRUE(VornTools::string2Rewards(R"({"mainType":5})").empty());
     EXPECT_EQ(VornTools::string2Reward(R"({"mainType":8,"subType":61011,"count":1})"), (Reward{8, 61011, 1}));
     EXPECT_EQ(VornTools::string2Reward("nope"), (Reward{1, 0, 0}));
+    // Counts beyond the int range saturate (they were undefined conversions).
+    EXPECT_EQ(VornTools::string2Reward(R"({"mainType":5,"subType":1,"count":1e12})"), (Reward{5, 1, 2147483647}));
+    EXPECT_EQ(VornTools::string2Reward(R"({"mainType":5,"subType":1,"count":-1e12})"), (Reward{5, 1, -2147483647 - 1}));
+    EXPECT_EQ(VornTools::string2Reward(R"({"mainType":5,"subType":1,"count":4294967295})"), (Reward{5, 1, 2147483647}));
 }
 
 TEST(TextTools, CompactLists) {
@@ -93,6 +97,9 @@ TEST(TextTools, CompactLists) {
     EXPECT_EQ(VornTools::stringToMapIntInt("1:10,2:20,1:30,bad"), (std::map<int, int>{{1, 30}, {2, 20}}));
     EXPECT_EQ(VornTools::stringToVec2("12.5,40"), engine::Vec2(12.5f, 40.0f));
     EXPECT_EQ(VornTools::stringToVec2("7"), engine::Vec2(7.0f, 0.0f));
+    EXPECT_EQ(VornTools::stringToVectorInt("99999999999;-99999999999"),
+              (std::vector<int>{2147483647, -2147483647 - 1}));
+    EXPECT_EQ(VornTools::stringToMapIntInt("99999999999:1"), (std::map<int, int>{{2147483647, 1}}));
 }
 
 TEST(NumberTools, Units) {

@@ -233,8 +233,10 @@ TEST_F(SdkManagerTest, PublisherPaymentsAreSignedByTheServerAndHandedOnAsJson) {
 
 // One step of an order poll: how the server answers the request just sent.
 struct Answer {
-    enum Kind { Status, Code, TransportFailure, NoBody, OtherOrder } kind;
+    enum Kind { Status, Code, TransportFailure, Unparsable, NoBody, OtherOrder } kind;
     int value = 0;
+    // What the player presses in the transport's retry dialog that the answer opens.
+    enum Choice { None, Ok, Cancel } choice = None;
 };
 
 TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeRequests) {
@@ -261,8 +263,25 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
         {"failed", {{Answer::Status, 1}, {Answer::Status, -1}}, {"payFailed"}, {"购买失败！"}},
         {"cancelled", {{Answer::Status, -2}}, {"payFailed"}, {"购买失败！"}},
         {"refused by the server", {{Answer::Status, 10}, {Answer::Code, 1005}}, {"payFailed"}, {"购买失败！"}},
-        {"retry-range code", {{Answer::Code, 2001}}, {"payFailed"}, {"购买失败！"}},
-        {"transport failure", {{Answer::TransportFailure}}, {"payFailed"}, {"购买失败！"}},
+        // What the transport offers to retry ends the poll only with the resend's reply or the player's Cancel.
+        {"retry-range code, resent, delivered",
+         {{Answer::Code, 2001, Answer::Ok}, {Answer::Status, 100}},
+         {"result 100001"},
+         {"购买成功！"}},
+        {"retry-range code, cancelled", {{Answer::Code, 2001, Answer::Cancel}}, {"payFailed"}, {"购买失败！"}},
+        {"transport failure, resent, still open, delivered",
+         {{Answer::TransportFailure, 0, Answer::Ok}, {Answer::Status, 10}, {Answer::Status, 100}},
+         {"result 100001"},
+         {"购买成功！"}},
+        {"transport failure, cancelled",
+         {{Answer::TransportFailure, 0, Answer::Cancel}},
+         {"payFailed"},
+         {"购买失败！"}},
+        {"unparsable reply, resent twice, delivered",
+         {{Answer::Unparsable, 0, Answer::Ok}, {Answer::Code, 2002, Answer::Ok}, {Answer::Status, 100}},
+         {"result 100001"},
+         {"购买成功！"}},
+        {"unparsable reply, cancelled", {{Answer::Unparsable, 0, Answer::Cancel}}, {"payFailed"}, {"购买失败！"}},
         {"no body", {{Answer::NoBody}}, {"payFailed"}, {"购买失败！"}},
         {"reply names another order", {{Answer::OtherOrder}}, {"payFailed"}, {"购买失败！"}},
     };
@@ -288,10 +307,17 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
                     backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, a.value, nullptr, "refused")}));
                     break;
                 case Answer::TransportFailure: backend.fail(i, 0); break;
+                case Answer::Unparsable: backend.replyRaw(i, std::string("\xff\xff\xff\xff\x0f", 5)); break;
                 case Answer::NoBody: backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, 0)})); break;
                 case Answer::OtherOrder: replyStatus(i, "QM2", 100); break;
             }
             EXPECT_EQ(ui.loading, 0);
+            if (a.choice != Answer::None) {
+                EXPECT_TRUE(events->seen.empty()) << "the poll waits for the player's choice";
+                EXPECT_EQ(sdk->pollsLeft("QM1"), SdkManager::kOrderPolls);
+                a.choice == Answer::Ok ? ui.pressOk() : ui.pressCancel();
+                continue; // a resend goes at once, without the poll's delay
+            }
             if (i + 1 < c.answers.size()) {
                 EXPECT_TRUE(events->seen.empty());
                 const unsigned frames = framesUntilPost(kPollFrames + 10);
@@ -309,7 +335,7 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
             if (t == SdkManager::kPaySucceededToast || t == SdkManager::kPayFailedToast) sdkToasts.push_back(t);
         }
         EXPECT_EQ(sdkToasts, c.toasts);
-        // Retry dialogs the transport opened are left unanswered.
+        EXPECT_EQ(ui.openDialogs(), 0);
     }
 }
 

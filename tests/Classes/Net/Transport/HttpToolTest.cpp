@@ -13,6 +13,7 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
 
+#include <functional>
 #include <memory>
 
 namespace transporttest {
@@ -307,23 +308,74 @@ TEST_F(HttpToolTest, LoadingCircleCountsEachPostOfARequestThatShowsIt) {
 
 TEST_F(HttpToolTest, RequestOutlivesTheCallbackThatForgetsIt) {
     // Cancel is pressed inside the completion, before the failure record is
-    // delivered; the record's observer still reads the request and its body.
+    // delivered; the failure record and then the record that the request was
+    // given up still read the request and its body.
     ResponseLog log(ui, {3});
     ui.answerAtOnceWithOk = false;
     http()->send(RequestId::ReqNormalLogin, loginBody("carol", "pw"), true);
     backend.fail(0, 0);
     EXPECT_EQ(http()->liveCount(), 0u);
-    ASSERT_EQ(log.seen.size(), 1u);
+    ASSERT_EQ(log.seen.size(), 2u);
+    EXPECT_EQ(log.seen[0].rstCode, QMHttpResponse::kTransportFailure);
+    EXPECT_EQ(log.seen[1].rstCode, QMHttpResponse::kGivenUp);
     EXPECT_EQ(log.seen[0].requestAccount, "carol");
+    EXPECT_EQ(log.seen[1].requestAccount, "carol");
 
     // A fatal code forgets the request before its dialog; the dispatch and the
     // dialog still see it whole.
     ui.answerAtOnceWithOk.reset();
     http()->send(RequestId::ReqNormalLogin, loginBody("dave", "pw"), false);
     backend.replyLast(replyOf({response(3, 3001, nullptr, "走")}));
-    ASSERT_EQ(log.seen.size(), 2u);
-    EXPECT_EQ(log.seen[1].requestAccount, "dave");
+    ASSERT_EQ(log.seen.size(), 3u);
+    EXPECT_EQ(log.seen[2].requestAccount, "dave");
     EXPECT_EQ(http()->liveCount(), 0u);
+}
+
+// Every way into the retry dialog: when the dialog cannot be built, or the
+// player cancels it, the request leaves the live set and its observers hear
+// once that nothing more comes (kGivenUp), after any failure record.
+TEST_F(HttpToolTest, ARequestThatCannotWaitForTheRetryIsGivenUp) {
+    struct Case {
+        const char* name;
+        std::function<void(transporttest::RecordingBackend&)> answer;
+        std::vector<int> codes; // what the observers of 11 hear, in order
+    };
+    const Case cases[] = {
+        {"transport failure",
+         [](auto& b) { b.fail(0, 0); },
+         {QMHttpResponse::kTransportFailure, QMHttpResponse::kGivenUp}},
+        {"retry-range code",
+         [](auto& b) { b.replyLast(replyOf({response(11, 2001, nullptr, "忙")})); },
+         {2001, QMHttpResponse::kGivenUp}},
+        {"unparsable reply",
+         [](auto& b) { b.replyRaw(0, std::string("\xff\xff\xff\xff\x0f", 5)); },
+         {QMHttpResponse::kGivenUp}},
+        {"refused fetch that must be answered",
+         [](auto& b) { b.replyLast(replyOf({response(11, 1005, nullptr, "不")})); },
+         {1005, QMHttpResponse::kGivenUp}},
+    };
+    for (const bool dialogsFail : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dialogsFail ? ", no dialog" : ", cancelled"));
+            backend.posts.clear();
+            ui.dialogs.clear();
+            ui.failDialogs = dialogsFail;
+            ResponseLog log(ui, {11});
+            http()->send(RequestId::ReqGetUserHero, nullptr, true, QMHttpRequest::Refusal::OfferRetry);
+            c.answer(backend);
+            if (!dialogsFail) {
+                ASSERT_EQ(ui.openDialogs(), 1);
+                EXPECT_EQ(http()->liveCount(), 1u) << "waits for the player";
+                ui.pressCancel();
+            }
+            EXPECT_EQ(http()->liveCount(), 0u);
+            EXPECT_EQ(ui.loading, 0);
+            std::vector<int> codes;
+            for (const auto& seen : log.seen) codes.push_back(seen.rstCode);
+            EXPECT_EQ(codes, c.codes);
+            EXPECT_EQ(backend.posts.size(), 1u) << "nothing is resent";
+        }
+    }
 }
 
 TEST_F(HttpToolTest, RequestThatMustBeAnsweredOffersRetryWhereOthersAreForgotten) {

@@ -95,12 +95,16 @@ void RecordingUi::removeLoading() {
 
 void RecordingUi::showToast(const std::string& text) { toasts.push_back(text); }
 
-void RecordingUi::showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
+bool RecordingUi::showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
                              std::function<void()> onCancel) {
+    if (failDialogs) {
+        return false;
+    }
     dialogs.push_back({kind, text, std::move(onOk), std::move(onCancel), true});
     if (answerAtOnceWithOk) {
         *answerAtOnceWithOk ? pressOk() : pressCancel();
     }
+    return true;
 }
 
 int RecordingUi::openDialogs() const {

@@ -67,7 +67,7 @@ public:
     void addLoading() override;
     void removeLoading() override;
     void showToast(const std::string& text) override;
-    void showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
+    bool showDialog(DialogKind kind, const std::string& text, std::function<void()> onOk,
                     std::function<void()> onCancel) override;
 
     // Presses a button of the last open dialog: its callback runs, it closes.
@@ -83,6 +83,8 @@ public:
     std::vector<Dialog> dialogs;
     // When set, every dialog is answered with this button before showDialog returns.
     std::optional<bool> answerAtOnceWithOk;
+    // When set, no dialog can be built: showDialog records nothing and says so.
+    bool failDialogs = false;
 };
 
 pb::ResponseMsg response(int responseId, int code = 0, const google::protobuf::Message* body = nullptr,

@@ -161,6 +161,9 @@ TEST_F(CardListTest, TapsOpenSummonOrPresentAndADragOpensNothing) {
     EXPECT_EQ(childrenOf<QMHeroInfoLayer>(list).size(), 1u);
     EXPECT_EQ(backend.posts.size(), posted);
     EXPECT_FALSE(list->getLayout()->isVisible());
+    // Meanwhile the hidden list does not answer: a tap where an owned card lies opens nothing.
+    touch->tap(engine::TouchInjector::centreOf(cardOf(list, 10009)->getButton()));
+    EXPECT_FALSE(list->getInfoMenu()->isOpen());
     childrenOf<QMHeroInfoLayer>(list)[0]->onClickBtnOk();
     EXPECT_TRUE(list->getLayout()->isVisible());
 
