@@ -6,6 +6,7 @@
 #include "Classes/Foundation/UI/QMGuideState.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Arena/QMPvpListMenu.h"
+#include "Classes/Screens/Dungeon/QMFBScene.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
 #include "Classes/Screens/Quest/QMQuestListScene.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
@@ -41,5 +42,6 @@ void QMScreenCatalog::install() {
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },
     });
+    QMUIManager::registerScene(QMFBScene::kSceneName, [] { return QMFBScene::createScene(); });
     QMUIManager::registerScene(QMCardListScene::kSceneName, [] { return QMCardListScene::createScene(); });
 }
