@@ -2,11 +2,13 @@
 // because it wires them: the screens are registered with the navigator before
 // the application object exists, so launching finds its start scene.
 
+#include "Classes/Battle/Lua/LuaRegister.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Screens/QMScreenCatalog.h"
 #include "engine/app/Application.h"
 
 extern "C" void quillmere_app_init() {
     QMScreenCatalog::install();
+    QMAppDelegate::setScriptSurface([](lua_State* L) { LuaRegister::registerAll(L); });
     QMAppDelegate::installInstance();
 }

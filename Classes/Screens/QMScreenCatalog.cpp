@@ -16,6 +16,7 @@
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Start/QMStartScene.h"
 #include "Classes/Screens/TopUp/QMChargeScene.h"
+#include "Classes/Screens/Tower/QMTowerMenu.h"
 
 void QMScreenCatalog::install() {
     QMUIManager::registerScene("StartScene", [] { return QMStartScene::createScene(); });
@@ -32,6 +33,7 @@ void QMScreenCatalog::install() {
     });
     QMUIManager::registerScene("GashponScene", [] { return QMGashaponScene::createScene(); });
     QMUIManager::registerScene("QuestListScene", [] { return QMQuestListScene::createScene(); });
+    QMUIManager::registerScreen(QMUIManager::Screen::Tower, [] { return QMTowerMenu::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Pvp, [] { return QMPvpListMenu::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Loading, [] { return QMLoadingScene::createScene(); });
     QMUIManager::registerScreen(QMUIManager::Screen::Login, [] { return QMServerScene::createScene(); });

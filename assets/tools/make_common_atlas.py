@@ -56,6 +56,8 @@ FRAMES = {
     "p_rank_up.png": (24, 30, (60, 200, 60, 255)),
     "p_rank_down.png": (24, 30, (220, 60, 60, 255)),
     "p_rank_keep.png": (24, 30, (200, 200, 200, 255)),
+    # Tower power points.
+    "icon_tower_power_1.png": (34, 34, (120, 200, 255, 255)),
 }
 
 

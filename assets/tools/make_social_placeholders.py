@@ -43,6 +43,8 @@ def main():
     write_png("pic/shop/card_back.png", 120, 120, (90, 60, 120, 255))
     write_png("pic/shop/soldout.png", 120, 60, (160, 40, 40, 200))
     write_png("spine/ui/npc_pvp_shop.png", 64, 96, (120, 120, 200, 255))
+    # Tower: the reset flash.
+    write_png("spine/ui/ui_reset.png", 64, 64, (255, 255, 255, 160))
 
 
 if __name__ == "__main__":

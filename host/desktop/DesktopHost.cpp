@@ -49,6 +49,10 @@ void DesktopHost::configureFiles() {
     if (!options_.deviceFile.empty()) engine::DeviceInfo::getInstance()->loadSettingsFile(options_.deviceFile);
     desktopHost().setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
     JniFunc::setHost(&desktopHost());
+    if (options_.road.serverHost &&
+        !HttpTool::getInstance()->setServerAddr(*options_.road.serverHost, options_.road.serverPort)) {
+        engine::logError("quillmere: --server names no usable address; the build's default stays");
+    }
 }
 
 namespace {
@@ -78,7 +82,9 @@ int DesktopHost::run() {
     app->initGLContextAttrs();
     if (!startDrawing()) return 1;
     engine::Director* director = engine::Director::getInstance();
-    director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
+    // A run that waits for a scene without a window steps the fixed clock too.
+    const bool fixed = options_.frames || (!options_.road.until.empty() && !options_.render.window);
+    director->setClock(fixed ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
         shutDownEngine();
@@ -90,19 +96,29 @@ int DesktopHost::run() {
         return 0;
     }
     if (render_) render_->attach();
+    if (options_.road.active()) {
+        road_ = std::make_unique<RoadPlayer>(options_.road);
+        road_->attach();
+    }
     runFrames();
+    const int code = road_ ? road_->exitCode() : 0;
+    road_.reset();
     shutDownEngine();
     render_.reset();
-    return 0;
+    return code;
 }
 
 void DesktopHost::runFrames() {
     engine::Director* director = engine::Director::getInstance();
     unsigned long frame = 0;
-    if (options_.frames) {
-        for (unsigned long i = 0; i < *options_.frames && !g_stop.load() && !director->hasEnded(); ++i) {
+    if (director->getClock() == engine::Director::Clock::Fixed) {
+        // --frames bounds the run; --until alone runs until its scene stands or its time is up.
+        const unsigned long limit = options_.frames.value_or(~0UL);
+        for (unsigned long i = 0; i < limit && !g_stop.load() && !director->hasEnded(); ++i) {
             director->mainLoop();
             if (!afterFrame(++frame)) break;
+            if (road_ && !road_->afterFrame(frame)) break;
+            if (road_ && !options_.road.until.empty()) road_->pace();
         }
         if (render_) render_->finished(frame);
         return;
@@ -112,6 +128,7 @@ void DesktopHost::runFrames() {
     while (!g_stop.load() && !director->hasEnded()) {
         director->mainLoop();
         if (!afterFrame(++frame)) break;
+        if (road_ && !road_->afterFrame(frame)) break;
         next += std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
         auto now = clock::now();
@@ -138,7 +155,9 @@ bool DesktopHost::startDrawing() {
 int DesktopHost::runTestCard() {
     if (!startDrawing()) return 1;
     engine::Director* director = engine::Director::getInstance();
-    director->setClock(options_.frames ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
+    // A run that waits for a scene without a window steps the fixed clock too.
+    const bool fixed = options_.frames || (!options_.road.until.empty() && !options_.render.window);
+    director->setClock(fixed ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("Quillmere"));
     director->getOpenGLView()->setDesignResolutionSize(engine::GLView::kDefaultWidth, engine::GLView::kDefaultHeight,
                                                        engine::ResolutionPolicy::ShowAll);

@@ -4,6 +4,7 @@
 
 #include "host/desktop/HostOptions.h"
 #include "host/desktop/RenderHost.h"
+#include "host/desktop/RoadPlayer.h"
 
 #include <memory>
 
@@ -31,6 +32,7 @@ private:
 
     HostOptions options_;
     std::unique_ptr<RenderHost> render_; // only when asked to draw
+    std::unique_ptr<RoadPlayer> road_; // only with --server, --until or --print-road
 };
 
 } // namespace host

@@ -13,7 +13,7 @@ const char* hostUsage() {
             "  --assets DIR    the packaged asset tree (default: assets)\n"
             "  --writable DIR  the writable directory for settings and refreshed data\n"
             "  --device FILE   device and channel strings (deviceId, subscriberId, simId, version, channel)\n") +
-        renderUsage();
+        renderUsage() + roadUsage();
     return usage.c_str();
 }
 
@@ -26,6 +26,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             continue;
         }
         if (parseRenderOption(args, i, options.render, error)) {
+            if (!error.empty()) return std::nullopt;
+            continue;
+        }
+        if (parseRoadOption(args, i, options.road, error)) {
             if (!error.empty()) return std::nullopt;
             continue;
         }

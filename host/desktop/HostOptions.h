@@ -2,6 +2,7 @@
 // The quillmere program's command line.
 
 #include "host/desktop/RenderOptions.h"
+#include "host/desktop/RoadOptions.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct HostOptions {
     bool help = false;
     // Window and screenshots.
     RenderOptions render;
+    // Server address, --until and the printed road.
+    RoadOptions road;
 };
 
 // Parses argv[1..]; on a bad command line returns nothing and sets `error`.

@@ -1,4 +1,5 @@
 #include "support/ScreenTestKit.h"
+#include "support/TempFolder.h"
 
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
@@ -21,8 +22,7 @@ namespace screentest {
 void ScreenTest::SetUp() {
     engine::UserDefault::setInMemory(true);
     TransportTest::SetUp();
-    writable = std::filesystem::path(::testing::TempDir()) /
-        ("screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    writable = enginetest::testTempFolder("screens");
     std::filesystem::remove_all(writable);
     std::filesystem::create_directories(writable);
     engine::FileUtils* files = engine::FileUtils::getInstance();

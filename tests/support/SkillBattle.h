@@ -109,6 +109,10 @@ using SkillRows = std::vector<std::string>;
 
 class SkillBattle {
 public:
+    static constexpr int kEvents[] = {
+        EVENT_CREATE_BULLET,        EVENT_CREATE_AOE,        EVENT_CREATE_ENEMY, EVENT_HERO_MAIN_SKILL_START,
+        EVENT_HERO_MAIN_SKILL_FIRE, EVENT_ACTIVE_MAIN_SKILL, EVENT_PLAY_SOUND};
+
     explicit SkillBattle(const SkillRows& extraRows = {}) {
         std::string pattern = (std::filesystem::temp_directory_path() / "qm-skills-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -133,17 +137,11 @@ public:
         LuaRegister::registerAll(L);
         engine::LuaEngine::getInstance()->executeScriptFile("lua/init.lua");
 
-        ObserverCenter* hub = ObserverCenter::getInstance();
-        for (int id : {EVENT_CREATE_BULLET, EVENT_CREATE_AOE, EVENT_CREATE_ENEMY, EVENT_HERO_MAIN_SKILL_START,
-                       EVENT_HERO_MAIN_SKILL_FIRE, EVENT_ACTIVE_MAIN_SKILL, EVENT_PLAY_SOUND})
-            hub->addObserver(this, &SkillBattle::onEvent, id);
+        for (int id : kEvents) ObserverCenter::getInstance()->addObserver(this, &SkillBattle::onEvent, id);
     }
 
     ~SkillBattle() {
-        ObserverCenter* hub = ObserverCenter::getInstance();
-        for (int id : {EVENT_CREATE_BULLET, EVENT_CREATE_AOE, EVENT_CREATE_ENEMY, EVENT_HERO_MAIN_SKILL_START,
-                       EVENT_HERO_MAIN_SKILL_FIRE, EVENT_ACTIVE_MAIN_SKILL, EVENT_PLAY_SOUND})
-            hub->removeObserver(this, id);
+        for (int id : kEvents) ObserverCenter::getInstance()->removeObserver(this, id);
         requests.clear();
         enginetest::resetProcessState();
         std::error_code ec;

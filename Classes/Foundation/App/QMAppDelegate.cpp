@@ -29,6 +29,11 @@ std::function<std::time_t()>& seedClock() {
     return clock;
 }
 
+std::function<void(lua_State*)>& scriptSurface() {
+    static std::function<void(lua_State*)> surface;
+    return surface;
+}
+
 } // namespace
 
 QMAppDelegate* QMAppDelegate::installInstance() {
@@ -47,6 +52,10 @@ void QMAppDelegate::resetInstance() { holder().reset(); }
 void QMAppDelegate::setLifecycleHooks(LifecycleHooks h) { hooks() = std::move(h); }
 
 void QMAppDelegate::setSeedClock(std::function<std::time_t()> clock) { seedClock() = std::move(clock); }
+
+void QMAppDelegate::setScriptSurface(std::function<void(lua_State*)> registerSurface) {
+    scriptSurface() = std::move(registerSurface);
+}
 
 void QMAppDelegate::initGLContextAttrs() { setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8}); }
 
@@ -82,6 +91,7 @@ void QMAppDelegate::startLua() {
     // init script that uses them; a failing script is logged by the engine
     // and start-up goes on.
     engine::LuaEngine* lua = engine::LuaEngine::getInstance();
+    if (scriptSurface()) scriptSurface()(lua->getLuaState());
     lua->executeScriptFile(kInitScript);
 }
 

@@ -14,6 +14,8 @@
 
 #include "engine/app/Application.h"
 
+#include <lua.hpp>
+
 #include <ctime>
 #include <functional>
 
@@ -41,6 +43,10 @@ public:
     // The clock that seeds the game's generator at launch (tests fix it);
     // empty restores the real time.
     static void setSeedClock(std::function<std::time_t()> clock);
+    // Registers what the scripts see (the battle's CFun and qm types) in the
+    // Lua state, before the init script runs; installed by the app-init entry
+    // point, since the surface reads classes above the foundation.
+    static void setScriptSurface(std::function<void(lua_State*)> registerSurface);
 
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;

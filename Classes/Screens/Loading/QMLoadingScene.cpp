@@ -43,6 +43,7 @@ bool QMLoadingScene::init() {
     if (!engine::Scene::init()) {
         return false;
     }
+    setName("LoadingScene");
     root_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!root_) {
         return false;

@@ -126,6 +126,7 @@ bool QMMainMenuScene::init() {
     if (!engine::Scene::init()) {
         return false;
     }
+    setName("MainMenuScene");
     scrollOffset_ = 0.0f;
     root_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!root_) {

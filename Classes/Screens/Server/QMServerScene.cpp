@@ -63,6 +63,7 @@ bool QMServerScene::init() {
     if (!engine::Scene::init()) {
         return false;
     }
+    setName("ServerScene");
     root_ = engine::LayoutReader::createNode(kLayoutFile);
     if (!root_) {
         return false;

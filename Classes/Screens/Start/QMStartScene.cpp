@@ -49,6 +49,7 @@ bool QMStartScene::init() {
     if (!engine::Scene::init()) {
         return false;
     }
+    setName("StartScene");
     picture_ = engine::Sprite::create(kPicture);
     if (picture_) {
         picture_->setPosition(engine::Vec2(640, 360));

@@ -98,6 +98,7 @@ bool QMUpdateResource::init() {
     if (!engine::Scene::init()) {
         return false;
     }
+    setName("UpdateResource");
     // The file layer already searches the writable directory before every
     // packaged folder, so the installed tables shadow the packaged ones.
     scheduleOnce([this](float) { sendManifestRequest(); }, 0.0f, "update");

@@ -3,7 +3,6 @@
 #include "Classes/Battle/Skill/Family/QMSkillSpawn.h"
 #include "Classes/Battle/Skill/QMSkillFactory.h"
 #include "Classes/Battle/Unit/QMBaseEnemy.h"
-#include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/app/actions/MoveTo.h"
 
 #include <algorithm>
@@ -15,20 +14,18 @@ const QMSkillFactory kFactory(QMEnemySkill001Split::kId,
 } // namespace
 
 QMEnemySkill001Split* QMEnemySkill001Split::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMEnemySkill001Split>([owner](QMEnemySkill001Split* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMEnemySkill001Split>(
+        [owner](QMEnemySkill001Split* skill) { return skill->init(owner); });
 }
 
 bool QMEnemySkill001Split::init(QMUnit* owner) { return QMBaseSkill::init(kId, owner); }
 
 void QMEnemySkill001Split::onDead() {
     QMBaseSkill::onDead();
-    QMUnit* owner = getOwner();
-    const int enemyId = VornTools::truncateToInt(getSkillValue(1));
     const float count = getSkillValue(0);
-    const float minX = QMSkillSpawn::minimumX(enemyId);
-    const engine::Vec2 from = owner->getPosition();
-    const std::vector<QMBaseEnemy*> spawned =
-        QMSkillSpawn::spawn(owner, enemyId, count, getSkillValue(2), getSkillValue(3));
+    const engine::Vec2 from = getOwner()->getPosition();
+    float minX = 0.0f;
+    const std::vector<QMBaseEnemy*> spawned = QMSkillSpawn::spawnFromValues(*this, minX);
     for (size_t k = 0; k < spawned.size(); ++k) {
         const double angle = static_cast<double>(k) * 360.0 / count * 3.14159265358979323846 / 180.0;
         const float x = std::max(minX, from.x + 80.0f * static_cast<float>(std::cos(angle)));

@@ -3,7 +3,6 @@
 #include "Classes/Battle/Skill/Family/QMSkillSpawn.h"
 #include "Classes/Battle/Skill/QMSkillFactory.h"
 #include "Classes/Battle/Unit/QMBaseEnemy.h"
-#include "Classes/Foundation/Tools/VornTools.h"
 
 #include <algorithm>
 
@@ -13,19 +12,17 @@ const QMSkillFactory kFactory(QMEnemySkill003Summon::kId,
 } // namespace
 
 QMEnemySkill003Summon* QMEnemySkill003Summon::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMEnemySkill003Summon>([owner](QMEnemySkill003Summon* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMEnemySkill003Summon>(
+        [owner](QMEnemySkill003Summon* skill) { return skill->init(owner); });
 }
 
 bool QMEnemySkill003Summon::init(QMUnit* owner) { return QMLuaSubSkill::init(kId, owner); }
 
 void QMEnemySkill003Summon::Fire() {
-    QMUnit* owner = getOwner();
-    const int enemyId = VornTools::truncateToInt(getSkillValue(1));
     const float count = getSkillValue(0);
-    const float minX = QMSkillSpawn::minimumX(enemyId);
-    const engine::Vec2 from = owner->getPosition();
-    const std::vector<QMBaseEnemy*> spawned =
-        QMSkillSpawn::spawn(owner, enemyId, count, getSkillValue(2), getSkillValue(3));
+    const engine::Vec2 from = getOwner()->getPosition();
+    float minX = 0.0f;
+    const std::vector<QMBaseEnemy*> spawned = QMSkillSpawn::spawnFromValues(*this, minX);
     for (size_t k = 0; k < spawned.size(); ++k) {
         const float x = std::max(minX, from.x - 80.0f);
         const float y = QMSkillSpawn::clampY(from.y + (count - 1.0f) * 25.0f - 50.0f * static_cast<float>(k));

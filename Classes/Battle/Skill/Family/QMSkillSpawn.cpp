@@ -1,5 +1,6 @@
 #include "Classes/Battle/Skill/Family/QMSkillSpawn.h"
 
+#include "Classes/Battle/Skill/QMBaseSkill.h"
 #include "Classes/Battle/Unit/QMBaseEnemy.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/Data/QMDataManager.h"
@@ -31,10 +32,17 @@ std::vector<QMBaseEnemy*> QMSkillSpawn::spawn(QMUnit* owner, int enemyId, float 
     return created;
 }
 
+std::vector<QMBaseEnemy*> QMSkillSpawn::spawnFromValues(const QMBaseSkill& skill, float& minX) {
+    const int enemyId = VornTools::truncateToInt(skill.getSkillValue(1));
+    minX = minimumX(enemyId);
+    return spawn(skill.getOwner(), enemyId, skill.getSkillValue(0), skill.getSkillValue(2), skill.getSkillValue(3));
+}
+
 float QMSkillSpawn::minimumX(int enemyId) {
     const QMDataManager* data = QMDataManager::getInstance();
     const Enemy_Info* enemy = data->m_EnemyInfo ? data->m_EnemyInfo->getInfoById(enemyId) : nullptr;
-    const RoleAni_Info* role = enemy != nullptr && data->m_RoleAniInfo ? data->m_RoleAniInfo->getInfoById(enemy->roleAniId) : nullptr;
+    const RoleAni_Info* role =
+        enemy != nullptr && data->m_RoleAniInfo ? data->m_RoleAniInfo->getInfoById(enemy->roleAniId) : nullptr;
     return Constant::ENEMY_AREA_LEFT + (role != nullptr ? role->colliderWidth / 2 : 0.0f);
 }
 

@@ -10,12 +10,16 @@
 #include <vector>
 
 class QMBaseEnemy;
+class QMBaseSkill;
 class QMUnit;
 
 class QMSkillSpawn {
 public:
     // The created enemies, in order (the scene may refuse some).
     static std::vector<QMBaseEnemy*> spawn(QMUnit* owner, int enemyId, float count, float hpFactor, float atkFactor);
+    // The enemy skills' form: sv0 enemies of id sv1 with sv2 x the hit points and sv3 x the Attack of the skill's
+    // owner. `minX` receives the leftmost x they may stand at.
+    static std::vector<QMBaseEnemy*> spawnFromValues(const QMBaseSkill& skill, float& minX);
     // The leftmost x a spawned enemy may stand at: the enemy area's left edge
     // plus half its body width.
     static float minimumX(int enemyId);

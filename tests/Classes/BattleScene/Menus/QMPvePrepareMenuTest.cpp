@@ -230,6 +230,27 @@ TEST_F(QMPvePrepareMenuTest, ARefusedSaveRestoresTheSavedTeamAndAnAcceptedOneKee
     EXPECT_GT(PlayerNetData::getInstance()->getTeam(TEAM_STORY, 1)->teamce(), 0);
 }
 
+TEST_F(QMPvePrepareMenuTest, AHeroBackInTheListInFrontOfTheFirstVisibleCardKeepsThatCardFirst) {
+    // Twelve heroes, the strongest in the team; the list shows the rest by level.
+    for (int i = 6; i <= 12; ++i) {
+        pb::PBHero hero;
+        hero.set_heroid(10000 + i);
+        hero.set_level(2);
+        hero.set_star(1);
+        PlayerNetData::getInstance()->addHero(hero);
+    }
+    PlayerNetData::getInstance()->getHero(D)->set_level(9); // the strongest
+    playerWith(8, {D, 0, 0, 0, 0, 0});
+    openMenu();
+    menu->getTableView()->setContentOffset(engine::Vec2(-2 * 153.0f, 0));
+    const int firstShown = menu->getHeroList()[2]->heroid();
+
+    drag(slotAt(0), {engine::Vec2(700, 420)}); // D goes back to the head of the list
+    ASSERT_EQ(menu->getHeroList()[0]->heroid(), D);
+    EXPECT_FLOAT_EQ(menu->getTableView()->getContentOffset().x, -3 * 153.0f);
+    EXPECT_EQ(menu->getHeroList()[3]->heroid(), firstShown);
+}
+
 TEST_F(QMPvePrepareMenuTest, ReturnLeadsBackByBattleKind) {
     playerWith(2, {A, 0, 0, 0, 0, 0});
     openMenu();

@@ -3,6 +3,7 @@
 // the seed of the game's generator, and the two lifecycle hooks.
 
 #include "support/ProcessState.h"
+#include "support/TempFolder.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Data/QMRandom.h"
@@ -24,9 +25,7 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAll();
-        // One folder per case: ctest runs the cases of this program side by side.
-        scripts = std::filesystem::path(::testing::TempDir()) /
-            ("app_delegate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        scripts = enginetest::testTempFolder("app_delegate");
         std::filesystem::remove_all(scripts);
         std::filesystem::create_directories(scripts / "lua");
         engine::FileUtils::getInstance()->setSearchPaths({scripts.string()});
@@ -43,6 +42,7 @@ protected:
         QMAppDelegate::resetInstance();
         QMAppDelegate::setSeedClock({});
         QMAppDelegate::setLifecycleHooks({});
+        QMAppDelegate::setScriptSurface({});
         resetAll();
         std::filesystem::remove_all(scripts);
     }
@@ -84,6 +84,20 @@ TEST_F(AppDelegateTest, LaunchSetsTheViewAndRunsTheInitScriptThenTheStartScene) 
     const uint64_t expected = QMRandom::state();
     app->applicationDidFinishLaunching(); // a second launch seeds the same way
     EXPECT_EQ(QMRandom::state(), expected);
+}
+
+TEST_F(AppDelegateTest, TheScriptSurfaceIsRegisteredBeforeTheInitScriptRuns) {
+    // The init script sees what the installed surface registered.
+    QMAppDelegate::setScriptSurface([](lua_State* L) {
+        lua_pushinteger(L, 7);
+        lua_setglobal(L, "surface");
+    });
+    writeInit("seen = surface");
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    engine::LuaEngine::getInstance()->executeString("return seen", nullptr, nullptr, 1);
+    lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    lua_pop(L, 1);
 }
 
 TEST_F(AppDelegateTest, AViewTheDirectorAlreadyHasStaysInUse) {

@@ -1,0 +1,181 @@
+#include "host/desktop/RoadPlayer.h"
+
+#include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Net/Logic/QMServerLogic.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/Transport/HttpTool.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
+#include "Classes/Screens/Loading/QMLoadingScene.h"
+#include "Classes/Screens/Server/QMBillboardDialog.h"
+#include "Classes/Screens/Server/QMServerScene.h"
+#include "Classes/Screens/Update/QMUpdateResource.h"
+#include "engine/app/Director.h"
+#include "engine/base/TaskQueue.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LoadingBar.h"
+
+#include "message.pb.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace host {
+namespace {
+
+namespace pb = VevovOveDede::HttpMessage;
+
+// The replies of the road that are worth a line.
+constexpr int kWatched[] = {65, 55, 73, 1, 2, 3, 72, 57, 58, 56, 5};
+// Frames a player takes to read a screen before pressing on.
+constexpr unsigned long kReadingFrames = 20;
+
+} // namespace
+
+RoadPlayer::RoadPlayer(RoadOptions options) : options_(std::move(options)) {}
+
+RoadPlayer::~RoadPlayer() {
+    if (attached_) {
+        for (int id : kWatched) ObserverCenter::getInstance()->removeServerObserver(this, id);
+    }
+}
+
+void RoadPlayer::attach() {
+    start_ = std::chrono::steady_clock::now();
+    // After the screens (priority 0): the player state and the scenes have
+    // taken the reply when it is told.
+    for (int id : kWatched) ObserverCenter::getInstance()->addServerObserver(this, &RoadPlayer::onResponse, id, 1);
+    attached_ = true;
+}
+
+void RoadPlayer::say(const std::string& line) {
+    if (!options_.printRoad) return;
+    std::printf("road: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void RoadPlayer::onResponse(const QMHttpResponse& r) {
+    if (r.rstCode != 0) {
+        say("reply " + std::to_string(r.responseId) + " refused with code " + std::to_string(r.rstCode));
+        return;
+    }
+    PlayerNetData* player = PlayerNetData::getInstance();
+    switch (r.responseId) {
+        case 65: say("server address " + HttpTool::getInstance()->getBaseAddress()); break;
+        case 55:
+            if (const auto* m = r.body<pb::OnReqUserStaticData>()) {
+                say("manifest of " + std::to_string(QMUpdateResource::readManifest(*m).tables.size()) + " tables");
+            }
+            break;
+        case 73:
+            if (const auto* b = r.body<pb::OnReqBillboardData>()) {
+                say(std::to_string(b->announcements_size()) + " announcements");
+            }
+            break;
+        case 1: say("guest login"); break;
+        case 2: say("registered and logged in"); break;
+        case 3: say("account login"); break;
+        case 72: say("publisher login"); break;
+        case 57: say("server list of " + std::to_string(player->m_AllServers.size()) + " servers"); break;
+        case 58: say(std::to_string(player->m_BigServers.size()) + " server zones"); break;
+        case 56: say("last server used: " + std::to_string(player->m_LastLoginServerId)); break;
+        case 5:
+            say("entered server " + std::to_string(player->m_ServerId) + "; fetching " +
+                std::to_string(QMServerLogic::getInstance()->getNetDataCountTotal()) + " player-state replies");
+            break;
+        default: break;
+    }
+}
+
+void RoadPlayer::watchScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const std::string name = scene ? scene->getName() : std::string();
+    if (name != sceneName_) {
+        sceneName_ = name;
+        waitedFrames_ = 0;
+        say("scene " + (name.empty() ? std::string("(unnamed)") : name));
+    }
+}
+
+void RoadPlayer::playUpdate() {
+    auto* update = dynamic_cast<QMUpdateResource*>(engine::Director::getInstance()->getRunningScene());
+    if (!update) return;
+    const int stage = static_cast<int>(update->getStage());
+    if (stage == stage_) return;
+    stage_ = stage;
+    switch (update->getStage()) {
+        case QMUpdateResource::Stage::Downloading: say("a table differs: downloading the data archive"); break;
+        case QMUpdateResource::Stage::Leaving:
+            if (!update->getInstalled().empty()) {
+                say("data archive checked and installed: " + std::to_string(update->getInstalled().size()) + " tables");
+            }
+            break;
+        case QMUpdateResource::Stage::Failed: say("the data update failed; waiting for the retry"); break;
+        default: break;
+    }
+}
+
+void RoadPlayer::playServerScene() {
+    auto* scene = dynamic_cast<QMServerScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!scene) return;
+    ++waitedFrames_;
+    for (engine::Node* child : scene->getChildren()) {
+        auto* billboard = dynamic_cast<QMBillboardDialog*>(child);
+        if (billboard && billboard->isOpen() && billboard->getCloseButton()->isEnabled() &&
+            waitedFrames_ > kReadingFrames) {
+            say("announcement read and closed");
+            waitedFrames_ = 0;
+            billboard->onBtnCloseCallback(nullptr);
+            return;
+        }
+    }
+    if (!startPressed_ && scene->getStartButton()->isVisible() && scene->getSelectedServerId() > 0 &&
+        waitedFrames_ > kReadingFrames) {
+        startPressed_ = true;
+        say("start pressed on server " + std::to_string(scene->getSelectedServerId()));
+        scene->onStartGameBtnPressed();
+    }
+}
+
+void RoadPlayer::playLoading() {
+    auto* loading = dynamic_cast<QMLoadingScene*>(engine::Director::getInstance()->getRunningScene());
+    if (!loading) return;
+    const int percent = static_cast<int>(std::floor(loading->getBar()->getPercent()));
+    if (percent != loadingPercent_) {
+        loadingPercent_ = percent;
+        say("loading " + std::to_string(percent) + "%");
+    }
+}
+
+bool RoadPlayer::afterFrame(unsigned long) {
+    watchScene();
+    const bool playing = options_.printRoad || !options_.until.empty();
+    if (playing) {
+        playUpdate();
+        playServerScene();
+        playLoading();
+    }
+    if (options_.until.empty()) return true;
+    if (sceneName_ == options_.until) {
+        say(options_.until + " stands");
+        return false;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+    if (elapsed.count() > options_.timeoutSeconds) {
+        std::fprintf(stderr, "quillmere: %s did not stand within %g s (the running scene is %s)\n",
+                     options_.until.c_str(), options_.timeoutSeconds,
+                     sceneName_.empty() ? "unnamed" : sceneName_.c_str());
+        exitCode_ = 3;
+        return false;
+    }
+    return true;
+}
+
+void RoadPlayer::pace() {
+    // Only while a request is out: otherwise the next frame has work already.
+    if (HttpTool::getInstance()->liveCount() > 0) {
+        engine::Director::getInstance()->getTaskQueue()->waitForTasks(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace host

@@ -1,0 +1,122 @@
+// The road from the app-init entry point to the main menu against the dev
+// server, played the way scripts/run plays it (the host's road player): on a
+// fresh writable directory with every table in step, and again with one table
+// changed on the server, which brings the archive down, checked and installed.
+
+#include "support/ProcessState.h"
+#include "support/TempFolder.h"
+#include "support/TestServerOptions.h"
+
+#include "Classes/Foundation/App/QMAppDelegate.h"
+#include "Classes/Foundation/Host/JniFunc.h"
+#include "Classes/Foundation/Host/QMDesktopHost.h"
+#include "Classes/Foundation/Navigation/QMUIManager.h"
+#include "Classes/Net/Logic/QMServerLogic.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/Transport/HttpTool.h"
+#include "devserver/core/DevServer.h"
+#include "engine/app/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "host/desktop/RoadPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MainRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::UserDefault::setInMemory(true);
+        enginetest::resetProcessState();
+        root = enginetest::testTempFolder("main_road");
+        fs::remove_all(root);
+        fs::create_directories(root / "writable");
+        fs::create_directories(root / "served");
+        fs::copy(QM_ASSETS_DIR "/data", root / "served", fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        JniFunc::setHost(nullptr);
+        QMUIManager::clearRegistrations();
+        enginetest::resetProcessState();
+        if (server) server->stop();
+        fs::remove_all(root);
+    }
+
+    // Starts the server on the served copy, then the game as the desktop host
+    // does, and plays until the main menu stands.
+    bool playToTheMainMenu() {
+        devserver::DevServerOptions options = enginetest::testServerOptions(7);
+        options.dataDir = (root / "served").string();
+        server = std::make_unique<devserver::DevServer>(options);
+        if (!server->start()) return false;
+
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({QM_ASSETS_DIR});
+        files->setWritablePath((root / "writable").string());
+        host.setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
+        JniFunc::setHost(&host);
+        EXPECT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", server->port()));
+
+        quillmere_app_init();
+        engine::Director* director = engine::Director::getInstance();
+        director->setClock(engine::Director::Clock::Fixed);
+        EXPECT_TRUE(QMAppDelegate::getInstance()->applicationDidFinishLaunching());
+        host::RoadOptions road;
+        road.until = "MainMenuScene";
+        road.timeoutSeconds = 20;
+        host::RoadPlayer player(road);
+        player.attach();
+        for (unsigned long frame = 1;; ++frame) {
+            director->mainLoop();
+            if (!player.afterFrame(frame)) break;
+            player.pace();
+        }
+        return player.exitCode() == 0 && director->getRunningScene()->getName() == "MainMenuScene";
+    }
+
+    fs::path root;
+    std::unique_ptr<devserver::DevServer> server;
+    QMDesktopHost host;
+};
+
+TEST_F(MainRoadTest, AFreshInstallWithMatchingTablesReachesTheMainMenu) {
+    ASSERT_TRUE(playToTheMainMenu());
+    PlayerNetData* player = PlayerNetData::getInstance();
+    EXPECT_FALSE(player->m_Guid.empty());
+    ASSERT_NE(player->m_BaseInfo, nullptr);
+    EXPECT_GT(player->m_ServerId, 0);
+    QMServerLogic* logic = QMServerLogic::getInstance();
+    EXPECT_EQ(logic->getNetDataCount(), logic->getNetDataCountTotal());
+    EXPECT_FALSE(fs::exists(root / "writable" / "data" / "sd.zip")) << "nothing to download";
+}
+
+TEST_F(MainRoadTest, OneTableChangedOnTheServerIsDownloadedCheckedAndInstalled) {
+    const fs::path hero = root / "served" / "SD_Hero.json";
+    std::string changed = readFile(hero);
+    changed += "\n"; // the same records, other bytes: another digest
+    std::ofstream(hero, std::ios::binary) << changed;
+
+    ASSERT_TRUE(playToTheMainMenu());
+    const fs::path installed = root / "writable" / "data" / "SD_Hero.json";
+    ASSERT_TRUE(fs::exists(installed));
+    EXPECT_EQ(readFile(installed), changed);
+    EXPECT_TRUE(fs::exists(root / "writable" / "data" / "sd.zip"));
+    EXPECT_EQ(readFile(root / "writable" / "data" / "SD_Skill.json"), readFile(root / "served" / "SD_Skill.json"));
+}
+
+} // namespace
