@@ -17,8 +17,8 @@ reads a file by its content, not its name.
 
 import json
 import os
-import struct
-import zlib
+
+from qmpics import boxed_png as boxed, png_rows
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -29,28 +29,6 @@ def write(name, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png_rows(width, height, row):
-    """A PNG whose row y is the RGBA bytes row(y) returns."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        raw.extend(row(y))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-def boxed(width, height, fill, border=(250, 250, 250, 255)):
-    edge = bytes(border) * width
-    inner = bytes(border) * 2 + bytes(fill) * (width - 4) + bytes(border) * 2
-    return png_rows(width, height, lambda y: edge if y < 2 or y >= height - 2 else inner)
 
 
 # ---------------------------------------------------------------- wave maps

@@ -12,8 +12,8 @@ Standard library only. The output is stable (same input, same bytes).
 """
 
 import os
-import struct
-import zlib
+
+from qmpics import boxed_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -31,21 +31,8 @@ PICTURES = {
 }
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
 def png(width, height, fill, border):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            edge = x < 2 or y < 2 or x >= width - 2 or y >= height - 2
-            rows.extend(border if edge else fill)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+    return boxed_png(width, height, fill, border)
 
 
 def main():

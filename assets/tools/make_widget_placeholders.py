@@ -13,8 +13,8 @@ Standard library only. The output is stable (same input, same bytes).
 """
 
 import os
-import struct
-import zlib
+
+from qmpics import boxed, png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = "pic/widgets"
@@ -48,26 +48,6 @@ NUM_CHARS = "0123456789.wy/"
 NUM_SIZE = (14, 20)
 # The VIP level: a character map of the ten digits from "0", 16 x 24 each.
 VIP_DIGIT = (16, 24)
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(width, height, paint):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(paint(x, y))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
-
-
-def boxed(w, h, fill, border):
-    return lambda x, y: border if (x < 2 or y < 2 or x >= w - 2 or y >= h - 2) else fill
 
 
 def page_painter():

@@ -23,20 +23,32 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def png(width, height, paint):
-    """RGBA PNG bytes; paint(x, y) gives each pixel as an RGBA tuple."""
-    rows = bytearray()
+def png_rows(width, height, row):
+    """RGBA PNG bytes; row(y) gives the bytes of row y (4 per pixel, unfiltered)."""
+    raw = bytearray()
     for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(paint(x, y))
+        raw.append(0)
+        raw.extend(row(y))
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) +
-            _chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + _chunk(b"IEND", b""))
+            _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))
+
+
+def png(width, height, paint):
+    """RGBA PNG bytes; paint(x, y) gives each pixel as an RGBA tuple."""
+    return png_rows(width, height, lambda y: b"".join(bytes(paint(x, y)) for x in range(width)))
 
 
 def boxed(width, height, fill, border=BORDER):
+    """A painter: fill inside a two-pixel border."""
     return lambda x, y: border if (x < 2 or y < 2 or x >= width - 2 or y >= height - 2) else fill
+
+
+def boxed_png(width, height, fill, border=BORDER):
+    """PNG bytes of a boxed picture, row by row (fast for large pictures)."""
+    edge = bytes(border) * width
+    inner = bytes(border) * 2 + bytes(fill) * (width - 4) + bytes(border) * 2
+    return png_rows(width, height, lambda y: edge if y < 2 or y >= height - 2 else inner)
 
 
 def _write(relative, data):
@@ -48,7 +60,7 @@ def _write(relative, data):
 
 def write_png(relative, width, height, fill, border=BORDER):
     """One boxed picture at assets/<relative>."""
-    _write(relative, png(width, height, boxed(width, height, fill, border)))
+    _write(relative, boxed_png(width, height, fill, border))
 
 
 def pack(frames):

@@ -116,6 +116,8 @@ void QMBaseEnemy::beHurt(QMAtkValue& atk, QMUnit* attacker) {
     const int before = m_state->getCurHp();
     QMUnit::beHurt(atk, attacker);
     int damage = before - m_state->getCurHp();
+    EnemyHurtPayload hurt{damage, attacker};
+    ObserverCenter::getInstance()->notify(EVENT_ENEMY_BE_HURT, &hurt);
     if (m_isBoss) ObserverCenter::getInstance()->notify(EVENT_BOSS_BE_HURT, &damage);
     if (m_state->getCurHp() <= 0) {
         UnitKilledPayload killed{attacker, this};

@@ -6,6 +6,7 @@
 #include "Classes/Battle/Buff/QMBuffContainer.h"
 #include "Classes/Battle/Collider/QMCollider.h"
 #include "Classes/Battle/Controller/QMActionController.h"
+#include "Classes/Battle/Controller/ActionState.h"
 #include "Classes/Battle/Hud/QMHpbarHud.h"
 #include "Classes/Battle/Skill/QMBaseSkill.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
@@ -163,6 +164,9 @@ void QMUnit::onDead() {
 void QMUnit::onGameEnd() { m_active = false; }
 
 void QMUnit::onInterrupt() {
+    // Only an acting unit is stopped: one being born keeps its birth animation and the
+    // listener that ends it (else it would never be born), one waiting or dying keeps its state.
+    if (!m_controller || !m_controller->isInState(ActionState::Alive)) return;
     if (m_skeleton != nullptr) {
         m_skeleton->setAnimation(0, "idle", true);
         m_skeleton->setCompleteListener(nullptr);

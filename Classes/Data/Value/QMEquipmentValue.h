@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Data/Value/EquipPropType.h"
+#include "Classes/Data/Value/QMRowCopy.h"
 
 namespace VevovOveDede::HttpMessage {
 class PBEquip;
@@ -28,8 +29,8 @@ public:
     int gotTime = 0;
     // The record this value was filled from; valid only while it stays in the player state.
     const VevovOveDede::HttpMessage::PBEquip* source = nullptr;
-    // The equipment row; null when the equipId has no row. Valid until the table reloads.
-    const Equipment_Info* row = nullptr;
+    // The equipment row (a copy, so a table reload cannot free it); null when the equipId has no row.
+    QMRowCopy<Equipment_Info> row;
     std::vector<Property> properties;
 
     void setInfo(const VevovOveDede::HttpMessage::PBEquip* equip);

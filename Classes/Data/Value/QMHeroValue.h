@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/Data/Value/QMEquipmentValue.h"
+#include "Classes/Data/Value/QMRowCopy.h"
 #include "Classes/Proto/GameEnums.h"
 
 namespace VevovOveDede::HttpMessage {
@@ -29,8 +30,8 @@ public:
     std::map<int, int> skillLevels;
     // Worn equipment by slot (read through equips(EquipType) for the uid).
     EquipMap equipValues;
-    // The hero row; null when the id has no row. Valid until the table reloads.
-    const Hero_Info* row = nullptr;
+    // The hero row (a copy, so a table reload cannot free it); null when the id has no row.
+    QMRowCopy<Hero_Info> row;
     int power = 0;
     int levelUpCost = 0;
     int starUpFragCost = 0;

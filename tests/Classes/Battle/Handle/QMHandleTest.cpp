@@ -79,3 +79,48 @@ TEST_F(HandleTest, SweepTakesDestroyedEntitiesOffTheFieldAndOutOfEveryList) {
     EXPECT_TRUE(state->enemies.empty());
 }
 } // namespace
+
+// Values and battle objects keep their own copies of table rows: reloading the static data
+// on a new server entry (which frees every row) leaves them readable and unchanged.
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Data/Value/QMEquipmentValue.h"
+#include "Classes/Data/Value/QMHeroValue.h"
+#include "engine/platform/FileUtils.h"
+#include "struct.pb.h"
+#include "support/ProcessState.h"
+
+namespace {
+class TableReloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        enginetest::resetProcessState();
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(QM_ASSETS_DIR) + "/"});
+        QMDataManager::getInstance()->preLoad();
+    }
+    void TearDown() override { enginetest::resetProcessState(); }
+};
+
+TEST_F(TableReloadTest, ValuesReadTheirRowsAfterTheTablesReload) {
+    QMHeroValue hero;
+    hero.setInfo(10002, 10, 3);
+    ASSERT_TRUE(hero.row);
+    const std::string name = hero.row->name;
+    VevovOveDede::HttpMessage::PBEquip record;
+    record.set_uid("e1");
+    record.set_equipid(61011);
+    record.set_level(1);
+    QMEquipmentValue equip;
+    equip.setInfo(&record);
+    ASSERT_TRUE(equip.row);
+    const int rare = equip.row->rare;
+    const QMHeroValue copy = hero;
+
+    QMDataManager::getInstance()->preLoad(); // a new server entry: every table is rebuilt
+    QMDataManager::getInstance()->preLoad();
+
+    EXPECT_EQ(hero.row->name, name);
+    EXPECT_EQ(copy.row->name, name);
+    EXPECT_EQ(equip.row->rare, rare);
+    EXPECT_NE(hero.row.get(), QMDataManager::getInstance()->m_HeroInfo->getInfoById(10002));
+}
+} // namespace
