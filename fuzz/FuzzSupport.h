@@ -21,11 +21,19 @@ namespace fuzzsupport {
 inline void quietLogs() { engine::setLogThreshold(engine::LogLevel::Error); }
 
 // A folder of this process's own under the temporary folder, made once and
-// removed at exit.
+// removed at exit (or by the next harness, when this one crashed).
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
-        std::filesystem::path base =
-            std::filesystem::temp_directory_path() / ("qm-fuzz-" + std::to_string(static_cast<long>(::getpid())));
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        // A harness that crashed (abort, a sanitizer report) ran no exit handler: its folder goes here.
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(temp, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("qm-fuzz-", 0) == 0 && !std::filesystem::exists("/proc/" + name.substr(8))) {
+                std::filesystem::remove_all(entry.path(), ignored);
+            }
+        }
+        std::filesystem::path base = temp / ("qm-fuzz-" + std::to_string(static_cast<long>(::getpid())));
         std::filesystem::remove_all(base);
         std::filesystem::create_directories(base);
         std::atexit([] {

@@ -152,6 +152,7 @@ void protocolSeeds(const std::string& assets) {
         request.set_serverid(1);
         request.set_cookie(entered.cookie());
         reply = game.handle(request);
+        if (id == 55 && reply.msgs_size() > 0) put("manifest", "55", reply.msgs(reply.msgs_size() - 1).data().value());
         if (reply.ByteSizeLong() < 60000) {
             put("reply", name, std::string(1, char(id)) + std::string(1, '\0') + reply.SerializeAsString());
         }

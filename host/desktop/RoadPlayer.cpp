@@ -1,6 +1,7 @@
 #include "host/desktop/RoadPlayer.h"
 
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/UI/QMCommonDialog.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
@@ -11,6 +12,7 @@
 #include "Classes/Screens/Update/QMUpdateResource.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
+#include "engine/input/TouchInjector.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
@@ -137,6 +139,25 @@ void RoadPlayer::playServerScene() {
     }
 }
 
+void RoadPlayer::playDialogs() {
+    // A retry or notice dialog of the transport: the player reads it and
+    // answers OK (a resend, or the way back to the login scene).
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    for (engine::Node* child : scene->getChildren()) {
+        auto* dialog = dynamic_cast<QMCommonDialog*>(child);
+        if (!dialog || dialog->isClosing() || !dialog->getOkButton() || !dialog->getOkButton()->isVisible()) continue;
+        if (++dialogFrames_ <= kReadingFrames * 3) return;
+        dialogFrames_ = 0;
+        say("a dialog asks; OK pressed");
+        engine::ui::Button* ok = dialog->getOkButton();
+        const engine::Size size = ok->getContentSize();
+        engine::TouchInjector().tap(ok->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        return;
+    }
+    dialogFrames_ = 0;
+}
+
 void RoadPlayer::playLoading() {
     auto* loading = dynamic_cast<QMLoadingScene*>(engine::Director::getInstance()->getRunningScene());
     if (!loading) return;
@@ -154,6 +175,7 @@ bool RoadPlayer::afterFrame(unsigned long) {
         playUpdate();
         playServerScene();
         playLoading();
+        playDialogs();
     }
     if (options_.until.empty()) return true;
     if (sceneName_ == options_.until) {

@@ -4,7 +4,7 @@
 // (scenes, the server address, the manifest and the archive, announcements,
 // login, servers, entry, loading progress), plays the player's part where the
 // road waits for one (closes each announcement, presses start once a server is
-// chosen), and ends the run when the scene named by --until stands or its
+// chosen, answers OK to the transport's retry dialogs), and ends the run when the scene named by --until stands or its
 // time is up.
 //
 // It only watches and presses what a player could: it reaches the game
@@ -47,6 +47,7 @@ private:
     void playUpdate();
     void playServerScene();
     void playLoading();
+    void playDialogs();
 
     RoadOptions options_;
     bool attached_ = false;
@@ -54,6 +55,7 @@ private:
     int stage_ = -1; // the update scene's last stage
     int loadingPercent_ = -1;
     unsigned long waitedFrames_ = 0;
+    unsigned long dialogFrames_ = 0;
     bool startPressed_ = false;
     int exitCode_ = 0;
     std::chrono::steady_clock::time_point start_;

@@ -48,23 +48,14 @@ bool QMHeroController::Fsm_getNextState(int stateId) {
     if (hero() == nullptr) return false;
     switch (stateId) {
         case ActionState::Act:
-            if (mainReady())
-                go(HeroState::MainSkill);
-            else if (!hasTarget())
-                go(HeroState::Idle);
-            else if (skillReady())
-                go(HeroState::ActiveSkill);
-            else if (cooled())
-                go(HeroState::Attack);
-            else
-                return false;
-            return true;
         case HeroState::Idle:
+            // The same choice from both; without a target Act goes to Idle, Idle stays.
             if (mainReady())
                 go(HeroState::MainSkill);
-            else if (!hasTarget())
-                return false;
-            else if (skillReady())
+            else if (!hasTarget()) {
+                if (stateId == HeroState::Idle) return false;
+                go(HeroState::Idle);
+            } else if (skillReady())
                 go(HeroState::ActiveSkill);
             else if (cooled())
                 go(HeroState::Attack);

@@ -9,10 +9,33 @@
 #include "engine/base/Log.h"
 #include "engine/platform/lua/LuaEngine.h"
 
-
 namespace {
 
-void pushSkillsTable(lua_State* L) { lua_getglobal(L, "Skills"); }
+// Raw reads and writes only outside protected mode: a script may give the
+// globals or its own table metamethods, and a metamethod that raised there
+// would end the process.
+void pushSkillsTable(lua_State* L) {
+    lua_pushliteral(L, "Skills");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+// Protected: (skill handle, hook name[, event name]). Looks the hook up the
+// ordinary way (a script's table may inherit its hooks through a metatable) and
+// calls it with the instance table.
+int runHook(lua_State* L) {
+    const int nargs = lua_gettop(L);
+    pushSkillsTable(L);
+    if (!lua_istable(L, -1)) return luaL_error(L, "the global Skills is missing");
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) return 0;
+    lua_getfield(L, -1, lua_tostring(L, 2));
+    if (!lua_isfunction(L, -1)) return 0;
+    lua_pushvalue(L, -2);
+    if (nargs >= 3) lua_pushvalue(L, 3);
+    lua_call(L, nargs >= 3 ? 2 : 1, 0);
+    return 0;
+}
 
 } // namespace
 
@@ -144,10 +167,12 @@ bool QMBaseSkill::attachScript(std::string_view text, const std::string& chunkNa
         return false;
     }
     lua_settop(L, skills + 1);
+    lua_pushliteral(L, "skillRef");
     lua_pushlightuserdata(L, ref);
-    lua_setfield(L, -2, "skillRef");
+    lua_rawset(L, -3);
+    lua_pushliteral(L, "ownerRef");
     lua_pushlightuserdata(L, QMScriptRef::of(m_owner.get()));
-    lua_setfield(L, -2, "ownerRef");
+    lua_rawset(L, -3);
     lua_pushlightuserdata(L, ref);
     lua_insert(L, -2);
     lua_rawset(L, skills);
@@ -161,26 +186,15 @@ void QMBaseSkill::callScriptHook(const char* name, const std::string* event) {
     engine::LuaEngine* lua = engine::LuaEngine::getInstance();
     lua_State* L = lua->getLuaState();
     const int top = lua_gettop(L);
-    pushSkillsTable(L);
-    if (!lua_istable(L, -1)) {
-        engine::logError("[lua error]%s", "");
-        lua_settop(L, top);
-        return;
-    }
+    lua_pushcfunction(L, runHook);
     lua_pushlightuserdata(L, luaRef());
-    lua_rawget(L, -2);
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, name);
-        if (lua_isfunction(L, -1)) {
-            lua_pushvalue(L, -2);
-            int nargs = 1;
-            if (event != nullptr) {
-                lua_pushlstring(L, event->data(), event->size());
-                nargs = 2;
-            }
-            lua->protectedCall(nargs, 0); // logs "[lua error]..." itself
-        }
+    lua_pushstring(L, name);
+    int nargs = 2;
+    if (event != nullptr) {
+        lua_pushlstring(L, event->data(), event->size());
+        nargs = 3;
     }
+    lua->protectedCall(nargs, 0); // logs "[lua error]..." itself
     lua_settop(L, top);
 }
 

@@ -34,15 +34,9 @@ QMLoginLayer* QMLoginLayer::create(int mode) {
 }
 
 bool QMLoginLayer::init(int mode) {
-    if (!QMStaticLayer::init()) {
+    if (!initWithLayout(mode, kLayoutFile)) {
         return false;
     }
-    mode_ = mode;
-    root_ = engine::LayoutReader::createNode(kLayoutFile);
-    if (!root_) {
-        return false;
-    }
-    addChild(root_);
     LayoutNodes nodes(root_, kLayoutFile);
     account_ = nodes.find<engine::ui::TextField>("textfield_account");
     password_ = nodes.find<engine::ui::TextField>("textfield_password");

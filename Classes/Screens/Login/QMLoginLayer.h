@@ -4,7 +4,7 @@
 // dialog. It only sends; the login scene stores what the replies bring. A
 // reply 1 to 4 with result 0 closes and removes it, whichever dialog sent it.
 
-#include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "Classes/Screens/Login/QMAccountDialog.h"
 #include "Classes/Screens/Login/QMRegistryNormal.h"
 
 namespace engine::ui {
@@ -13,7 +13,7 @@ class TextField;
 } // namespace engine::ui
 class QMHttpResponse;
 
-class QMLoginLayer : public QMStaticLayer {
+class QMLoginLayer : public QMAccountDialog {
 public:
     static constexpr const char* kLayoutFile = "ui/LoginLayer.csb";
     enum Mode { kTouristSubmit = 1, kAccountSubmit = 2 };
@@ -30,7 +30,6 @@ public:
     void onCloseDialog(const QMHttpResponse& response);
     void removeSelf();
 
-    int getMode() const { return mode_; }
     engine::ui::TextField* getAccountField() const { return account_; }
     engine::ui::TextField* getPasswordField() const { return password_; }
     QMRegistryNormal* getRegistry() const { return registry_.get(); }
@@ -42,8 +41,6 @@ protected:
 private:
     void openRegistry(int mode);
 
-    int mode_ = kAccountSubmit;
-    engine::Node* root_ = nullptr;
     engine::ui::TextField* account_ = nullptr;
     engine::ui::TextField* password_ = nullptr;
     engine::RefPtr<QMRegistryNormal> registry_; // the last one opened; it removes itself

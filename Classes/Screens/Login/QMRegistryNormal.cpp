@@ -19,15 +19,9 @@ QMRegistryNormal* QMRegistryNormal::create(int mode) {
 }
 
 bool QMRegistryNormal::init(int mode) {
-    if (!QMStaticLayer::init()) {
+    if (!initWithLayout(mode, kLayoutFile)) {
         return false;
     }
-    mode_ = mode;
-    root_ = engine::LayoutReader::createNode(kLayoutFile);
-    if (!root_) {
-        return false;
-    }
-    addChild(root_);
     LayoutNodes nodes(root_, kLayoutFile);
     title_ = nodes.find<engine::ui::Text>("text_registry_title");
     account_ = nodes.find<engine::ui::TextField>("textfield_account");

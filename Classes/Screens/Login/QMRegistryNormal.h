@@ -4,14 +4,14 @@
 // submit sends request 2 or 4 and closes this dialog at once; the reply closes
 // the login dialog and reaches the login scene.
 
-#include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "Classes/Screens/Login/QMAccountDialog.h"
 
 namespace engine::ui {
 class Text;
 class TextField;
 } // namespace engine::ui
 
-class QMRegistryNormal : public QMStaticLayer {
+class QMRegistryNormal : public QMAccountDialog {
 public:
     static constexpr const char* kLayoutFile = "ui/RegistryAndBindLayer.csb";
     enum Mode { kRegister = 1, kBind = 2 };
@@ -25,7 +25,6 @@ public:
     void onShowPasswordBtnPressed();
     void onShowEnsurePasswordBtnPressed();
 
-    int getMode() const { return mode_; }
     engine::ui::Text* getTitle() const { return title_; }
     engine::ui::TextField* getAccountField() const { return account_; }
     engine::ui::TextField* getPasswordField() const { return password_; }
@@ -33,8 +32,6 @@ public:
     engine::ui::TextField* getPhoneField() const { return phone_; }
 
 private:
-    int mode_ = kRegister;
-    engine::Node* root_ = nullptr;
     engine::ui::Text* title_ = nullptr;
     engine::ui::TextField* account_ = nullptr;
     engine::ui::TextField* password_ = nullptr;

@@ -46,6 +46,7 @@ constexpr ServerReply kReplies[] = {
     {72, &QMServerScene::onReqChannelRegisterLogin},
     {4, &QMServerScene::onReqBindAccount},
     {56, &QMServerScene::onReqUserLoginServerInfo},
+    {57, &QMServerScene::onReqAllServerList},
     {5, &QMServerScene::onReqEnterServerCallback},
 };
 
@@ -267,6 +268,18 @@ int QMServerScene::getShownServerState() const {
 
 void QMServerScene::onReqUserLoginServerInfo(const QMHttpResponse& response) {
     if (response.rstCode != 0) return;
+    lastLoginKnown_ = true;
+    preselect();
+}
+
+void QMServerScene::onReqAllServerList(const QMHttpResponse& response) {
+    // The two replies travel side by side: a list that lands after reply 56
+    // preselects again, unless the player has picked a server meanwhile.
+    if (response.rstCode != 0 || !lastLoginKnown_ || playerChose_) return;
+    preselect();
+}
+
+void QMServerScene::preselect() {
     PlayerNetData* player = PlayerNetData::getInstance();
     selectedServerId_ = player->m_LastLoginServerId;
     hideServerStates();
@@ -295,6 +308,7 @@ void QMServerScene::onReqUserLoginServerInfo(const QMHttpResponse& response) {
 
 void QMServerScene::onRequestServerSelect(int, void* payload) {
     if (!payload) return;
+    playerChose_ = true;
     selectedServerId_ = *static_cast<int*>(payload);
     hideServerStates();
     for (const pb::PBServerList& server : PlayerNetData::getInstance()->m_AllServers) {

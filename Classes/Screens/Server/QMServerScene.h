@@ -55,6 +55,7 @@ public:
     void onReqChannelRegisterLogin(const QMHttpResponse& response);
     void onReqBindAccount(const QMHttpResponse& response);
     void onReqUserLoginServerInfo(const QMHttpResponse& response);
+    void onReqAllServerList(const QMHttpResponse& response);
     void onReqEnterServerCallback(const QMHttpResponse& response);
     void onRequestServerSelect(int eventId, void* payload);
 
@@ -73,6 +74,8 @@ private:
     // a guest or the publisher); `save` keeps the current toggles for it.
     void loggedIn(const std::string& guid, const std::string& account, const std::string& password, bool save,
                   const std::string& shownName, bool askServers);
+    // The selection of reply 56: the last server used, else the last open one.
+    void preselect();
     void hideServerStates();
     void showServer(const VevovOveDede::HttpMessage::PBServerList& server);
     void showServerState(int state);
@@ -87,4 +90,6 @@ private:
     engine::RefPtr<QMLoginLayer> loginLayer_;
     engine::RefPtr<QMServerLayer> serverLayer_;
     int selectedServerId_ = 0;
+    bool lastLoginKnown_ = false; // reply 56 has come
+    bool playerChose_ = false; // a server was picked in the list
 };

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,11 +60,12 @@ protected:
 
     // Starts the server on the served copy, then the game as the desktop host
     // does, and plays until the main menu stands.
-    bool playToTheMainMenu() {
+    bool playToTheMainMenu(int faultyRequest = -1, devserver::Fault fault = {}) {
         devserver::DevServerOptions options = enginetest::testServerOptions(7);
         options.dataDir = (root / "served").string();
         server = std::make_unique<devserver::DevServer>(options);
         if (!server->start()) return false;
+        if (faultyRequest >= 0) server->setFault(faultyRequest, fault);
 
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setSearchPaths({QM_ASSETS_DIR});
@@ -79,6 +81,7 @@ protected:
         host::RoadOptions road;
         road.until = "MainMenuScene";
         road.timeoutSeconds = 20;
+        road.printRoad = std::getenv("QM_PRINT_ROAD") != nullptr;
         host::RoadPlayer player(road);
         player.attach();
         for (unsigned long frame = 1;; ++frame) {
@@ -117,6 +120,11 @@ TEST_F(MainRoadTest, OneTableChangedOnTheServerIsDownloadedCheckedAndInstalled) 
     EXPECT_EQ(readFile(installed), changed);
     EXPECT_TRUE(fs::exists(root / "writable" / "data" / "sd.zip"));
     EXPECT_EQ(readFile(root / "writable" / "data" / "SD_Skill.json"), readFile(root / "served" / "SD_Skill.json"));
+}
+
+TEST_F(MainRoadTest, ADroppedReplyOnTheWayIsAnsweredInItsRetryDialogAndTheRoadGoesOn) {
+    ASSERT_TRUE(playToTheMainMenu(56, {devserver::FaultKind::Drop, 0, 0, 1}));
+    EXPECT_EQ(server->requestCount(56), 2u) << "the refused try and the resend";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
 #include "Classes/Battle/Skill/QMPossiveSkill.h"
 #include "Classes/Battle/Skill/QMScriptRef.h"
+#include "Classes/Foundation/Lua/LuaFunc.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,34 @@ TEST_F(LuaBridgeTest, AScriptThatFailsLeavesTheSkillWorkingWithoutIt) {
     skill->onCast();
     EXPECT_TRUE(log.contains("in the hook"));
     EXPECT_EQ(battle->castEvents.size(), 1u); // EVENT_HERO_MAIN_SKILL_START still raised
+}
+
+TEST_F(LuaBridgeTest, ScriptMetamethodsNeverRunOutsideProtectedMode) {
+    // An instance table that refuses writes still gets its handles; hooks may be inherited.
+    QMBaseSkill* skill = battle->skill(kMain, hero);
+    ASSERT_TRUE(skill->attachScript(R"(
+        local Base = { onCast = function(self) calls[#calls + 1] = "inherited " .. tostring(self.skillRef ~= nil) end }
+        return setmetatable({}, { __index = Base, __newindex = function() error("read only") end }))",
+                                    "=guarded"));
+    static_cast<QMLuaMainSkill*>(skill)->active(engine::Vec2(600, 400));
+    skill->onCast();
+    EXPECT_EQ(calls(), "inherited true");
+
+    // Globals whose every miss raises, and no Skills: logged, nothing else.
+    ASSERT_EQ(run("Skills = nil setmetatable(_G, { __index = function(_, k) error('no global ' .. k) end })"), "");
+    engine::LogCapture log;
+    skill->onSkillEnd();
+    EXPECT_TRUE(log.contains("Skills is missing"));
+    QMBaseSkill* late = battle->skill(kSub, hero); // its script finds no Skills to join
+    EXPECT_FALSE(late->hasScript());
+    ASSERT_EQ(
+        run("rawset(EC, 'sendEvent', nil) setmetatable(EC, { __index = function(_, k) error('no field ' .. k) end })"),
+        "");
+    LuaFunc::getInstance()->sendEvent("quest", {});
+    EXPECT_TRUE(log.contains("no field sendEvent"));
+    skill->removeFromParent();
+    battle->frames(1);
+    run("setmetatable(_G, nil) Skills = {}");
 }
 
 TEST_F(LuaBridgeTest, CFunAnswersForLiveHandlesAndRefusesTheRest) {

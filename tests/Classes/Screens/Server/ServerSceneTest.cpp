@@ -224,6 +224,16 @@ TEST_F(ServerSceneTest, ReplyFiftySixPreselectsAServerAndTheListPicksAnother) {
     EXPECT_EQ(scene->getServerNameText()->getString(), "请选择服务器");
 }
 
+TEST_F(ServerSceneTest, AServerListThatLandsAfterReplyFiftySixStillPreselects) {
+    QMServerScene* scene = open();
+    guestLogin(scene);
+    replyLastLogin(0); // before the list: nothing to pick from yet
+    EXPECT_EQ(scene->getSelectedServerId(), 0);
+    replyServers({server(1, "一服", 1), server(2, "二服", 3)});
+    EXPECT_EQ(scene->getSelectedServerId(), 1);
+    EXPECT_EQ(scene->getServerNameText()->getString(), "一服");
+}
+
 TEST_F(ServerSceneTest, StartNeedsAServerAndALoginThenEntersAndOpensTheLoadingScene) {
     QMServerScene* scene = open();
     scene->onStartGameBtnPressed();

@@ -1,0 +1,123 @@
+// The dev server on loopback under kept-alive clients: requests per second and
+// the 99th-percentile latency with 1, 4 and 16 clients, each posting the
+// player-state fetch of power (request 9, a logged-in guest's envelope,
+// enciphered as the game posts it) back to back on its own connection.
+//
+//   bench_devserver [--benchmark_filter=...]
+// Counters: rps (requests per second over all clients), p50_ms, p99_ms.
+// The aim: at least 10,000 requests per second at 16 clients, p99 under 5 ms.
+
+#include "Classes/Net/Cipher/CipherSettings.h"
+#include "devserver/core/DevServer.h"
+#include "devserver/core/RequestCodec.h"
+#include "engine/base/Log.h"
+#include "message.pb.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace pb = VevovOveDede::HttpMessage;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kRunFor = std::chrono::seconds(2);
+
+struct Served {
+    std::unique_ptr<devserver::DevServer> server;
+    std::string body; // request 9 of a logged-in guest, enciphered
+};
+
+Served& served() {
+    static Served s = [] {
+        engine::setLogThreshold(engine::LogLevel::Error);
+        devserver::DevServerOptions options;
+        options.port = 0;
+        options.dataDir = QM_ASSETS_DIR "/data";
+        options.passwordIterations = 1000;
+        options.seed = 7;
+        options.quiet = true;
+        Served out;
+        out.server = std::make_unique<devserver::DevServer>(options);
+        if (!out.server->start()) std::abort();
+        const devserver::RequestCodec codec(out.server->cipherKey());
+        httplib::Client client("127.0.0.1", out.server->port());
+        auto post = [&](const pb::RequestMsg& request) {
+            auto res =
+                client.Post(devserver::DevServer::kProtocolPath, codec.encode(request), "application/octet-stream");
+            pb::ResponseMsgList list;
+            if (!res || res->status != 200 || !list.ParseFromString(res->body) || list.msgs_size() == 0) std::abort();
+            return list.msgs(list.msgs_size() - 1);
+        };
+        pb::ReqFastRegisterLoginData login;
+        login.set_imei("bench");
+        login.set_channel("10000000");
+        pb::RequestMsg guest;
+        guest.set_requstid(pb::ReqFastRegisterLogin);
+        guest.mutable_data()->PackFrom(login);
+        pb::OnReqFastRegisterLoginData guid;
+        if (!post(guest).data().UnpackTo(&guid)) std::abort();
+        pb::RequestMsg enter;
+        enter.set_requstid(pb::ReqEnterServer);
+        enter.set_guid(guid.guid());
+        enter.set_serverid(1);
+        pb::OnReqEnterServerData entered;
+        if (!post(enter).data().UnpackTo(&entered)) std::abort();
+        pb::RequestMsg power;
+        power.set_requstid(pb::ReqGetUserPower);
+        power.set_guid(guid.guid());
+        power.set_serverid(1);
+        power.set_cookie(entered.cookie());
+        out.body = codec.encode(power);
+        return out;
+    }();
+    return s;
+}
+
+void BM_KeptAliveClients(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    Served& s = served();
+    std::vector<std::vector<double>> latencies(clients);
+    std::atomic<bool> failed{false};
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        const auto end = Clock::now() + kRunFor;
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", s.server->port());
+                client.set_keep_alive(true);
+                // As the game's libcurl does; without it the client's own headers and body wait for an ACK.
+                client.set_tcp_nodelay(true);
+                while (Clock::now() < end) {
+                    const auto start = Clock::now();
+                    auto res = client.Post(devserver::DevServer::kProtocolPath, s.body, "application/octet-stream");
+                    if (!res || res->status != 200) failed = true;
+                    latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+    }
+    std::vector<double> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    const auto at = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * all.size()))]; };
+    state.counters["rps"] = double(all.size()) / std::chrono::duration<double>(kRunFor).count();
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    if (failed) state.SkipWithError("a request failed");
+}
+
+BENCHMARK(BM_KeptAliveClients)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
