@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,8 +74,20 @@ std::optional<std::string> resolve(const std::string& from, const std::string& n
     return std::nullopt; // a system or library header
 }
 
+// The name a line includes ("x.h" or <x.h>), or nothing.
+std::optional<std::string> includedName(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return std::nullopt;
+    const size_t end = line.find(line[i] == '"' ? '"' : '>', i + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return line.substr(i + 1, end - i - 1);
+}
+
 std::vector<Include> includesOfOurCode() {
-    static const std::regex kInclude(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
     std::vector<Include> found;
     for (const char* top : {"engine", "Classes", "host", "devserver"}) {
         if (!fs::exists(root() / top)) continue;
@@ -90,9 +101,9 @@ std::vector<Include> includesOfOurCode() {
             int line = 0;
             while (std::getline(in, text)) {
                 ++line;
-                std::smatch m;
-                if (!std::regex_search(text, m, kInclude)) continue;
-                if (auto to = resolve(from, m[1].str())) found.push_back({from, line, *to});
+                const auto name = includedName(text);
+                if (!name) continue;
+                if (auto to = resolve(from, *name)) found.push_back({from, line, *to});
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/BattleScene/Dialogs/QMBattleExit.h"
 #include "Classes/BattleScene/Dialogs/QMGameLevelUpDialog.h"
+#include "Classes/BattleScene/Dialogs/QMResultBackdrop.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/LocalEventPayloads.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
@@ -37,9 +38,6 @@
 
 namespace {
 
-constexpr int kSnapWidth = 320;
-constexpr int kSnapHeight = 180;
-constexpr int kBlurRadius = 2;
 constexpr int kMusicWin = 3;
 constexpr int kMusicLose = 4;
 constexpr int kFirstChapter = Constant::ID_TAG_CHAPTER * 1000 + 1;
@@ -185,18 +183,7 @@ void QMGameEndDialog::show() {
         m_redPoints[1]->setVisible(equip);
         m_redPoints[2]->setVisible(skill);
     }
-    for (size_t i = 0; i < state->awards.size(); ++i) {
-        const Reward& award = state->awards[i];
-        QMAwardIconNode* icon = QMAwardIconNode::create(award.mainType, award.subType, award.count);
-        if (icon == nullptr) continue;
-        icon->setPosition(engine::Vec2(100.0f * static_cast<float>(i), -20.0f));
-        icon->setOpacity(0);
-        icon->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f * static_cast<float>(i)),
-            engine::Spawn::create(engine::FadeIn::create(0.6f), engine::MoveBy::create(0.6f, engine::Vec2(0, 20)))));
-        m_rewardNode->addChild(icon);
-        m_awardIcons.push_back(icon);
-    }
+    QMResultBackdrop::placeRewardIcons(m_rewardNode, state->awards, m_awardIcons);
     m_counting = true;
     schedule([this](float) { countTick(); }, 1.0f / 60.0f, engine::Scheduler::kRepeatForever, kCountDelay, kCountKey);
 }
@@ -254,68 +241,13 @@ void QMGameEndDialog::onShortcut(int button) {
 }
 
 float QMGameEndDialog::onOpen() {
-    takeSnapshot();
+    m_backdrop.take(this, kBlurKey);
     int track = m_win ? kMusicWin : kMusicLose;
     ObserverCenter::getInstance()->notify(EVENT_PLAY_MUSIC, &track);
     return playAnimation(m_timeline, kOpenKey);
 }
 
 float QMGameEndDialog::onClose() {
-    unschedule(kBlurKey);
-    if (m_snapSprite != nullptr) {
-        m_snapSprite->removeFromParent();
-        m_snapSprite = nullptr;
-    }
-    m_snapTexture = nullptr;
-    m_snapImage = engine::Image();
+    m_backdrop.release();
     return playAnimation(m_timeline, kCloseKey);
-}
-
-void QMGameEndDialog::takeSnapshot() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* running = director->getRunningScene();
-    m_blurTicks = 0;
-    m_blurPasses = 0;
-    if (running == nullptr || director->getRenderer() == nullptr) return;
-
-    engine::RenderTexture* target = engine::RenderTexture::create(kSnapWidth, kSnapHeight);
-    if (target == nullptr) return;
-    const engine::Vec2 position = running->getPosition();
-    const float scale = running->getScale();
-    // The scene drawn at a quarter of its size into the small picture; this
-    // dialog is part of the scene and stays out of its own background.
-    running->setScale(0.25f);
-    running->setPosition(engine::Vec2(-480.0f, -270.0f));
-    setVisible(false);
-    target->beginWithClear(0, 0, 0, 1);
-    running->visit(director->getRenderer(), engine::AffineTransform::IDENTITY);
-    target->end();
-    setVisible(true);
-    running->setScale(scale);
-    running->setPosition(position);
-
-    m_snapImage = target->newImage();
-    if (m_snapImage.empty()) return;
-    QMStackBlur::blur(m_snapImage.rgba.data(), m_snapImage.width, m_snapImage.height, kBlurRadius);
-    ++m_blurPasses;
-    m_snapTexture = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
-    if (!m_snapTexture->initWithImage(m_snapImage)) {
-        m_snapTexture = nullptr;
-        return;
-    }
-    m_snapSprite = engine::Sprite::createWithTexture(m_snapTexture.get());
-    m_snapSprite->setPosition(engine::Vec2(640.0f, 360.0f));
-    m_snapSprite->setScale(4.0f);
-    addChild(m_snapSprite, -1);
-    schedule([this](float) { blurTick(); }, kBlurKey);
-}
-
-void QMGameEndDialog::blurTick() {
-    ++m_blurTicks;
-    if (m_blurTicks % 3 == 1 && m_snapTexture) {
-        QMStackBlur::blur(m_snapImage.rgba.data(), m_snapImage.width, m_snapImage.height, kBlurRadius);
-        m_snapTexture->updateWithImage(m_snapImage);
-        ++m_blurPasses;
-    }
-    if (m_blurTicks > kBlurFrames - 1) unschedule(kBlurKey);
 }

@@ -12,6 +12,7 @@
 // The count-up waits 2 s after "show", then runs at the whole gain per second
 // (so about a second), and a touch meanwhile jumps to its end. Main thread only.
 
+#include "Classes/BattleScene/Dialogs/QMResultBackdrop.h"
 #include "Classes/Foundation/UI/QMStaticLayer.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -38,7 +39,6 @@ public:
     static constexpr const char* kBlurKey = "temp";
     static constexpr float kCountDelay = 2.0f;
     static constexpr float kBarLightSpan = 227.0f;
-    static constexpr int kBlurFrames = 90;
 
     static QMGameEndDialog* create();
     bool init() override;
@@ -61,8 +61,8 @@ public:
     float getExpShow() const { return m_expShow; }
     int getLevelShow() const { return m_levelShow; }
     int getLevelBefore() const { return m_levelBefore; }
-    int getBlurTicks() const { return m_blurTicks; }
-    int getBlurPasses() const { return m_blurPasses; }
+    int getBlurTicks() const { return m_backdrop.getBlurTicks(); }
+    int getBlurPasses() const { return m_backdrop.getBlurPasses(); }
     QMGameLevelUpDialog* getLevelUpDialog() const { return m_levelUpDialog; }
     engine::Node* getRewardNode() const { return m_rewardNode; }
     engine::Node* getTipsNode() const { return m_tipsNode; }
@@ -77,7 +77,7 @@ public:
     engine::ui::Button* getMainButton() const { return m_mainBtn; }
     engine::ui::Button* getShortcut(int i) const { return m_jumpBtns[i - 1]; }
     const std::vector<QMAwardIconNode*>& getAwardIcons() const { return m_awardIcons; }
-    engine::Sprite* getSnapshot() const { return m_snapSprite; }
+    engine::Sprite* getSnapshot() const { return m_backdrop.getSprite(); }
 
 protected:
     float onOpen() override;
@@ -85,8 +85,6 @@ protected:
 
 private:
     void showExp();
-    void takeSnapshot();
-    void blurTick();
 
     QMGameLevelUpDialog* m_levelUpDialog = nullptr; // child
     float m_expGain = 0.0f;
@@ -111,9 +109,5 @@ private:
     std::vector<QMAwardIconNode*> m_awardIcons; // children of m_rewardNode
     bool m_win = false;
     bool m_counting = false;
-    engine::Image m_snapImage;
-    engine::RefPtr<engine::Texture2D> m_snapTexture;
-    engine::Sprite* m_snapSprite = nullptr; // child while open
-    int m_blurTicks = 0;
-    int m_blurPasses = 0;
+    QMResultBackdrop m_backdrop;
 };
