@@ -6,6 +6,7 @@
 #include "Classes/Foundation/UI/QMGuideState.h"
 #include "Classes/Net/State/QMTimeManager.h"
 #include "Classes/Screens/Arena/QMPvpListMenu.h"
+#include "Classes/Screens/Dungeon/QMFBScene.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
 #include "Classes/Screens/Quest/QMQuestListScene.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
@@ -15,6 +16,7 @@
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Start/QMStartScene.h"
 #include "Classes/Screens/TopUp/QMChargeScene.h"
+#include "Classes/Screens/WorldMap/QMWorldMapScene.h"
 #include "Classes/Screens/Tower/QMTowerMenu.h"
 
 void QMScreenCatalog::install() {
@@ -43,5 +45,7 @@ void QMScreenCatalog::install() {
         [] { QMTimeManager::getInstance()->appEnterBackground(); },
         [] { QMTimeManager::getInstance()->appEnterForeground(); },
     });
+    QMUIManager::registerScene(QMWorldMapScene::kSceneName, [] { return QMWorldMapScene::createScene(); });
+    QMUIManager::registerScene(QMFBScene::kSceneName, [] { return QMFBScene::createScene(); });
     QMUIManager::registerScene(QMCardListScene::kSceneName, [] { return QMCardListScene::createScene(); });
 }
