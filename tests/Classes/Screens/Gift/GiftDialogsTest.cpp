@@ -136,6 +136,7 @@ TEST_F(GiftDialogsTest, TheMonthCardCountsTodayAmongItsDays) {
 TEST_F(GiftDialogsTest, MonthCardRewardsGoInRowsOfFour) {
     auto* dialog = openOnScene(QMMonthCardAwardDialog::create());
     ASSERT_NE(dialog, nullptr);
+    const engine::RefPtr<QMMonthCardAwardDialog> kept(dialog); // read after it removed itself
     dialog->setRewards(std::vector<Reward>(9, Reward{5, 2, 100}));
     const auto& icons = dialog->getAwardHolder()->getChildren();
     ASSERT_EQ(icons.size(), 9u);
@@ -150,6 +151,7 @@ TEST_F(GiftDialogsTest, MonthCardRewardsGoInRowsOfFour) {
 TEST_F(GiftDialogsTest, TheMonthCardSellerBuysAndLeavesOnAConfirmedPurchase) {
     auto* dialog = openOnScene(QMMonthCardBuyDialog::create());
     ASSERT_NE(dialog, nullptr);
+    const engine::RefPtr<QMMonthCardBuyDialog> kept(dialog); // read after it removed itself
     dialog->onClickBtnBuy(nullptr);
     EXPECT_EQ(ordersFor(QMMonthCardBuyDialog::kMonthCardPayCode), 1);
     confirmPurchase(QMMonthCardBuyDialog::kMonthCardPayCode);

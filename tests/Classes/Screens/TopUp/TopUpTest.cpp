@@ -145,6 +145,7 @@ TEST_F(TopUpTest, AConfirmedPurchaseRedrawsTheVipProgress) {
 TEST_F(TopUpTest, TheQuickDialogOffersTheFirstThreeItemsAndLeavesAfterAPurchase) {
     auto* quick = openOnScene(QMQuickChargeDialog::create());
     ASSERT_NE(quick, nullptr);
+    const engine::RefPtr<QMQuickChargeDialog> kept(quick); // read after it removed itself
     ASSERT_EQ(quick->getGrids().size(), 3u);
     EXPECT_EQ(quick->getGrids()[2]->getPositionX(), 360);
     EXPECT_FLOAT_EQ(quick->getGrids()[0]->getScale(), 0.8f);
@@ -170,6 +171,7 @@ TEST_F(TopUpTest, TheQuickDialogWithTwoItemsShowsTwo) {
 TEST_F(TopUpTest, ATouchOutsideTheFrameClosesTheQuickDialog) {
     auto* quick = openOnScene(QMQuickChargeDialog::create());
     ASSERT_NE(quick, nullptr);
+    const engine::RefPtr<QMQuickChargeDialog> kept(quick); // read after it removed itself
     touch->tap(engine::Vec2(640, 360)); // on the frame
     frames(30);
     EXPECT_NE(quick->getParent(), nullptr);

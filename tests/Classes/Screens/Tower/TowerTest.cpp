@@ -162,6 +162,7 @@ TEST_F(TowerTest, TheResetDialogOffersFloorOneAndEachTenBelowTheCurrentFloor) {
     setFloor(35);
     auto* dialog = openOnScene(QMTowerResetDialog::create());
     ASSERT_NE(dialog, nullptr);
+    const engine::RefPtr<QMTowerResetDialog> kept(dialog); // read after it removed itself
     EXPECT_EQ(QMTowerResetDialog::maxLevel(), 3);
     EXPECT_FALSE(dialog->getMinusButton()->isEnabled());
     EXPECT_EQ(dialog->getFloorText()->getString(), "1");

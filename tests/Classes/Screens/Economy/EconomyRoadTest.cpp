@@ -1,0 +1,146 @@
+// The economy dialogs and screens against the development server through the
+// game's own transport, frame by frame: a rename (free, then paid), a gift
+// code, a free and a paid summon, and a shop purchase, each reply read back in
+// the screen and the player state.
+
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/UI/QMCommonDialog.h"
+#include "Classes/Foundation/UI/QMGuideState.h"
+#include "Classes/Net/State/PlayerNetData.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
+#include "Classes/Screens/Gacha/QMGashaponScene.h"
+#include "Classes/Screens/Gacha/QMGashponSuccessDialog.h"
+#include "Classes/Screens/Rank/QMChangeNameDialog.h"
+#include "Classes/Screens/Rank/QMRewardCodeDialog.h"
+#include "Classes/Screens/Shop/QMShopItemNode.h"
+#include "Classes/Screens/Shop/QMShopScene.h"
+#include "e2e/transport/DevServerStack.h"
+#include "engine/app/Director.h"
+#include "engine/input/TouchInjector.h"
+#include "engine/layout/WidgetReaders.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "support/TestServerOptions.h"
+
+namespace {
+
+namespace pb = VevovOveDede::HttpMessage;
+constexpr const char* kGiftCode = "ECONOMY";
+
+class EconomyRoadTest : public transporttest::DevServerStack {
+protected:
+    void SetUp() override {
+        DevServerStack::SetUp();
+        server->stop();
+        auto options = enginetest::testServerOptions(7);
+        options.giftCodes[kGiftCode] =
+            R"([{"mainType":5,"subType":2,"count":5000},{"mainType":5,"subType":1,"count":200000}])";
+        server = std::make_unique<devserver::DevServer>(options);
+        ASSERT_TRUE(server->start());
+        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
+        engine::registerWidgetReaders();
+        QMGuideState::setQuery(nullptr);
+        QMDataManager::getInstance()->preLoad();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
+        http()->setUi(nullptr); // the game's own dialogs and toasts
+        loginAndEnter();
+        scene = engine::Director::getInstance()->getRunningScene();
+    }
+    static PlayerNetData* player() { return PlayerNetData::getInstance(); }
+    static int64_t diamonds() { return player()->getCurrency(CURRENCY_DIAMOND); }
+    void redeemGift() {
+        auto* dialog = QMRewardCodeDialog::create();
+        ASSERT_NE(dialog, nullptr);
+        scene->addChild(dialog, 10);
+        dialog->open();
+        director()->stepFrames(30);
+        dialog->getInput()->setString(kGiftCode);
+        const int64_t before = diamonds();
+        dialog->onClickBtnOkCallback(nullptr);
+        ASSERT_TRUE(runUntil([&] { return diamonds() > before; }));
+        EXPECT_EQ(dialog->getInput()->getString(), "");
+        dialog->close();
+        director()->stepFrames(30);
+    }
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(EconomyRoadTest, TheFirstRenameIsFreeAndTheSecondCostsDiamonds) {
+    redeemGift();
+    auto* dialog = QMChangeNameDialog::create();
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 10);
+    dialog->open();
+    director()->stepFrames(2);
+    EXPECT_TRUE(dialog->getFreeTip()->isVisible());
+
+    const int64_t before = diamonds();
+    dialog->getNameField()->setString("初来乍到");
+    dialog->onClickSure(nullptr);
+    ASSERT_TRUE(runUntil([] { return player()->m_BaseInfo->nickname() == "初来乍到"; }));
+    ASSERT_TRUE(runUntil([&] { return dialog->getCostTip()->isVisible(); }));
+    EXPECT_EQ(diamonds(), before) << "the first rename is free";
+
+    const int cost = QMDataManager::getInstance()->m_GameConfig->getInt32("ChangeNameCostGem");
+    dialog->getNameField()->setString("身经百战");
+    dialog->onClickSure(nullptr);
+    ASSERT_TRUE(runUntil([] { return player()->m_BaseInfo->nickname() == "身经百战"; }));
+    EXPECT_EQ(diamonds(), before - cost);
+}
+
+TEST_F(EconomyRoadTest, AFreeSummonThenAPaidOneRevealTheirResults) {
+    redeemGift();
+    auto* gacha = QMGashaponScene::create();
+    ASSERT_NE(gacha, nullptr);
+    director()->replaceScene(gacha);
+    director()->stepFrames(2);
+    ASSERT_EQ(gacha->getSingleMode(), 1) << "a new player's first single summon is free";
+
+    const int64_t before = diamonds();
+    gacha->onClickYiCiGashponBt(nullptr);
+    ASSERT_TRUE(runUntil([&] { return gacha->getResultDialog()->isOpen(); }));
+    EXPECT_EQ(gacha->getResultDialog()->getMode(), 1);
+    EXPECT_EQ(diamonds(), before);
+    EXPECT_EQ(gacha->getSingleMode(), 2) << "the free summon is spent";
+
+    gacha->onClickSureDialogBt(nullptr);
+    director()->stepFrames(30);
+    gacha->onClickShiCiGashponBt(nullptr);
+    ASSERT_TRUE(
+        runUntil([&] { return gacha->getResultDialog()->isOpen() && gacha->getResultDialog()->getMode() == 2; }));
+    EXPECT_EQ(diamonds(), before - QMDataManager::getInstance()->m_GameConfig->getInt32("Gashpon_Gem_X10"));
+    ASSERT_TRUE(
+        runUntil([&] { return gacha->getResultDialog()->getSureButton()->isEnabled(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(gacha->getResultDialog()->getRevealed(), 10u);
+}
+
+TEST_F(EconomyRoadTest, AShopPurchaseMarksTheItemSold) {
+    redeemGift();
+    auto* shop = QMShopScene::createScene();
+    ASSERT_NE(shop, nullptr);
+    shop->setShopType(SHOP_TRAVEL);
+    director()->pushScene(shop);
+    ASSERT_TRUE(runUntil([&] { return shop->getItemNode(0)->isVisible(); }));
+    QMShopItemNode* item = shop->getItemNode(0);
+    ASSERT_TRUE(item->isEnable());
+
+    item->onBtnBuyClick(nullptr);
+    QMCommonDialog* confirm = nullptr;
+    for (engine::Node* child : shop->getChildren()) {
+        if (auto* d = dynamic_cast<QMCommonDialog*>(child)) confirm = d;
+    }
+    ASSERT_NE(confirm, nullptr);
+    director()->stepFrames(30);
+    engine::TouchInjector touch(*director()->getEventDispatcher());
+    ASSERT_TRUE(touch.tapNode(confirm->getOkButton()));
+    ASSERT_TRUE(runUntil([&] { return !item->isEnable(); }));
+    const auto* stored = player()->getShopItem(SHOP_TRAVEL, 0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->issold());
+}
+
+} // namespace
