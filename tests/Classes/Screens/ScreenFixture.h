@@ -109,6 +109,14 @@ protected:
         return body;
     }
 
+    static void setPower(PowerType type, int count, int max = 100) {
+        pb::PBPower power;
+        power.set_type(type);
+        power.set_count(count);
+        power.set_max(max);
+        player()->m_Powers[type] = power;
+    }
+
     static void setGameRecord(GameRecordType type, int count) {
         pb::PBGameRecord record;
         record.set_type(type);

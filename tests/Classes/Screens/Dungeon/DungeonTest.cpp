@@ -35,13 +35,6 @@ protected:
         limit.set_max(max);
         player()->m_DailyLimits[type] = limit;
     }
-    static void setStoryPower(int count) {
-        pb::PBPower p;
-        p.set_type(POWER_STORY);
-        p.set_count(count);
-        p.set_max(100);
-        player()->m_Powers[POWER_STORY] = p;
-    }
     QMFBScene* enter() {
         QMFBScene* screen = QMFBScene::create();
         EXPECT_NE(screen, nullptr);
@@ -142,13 +135,13 @@ TEST_F(DungeonTest, TheCostShownIsTheRowsAndPowerDecidesTheStart) {
     // The gold rows cost 10, 20 and 30 in the sample table.
     EXPECT_EQ(screen->getPowerTxt()->getString(), "10/20/30");
 
-    setStoryPower(19);
+    setPower(POWER_STORY, 19);
     screen->onClickSelectDegree2Bt(nullptr);
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(toasts(), std::vector<std::string>{"体力不足。"});
     EXPECT_EQ(screen->getPage(), 2);
 
-    setStoryPower(20);
+    setPower(POWER_STORY, 20);
     screen->onClickSelectDegree2Bt(nullptr);
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0], std::make_pair(DUNGEON_GOLD, DUNGEON_DIFFICULT_2));

@@ -57,13 +57,6 @@ protected:
         for (int s = 1; s < at; ++s) record(STORY_NORMAL, 110002, s, STAGE_PASSED, 2);
         record(STORY_NORMAL, 110002, at, STAGE_OPEN);
     }
-    static void setStoryPower(int count) {
-        pb::PBPower p;
-        p.set_type(POWER_STORY);
-        p.set_count(count);
-        p.set_max(100);
-        player()->m_Powers[POWER_STORY] = p;
-    }
     QMWorldMapScene* enter() {
         QMWorldMapScene* map = QMWorldMapScene::create();
         EXPECT_NE(map, nullptr);
@@ -71,6 +64,15 @@ protected:
         engine::Director::getInstance()->replaceScene(map);
         frames(2);
         return map;
+    }
+    // The world map with the chapter map open on a normal chapter.
+    QMChapterMapLayer* openChapter(int chapterId) {
+        QMWorldMapScene* map = enter();
+        if (!map) return nullptr;
+        map->getChapterMap()->setInfo(STORY_NORMAL, chapterId);
+        map->getChapterMap()->open();
+        frames(2);
+        return map->getChapterMap();
     }
     int sent(int id) const {
         const auto ids = backend.postedIds();
@@ -148,12 +150,8 @@ TEST_F(WorldMapTest, LockedChaptersAreCoveredAndTheUnlockedOneOpensOnTap) {
 TEST_F(WorldMapTest, TheChapterMapPlacesFlagsFromItsTileMapWithTheirStates) {
     progress(3);
     record(STORY_NORMAL, 110002, 4, STAGE_NEWLY_OPENED);
-    QMWorldMapScene* map = enter();
-    ASSERT_NE(map, nullptr);
-    QMChapterMapLayer* layer = map->getChapterMap();
-    layer->setInfo(STORY_NORMAL, 110002);
-    layer->open();
-    frames(2);
+    QMChapterMapLayer* layer = openChapter(110002);
+    ASSERT_NE(layer, nullptr);
 
     const auto& flags = layer->getStageNodes();
     ASSERT_EQ(flags.size(), 5u);
@@ -189,12 +187,8 @@ TEST_F(WorldMapTest, TheChapterMapPlacesFlagsFromItsTileMapWithTheirStates) {
 
 TEST_F(WorldMapTest, HardModeNeedsAnOpenedHardChapterAndSwitchingKeepsOneMap) {
     progress(2);
-    QMWorldMapScene* map = enter();
-    ASSERT_NE(map, nullptr);
-    QMChapterMapLayer* layer = map->getChapterMap();
-    layer->setInfo(STORY_NORMAL, 110001);
-    layer->open();
-    frames(2);
+    QMChapterMapLayer* layer = openChapter(110001);
+    ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->getButton("btn_normal")->isEnabled());
     EXPECT_TRUE(layer->getButton("btn_hard")->isEnabled());
     EXPECT_EQ(layer->getHardTxt()->getColor(), engine::Color3B(100, 210, 180));
@@ -221,12 +215,8 @@ TEST_F(WorldMapTest, HardModeNeedsAnOpenedHardChapterAndSwitchingKeepsOneMap) {
 
 TEST_F(WorldMapTest, TheChestAsksTheServerUnlessTakenAndClaimsOnce) {
     progress(2);
-    QMWorldMapScene* map = enter();
-    ASSERT_NE(map, nullptr);
-    QMChapterMapLayer* layer = map->getChapterMap();
-    layer->setInfo(STORY_NORMAL, 110001);
-    layer->open();
-    frames(2);
+    QMChapterMapLayer* layer = openChapter(110001);
+    ASSERT_NE(layer, nullptr);
     ASSERT_EQ(sent(pb::ReqCheckChapterBox), 1);
     EXPECT_FALSE(layer->getButton("btn_chapter_award")->isEnabled());
 
@@ -321,11 +311,11 @@ TEST_F(WorldMapTest, StartChecksPowerThenTheDailyRuns) {
     dialog->setInfo(STORY_HARD, 120001, 1);
     const int cost = std::stoi(dialog->getText("lbl_power_cost")->getString());
 
-    setStoryPower(cost - 1);
+    setPower(POWER_STORY, cost - 1);
     dialog->onBtnStartClick(nullptr);
     EXPECT_TRUE(entered.empty());
 
-    setStoryPower(cost);
+    setPower(POWER_STORY, cost);
     dialog->onBtnStartClick(nullptr);
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0].chapter, 120001);
