@@ -30,6 +30,10 @@ protected:
         ScreenTest::SetUp();
         std::filesystem::create_directories(writable / "data");
     }
+    void TearDown() override {
+        kept.clear();
+        ScreenTest::TearDown();
+    }
     void writeLocal(const std::string& name, const std::string& text) {
         std::ofstream(writable / "data" / ("SD_" + name + ".json"), std::ios::binary) << text;
         engine::FileUtils::getInstance()->purgeCachedEntries();
@@ -53,6 +57,7 @@ protected:
     }
     QMUpdateResource* startWith(const pb::OnReqUserStaticData& manifest) {
         QMUpdateResource* scene = show(QMUpdateResource::createScene());
+        kept.emplace_back(scene); // read after it handed over to the next scene
         frames(1);
         answer(RequestId::ReqUserStaticInfo, 0, &manifest);
         return scene;
@@ -72,6 +77,8 @@ protected:
         }
         return nullptr;
     }
+    std::vector<engine::RefPtr<QMUpdateResource>> kept;
+
     // Steps frames until the writer threads are counted and the scene has
     // decided (a condition wait: the writers are real threads).
     void settle(QMUpdateResource* scene) {
