@@ -186,11 +186,17 @@ void QMQuestListScene::tableCellWillRecycle(engine::ui::TableView*, engine::ui::
 void QMQuestListScene::onReqCompleteQuest(const QMHttpResponse& response) {
     if (response.rstCode != 0) return;
     std::vector<Reward> rewards;
-    if (const auto* reply = response.body<pb::OnReqCompleteQuestData>()) {
+    const auto* reply = response.body<pb::OnReqCompleteQuestData>();
+    if (reply) {
         for (const auto& r : reply->rewards()) rewards.push_back(Reward{r.maintype(), r.subtype(), r.count()});
     }
     QMSharedInterface::getInstance()->showAwards(rewards);
     calQuestList();
+    // The quest records the server refreshes come after this response in the same reply, so the claimed
+    // quest may still read as active here: it leaves the lists at once.
+    if (reply) {
+        for (auto& list : lists_) list.erase(std::remove(list.begin(), list.end(), reply->questid()), list.end());
+    }
 
     // Keep the list where it was: the same distance from its bottom edge, or
     // its top when the content is now shorter than the view.

@@ -9,6 +9,8 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
+#include "Classes/Screens/Quest/QMQuestListNode.h"
+#include "Classes/Screens/Quest/QMQuestListScene.h"
 #include "Classes/Screens/Gacha/QMGashponSuccessDialog.h"
 #include "Classes/Screens/Rank/QMChangeNameDialog.h"
 #include "Classes/Screens/Rank/QMRewardCodeDialog.h"
@@ -23,6 +25,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "engine/ui/TextField.h"
 #include "support/TestServerOptions.h"
 
@@ -141,6 +145,43 @@ TEST_F(EconomyRoadTest, AShopPurchaseMarksTheItemSold) {
     const auto* stored = player()->getShopItem(SHOP_TRAVEL, 0);
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->issold());
+}
+
+TEST_F(EconomyRoadTest, AQuestCompletedByAStageWinIsClaimedFromTheList) {
+    // Win chapter 1 stage 1 the way the battle scene reports it: start, then the result.
+    auto start = std::make_unique<pb::ReqStartStoryData>();
+    start->set_storytype(STORY_NORMAL);
+    start->set_chapterid(110001);
+    start->set_stageid(1);
+    http()->send(pb::ReqStartStory, std::move(start), true);
+    ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
+    auto result = std::make_unique<pb::ReqSubmitStoryResultData>();
+    result->set_storytype(STORY_NORMAL);
+    result->set_chapterid(110001);
+    result->set_stageid(1);
+    result->set_lefthp(100);
+    result->set_iswin(true);
+    http()->send(pb::ReqSubmitStoryResult, std::move(result), true);
+    ASSERT_TRUE(runUntil([] { return player()->getQuestProgress(1) >= 1; }));
+
+    auto* quests = QMQuestListScene::create();
+    ASSERT_NE(quests, nullptr);
+    director()->replaceScene(quests);
+    director()->stepFrames(2);
+    QMQuestListNode* first = nullptr;
+    for (int idx = 1; idx <= 4 && !first; ++idx) {
+        engine::ui::TableViewCell* cell = quests->getTable()->cellAtIndex(idx);
+        for (engine::Node* child : cell ? cell->getChildren() : std::vector<engine::Node*>{}) {
+            auto* row = dynamic_cast<QMQuestListNode*>(child);
+            if (row && row->getQuestId() == 1) first = row;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isComplete());
+    const int64_t gold = player()->getCurrency(CURRENCY_GOLD);
+    first->onBtnClick(nullptr);
+    ASSERT_TRUE(runUntil([&] { return player()->getCurrency(CURRENCY_GOLD) > gold; })) << "the quest's rewards";
+    for (int id : quests->getList(1)) EXPECT_NE(id, 1) << "a claimed quest leaves the list";
 }
 
 } // namespace
