@@ -6,13 +6,23 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40038, .interval = true, .width = k(Constant::SHIP_WIDTH), .height = k(Constant::SHIP_HEIGHT), .duration = sv(1), .every = sv(2), .damage = QMSkillDamage::factorOf(sv(0)), .place = QMSkillPlace::ShipCentre, .targetType = UnitType::Hero}}};
+const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaDesc{.aoeId = 40038,
+                                                                     .interval = true,
+                                                                     .width = k(Constant::SHIP_WIDTH),
+                                                                     .height = k(Constant::SHIP_HEIGHT),
+                                                                     .duration = sv(1),
+                                                                     .every = sv(2),
+                                                                     .damage = QMSkillDamage::factorOf(sv(0)),
+                                                                     .place = QMSkillPlace::ShipCentre,
+                                                                     .targetType = UnitType::Hero}}};
 
-const QMSkillFactory kFactory(QMEnemySkill006LightingBall::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMEnemySkill006LightingBall::create(owner); });
+const QMSkillFactory kFactory(QMEnemySkill006LightingBall::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMEnemySkill006LightingBall::create(owner); });
 } // namespace
 
 QMEnemySkill006LightingBall* QMEnemySkill006LightingBall::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMEnemySkill006LightingBall>([owner](QMEnemySkill006LightingBall* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMEnemySkill006LightingBall>(
+        [owner](QMEnemySkill006LightingBall* skill) { return skill->init(owner); });
 }
 
 bool QMEnemySkill006LightingBall::init(QMUnit* owner) { return initArea(kId, owner, kSkill); }

@@ -7,14 +7,14 @@
 namespace {
 using namespace qmskill;
 
-const QMSkillAreaSpec kArea{.aoeId = 40000,
+const QMSkillAreaDesc kArea{.aoeId = 40000,
                             .width = k(1280.0f),
                             .height = k(720.0f),
                             .damage = QMSkillDamage::none(),
                             .place = QMSkillPlace::Fixed,
                             .fixed = engine::Vec2(640.0f, 360.0f),
                             .targetType = UnitType::Hero,
-                            .buffs = {QMSkillBuffSpec::stun(sv(1), k(0.0f))}};
+                            .buffs = {QMSkillBuffDesc::stun(sv(1), k(0.0f))}};
 
 const QMSkillFactory kFactory(QMEnemySkill007FearFall::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMEnemySkill007FearFall::create(owner); });
@@ -29,7 +29,9 @@ bool QMEnemySkill007FearFall::init(QMUnit* owner) { return QMLuaSubSkill::init(k
 
 void QMEnemySkill007FearFall::onCast() {
     getOwner()->setZOrderOffset(1000.0f);
-    startCast([](QMBaseSkill* skill, const std::string& name) { static_cast<QMEnemySkill007FearFall*>(skill)->onFearEvent(name); });
+    startCast([](QMBaseSkill* skill, const std::string& name) {
+        static_cast<QMEnemySkill007FearFall*>(skill)->onFearEvent(name);
+    });
 }
 
 void QMEnemySkill007FearFall::onFearEvent(const std::string& name) {

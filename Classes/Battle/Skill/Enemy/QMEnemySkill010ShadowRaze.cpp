@@ -7,7 +7,7 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40013,
+const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaDesc{.aoeId = 40013,
                                                                      .width = k(Constant::SHIP_WIDTH),
                                                                      .height = k(Constant::SHIP_HEIGHT),
                                                                      .damage = QMSkillDamage::factorOf(sv(0)),

@@ -5,13 +5,22 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40006, .width = k(1500.0f), .height = k(300.0f), .damage = QMSkillDamage::factorOf(sv(0)), .place = QMSkillPlace::OwnerPos, .targetType = UnitType::Hero, .buffs = {QMSkillBuffSpec::stun(sv(1), k(100.0f))}, .prepared = true}}};
+const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaDesc{.aoeId = 40006,
+                                                                     .width = k(1500.0f),
+                                                                     .height = k(300.0f),
+                                                                     .damage = QMSkillDamage::factorOf(sv(0)),
+                                                                     .place = QMSkillPlace::OwnerPos,
+                                                                     .targetType = UnitType::Hero,
+                                                                     .buffs = {QMSkillBuffDesc::stun(sv(1), k(100.0f))},
+                                                                     .prepared = true}}};
 
-const QMSkillFactory kFactory(QMEnemySkill011Earthshaker::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMEnemySkill011Earthshaker::create(owner); });
+const QMSkillFactory kFactory(QMEnemySkill011Earthshaker::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMEnemySkill011Earthshaker::create(owner); });
 } // namespace
 
 QMEnemySkill011Earthshaker* QMEnemySkill011Earthshaker::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMEnemySkill011Earthshaker>([owner](QMEnemySkill011Earthshaker* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMEnemySkill011Earthshaker>(
+        [owner](QMEnemySkill011Earthshaker* skill) { return skill->init(owner); });
 }
 
 bool QMEnemySkill011Earthshaker::init(QMUnit* owner) { return initArea(kId, owner, kSkill); }

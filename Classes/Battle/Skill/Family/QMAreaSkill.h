@@ -8,7 +8,7 @@
 //   const QMAreaSkill<QMLuaSubSkill>::Descriptor kSpec{{area}};
 //   bool QMSkill012Judgement::init(QMUnit* owner) { return initArea(90012, owner, kSpec); }
 
-#include "Classes/Battle/Skill/Family/QMSkillAreaSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillAreaDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillEffects.h"
 #include "Classes/Battle/Skill/Family/QMSkillSelection.h"
 
@@ -18,13 +18,13 @@ template <class Base>
 class QMAreaSkill : public Base {
 public:
     struct Descriptor {
-        std::vector<QMSkillAreaSpec> areas;
+        std::vector<QMSkillAreaDesc> areas;
         QMSkillSelection selection = {};
     };
 
     void Fire() override {
         for (size_t i = 0; i < descriptor_->areas.size(); ++i) {
-            const QMSkillAreaSpec& area = descriptor_->areas[i];
+            const QMSkillAreaDesc& area = descriptor_->areas[i];
             const engine::Vec2 at = QMSkillEffects::place(*this, area, aimPoint(area.place));
             QMSkillEffects::placeArea(*this, area, at, area.prepared ? &prepared_[i] : nullptr);
         }
@@ -44,8 +44,8 @@ protected:
     void onValuesChanged() override {
         if (descriptor_ == nullptr) return;
         prepared_.clear();
-        for (const QMSkillAreaSpec& area : descriptor_->areas)
-            prepared_.push_back(area.prepared ? QMSkillBuffSpec::buildAll(area.buffs, *this)
+        for (const QMSkillAreaDesc& area : descriptor_->areas)
+            prepared_.push_back(area.prepared ? QMSkillBuffDesc::buildAll(area.buffs, *this)
                                               : std::vector<QMBuffConfig>{});
     }
 

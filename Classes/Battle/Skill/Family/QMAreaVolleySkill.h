@@ -3,7 +3,7 @@
 // hero AI's main-skill point of that moment, or, for a row sweep, in PvE at
 // (enemy area left + index x 300 + 150, 360) and in PvP at the main-skill point.
 
-#include "Classes/Battle/Skill/Family/QMSkillAreaSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillAreaDesc.h"
 #include "Classes/Battle/Skill/Family/QMVolleySkill.h"
 
 class QMAreaVolleySkill : public QMVolleySkill {
@@ -12,7 +12,7 @@ public:
 
     struct Descriptor {
         QMVolleySkill::Descriptor volley;
-        QMSkillAreaSpec area;
+        QMSkillAreaDesc area;
         Aim aim = Aim::MainSkillPoint;
     };
 

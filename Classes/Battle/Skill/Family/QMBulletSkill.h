@@ -1,9 +1,9 @@
 #pragma once
 // The bullet family: a cast base (main or sub skill) whose Fire sends the
-// bullets described by data (QMSkillBulletSpec). Main skills aim with the
+// bullets described by data (QMSkillBulletDesc). Main skills aim with the
 // cast's point and angle, sub skills with the AI point.
 
-#include "Classes/Battle/Skill/Family/QMSkillBulletSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillBulletDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillEffects.h"
 #include "Classes/Battle/Skill/Family/QMSkillSelection.h"
 
@@ -13,7 +13,7 @@ template <class Base>
 class QMBulletSkill : public Base {
 public:
     struct Descriptor {
-        QMSkillBulletSpec bullet;
+        QMSkillBulletDesc bullet;
         QMSkillSelection selection = {};
     };
 

@@ -38,8 +38,9 @@ void QMJumpStrikeSkill::chooseTarget() {
 }
 
 void QMJumpStrikeSkill::onCast() {
-    startCast(
-        [](QMBaseSkill* skill, const std::string& name) { static_cast<QMJumpStrikeSkill*>(skill)->onStrikeEvent(name); });
+    startCast([](QMBaseSkill* skill, const std::string& name) {
+        static_cast<QMJumpStrikeSkill*>(skill)->onStrikeEvent(name);
+    });
     chooseTarget();
 }
 
@@ -62,7 +63,7 @@ void QMJumpStrikeSkill::back() { jump_.comeBack(getOwner(), QMSkillUnits::gridPo
 
 void QMJumpStrikeSkill::Fire() {
     if (strike_->area) {
-        const QMSkillAreaSpec& area = *strike_->area;
+        const QMSkillAreaDesc& area = *strike_->area;
         QMSkillEffects::placeArea(*this, area, point_ + engine::Vec2(0.0f, area.offsetY.of(*this)));
         return;
     }

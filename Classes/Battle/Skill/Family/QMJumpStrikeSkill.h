@@ -8,7 +8,7 @@
 // back to the formation. A cast cut short comes back in onSkillEnd.
 
 #include "Classes/Battle/Handle/QMHandle.h"
-#include "Classes/Battle/Skill/Family/QMSkillAreaSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillAreaDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillJump.h"
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
 
@@ -22,7 +22,7 @@ public:
         Pick pick = Pick::Nearest;
         // With an area: placed above the target point (offsetY); without: the
         // target takes the standard record itself.
-        std::optional<QMSkillAreaSpec> area;
+        std::optional<QMSkillAreaDesc> area;
     };
 
     void onCast() override;

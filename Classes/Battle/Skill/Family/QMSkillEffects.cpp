@@ -21,44 +21,32 @@ float QMSkillEffects::angleTo(engine::Vec2 from, engine::Vec2 to) {
     return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x) * 57.29578);
 }
 
-engine::Vec2 QMSkillEffects::place(const QMBaseSkill& skill, const QMSkillAreaSpec& spec, engine::Vec2 aim) {
+engine::Vec2 QMSkillEffects::place(const QMBaseSkill& skill, const QMSkillAreaDesc& spec, engine::Vec2 aim) {
     engine::Vec2 at;
     switch (spec.place) {
-    case QMSkillPlace::CastPoint:
-    case QMSkillPlace::AiPoint:
-        at = aim;
-        break;
-    case QMSkillPlace::OwnerPos:
-        at = skill.getOwner()->getPosition();
-        break;
-    case QMSkillPlace::FirePos:
-        at = skill.getOwner()->getFirePos();
-        break;
-    case QMSkillPlace::ShipCentre:
-        at = engine::Vec2(Constant::SHIP_WIDTH / 2, Constant::SHIP_HEIGHT / 2);
-        break;
-    case QMSkillPlace::ScreenCentre:
-        at = engine::Vec2(Constant::WIN_WIDTH / 2, Constant::WIN_HEIGHT / 2);
-        break;
-    case QMSkillPlace::Fixed:
-        at = spec.fixed;
-        break;
+        case QMSkillPlace::CastPoint:
+        case QMSkillPlace::AiPoint: at = aim; break;
+        case QMSkillPlace::OwnerPos: at = skill.getOwner()->getPosition(); break;
+        case QMSkillPlace::FirePos: at = skill.getOwner()->getFirePos(); break;
+        case QMSkillPlace::ShipCentre: at = engine::Vec2(Constant::SHIP_WIDTH / 2, Constant::SHIP_HEIGHT / 2); break;
+        case QMSkillPlace::ScreenCentre: at = engine::Vec2(Constant::WIN_WIDTH / 2, Constant::WIN_HEIGHT / 2); break;
+        case QMSkillPlace::Fixed: at = spec.fixed; break;
     }
     return engine::Vec2(at.x + spec.offsetX.of(skill), at.y + spec.offsetY.of(skill));
 }
 
-void QMSkillEffects::placeArea(const QMBaseSkill& skill, const QMSkillAreaSpec& spec, engine::Vec2 at,
+void QMSkillEffects::placeArea(const QMBaseSkill& skill, const QMSkillAreaDesc& spec, engine::Vec2 at,
                                const std::vector<QMBuffConfig>* prepared, const QMAtkValue* record) {
     const QMAtkValue atk = record != nullptr ? *record : spec.damage.record(skill);
     const engine::Size size(spec.width.of(skill), spec.height.of(skill));
-    QMAoeConfig* config =
-        spec.interval ? QMAoeConfig::createInterval(spec.aoeId, skill.getOwner(), atk, size, spec.targetType,
-                                                    spec.duration.of(skill), spec.every.of(skill))
-                      : QMAoeConfig::createInstant(spec.aoeId, skill.getOwner(), atk, size, spec.targetType);
+    QMAoeConfig* config = spec.interval
+        ? QMAoeConfig::createInterval(spec.aoeId, skill.getOwner(), atk, size, spec.targetType, spec.duration.of(skill),
+                                      spec.every.of(skill))
+        : QMAoeConfig::createInstant(spec.aoeId, skill.getOwner(), atk, size, spec.targetType);
     if (prepared != nullptr) {
         for (const QMBuffConfig& buff : *prepared) config->addBuffConfig(buff);
     } else {
-        for (const QMSkillBuffSpec& buff : spec.buffs) config->addBuffConfig(buff.build(skill));
+        for (const QMSkillBuffDesc& buff : spec.buffs) config->addBuffConfig(buff.build(skill));
     }
     requestArea(config, at);
 }
@@ -67,7 +55,7 @@ namespace {
 
 // The bullet's landing or hit area: a copy of the record and of the size, made
 // when the bullet was fired; the bullet's shooter casts it.
-std::function<void(QMBaseBullet*)> areaAtBullet(const QMBaseSkill& skill, const QMSkillAreaSpec& area) {
+std::function<void(QMBaseBullet*)> areaAtBullet(const QMBaseSkill& skill, const QMSkillAreaDesc& area) {
     const QMAtkValue atk = area.damage.record(skill);
     const engine::Size size(area.width.of(skill), area.height.of(skill));
     const int aoeId = area.aoeId;
@@ -79,77 +67,58 @@ std::function<void(QMBaseBullet*)> areaAtBullet(const QMBaseSkill& skill, const 
 
 } // namespace
 
-bool QMSkillEffects::fireBullets(const QMBaseSkill& skill, const QMSkillBulletSpec& spec, const QMBulletAimInput& aim,
+bool QMSkillEffects::fireBullets(const QMBaseSkill& skill, const QMSkillBulletDesc& spec, const QMBulletAimInput& aim,
                                  const std::vector<QMBuffConfig>* prepared) {
     QMUnit* owner = skill.getOwner();
     const engine::Vec2 firePos = owner->getFirePos();
     QMUnit* target = nullptr;
     switch (spec.aim) {
-    case QMBulletAim::SmallTarget:
-    case QMBulletAim::TargetPosition:
-    case QMBulletAim::TargetBody:
-        target = QMSkillUnits::enemyBySmallSkill(owner);
-        break;
-    case QMBulletAim::AiTarget:
-        target = QMSkillUnits::aiTarget(owner);
-        break;
-    default:
-        break;
+        case QMBulletAim::SmallTarget:
+        case QMBulletAim::TargetPosition:
+        case QMBulletAim::TargetBody: target = QMSkillUnits::enemyBySmallSkill(owner); break;
+        case QMBulletAim::AiTarget: target = QMSkillUnits::aiTarget(owner); break;
+        default: break;
     }
     const bool needsTarget = spec.aim == QMBulletAim::SmallTarget || spec.aim == QMBulletAim::AiTarget ||
-                             spec.aim == QMBulletAim::TargetPosition || spec.aim == QMBulletAim::TargetBody;
+        spec.aim == QMBulletAim::TargetPosition || spec.aim == QMBulletAim::TargetBody;
     if (needsTarget && target == nullptr && !spec.fireWithoutTarget) return false;
 
     engine::Vec2 aimPoint = aim.aiPoint;
     float angle = 0.0f;
     switch (spec.aim) {
-    case QMBulletAim::AiPoint:
-        angle = angleTo(firePos, aim.aiPoint);
-        break;
-    case QMBulletAim::CastAngle:
-        angle = aim.castAngle;
-        break;
-    case QMBulletAim::CastPoint:
-        aimPoint = aim.castPoint;
-        break;
-    case QMBulletAim::TargetPosition:
-        angle = angleTo(firePos, target->getPosition());
-        break;
-    case QMBulletAim::TargetBody:
-        angle = target != nullptr ? angleTo(firePos, target->getBodyColliderCenter()) : 0.0f;
-        break;
-    case QMBulletAim::CampForward:
-        angle = owner->getCamp() == UnitCamp::Opponent ? 180.0f : 0.0f;
-        break;
-    default:
-        break;
+        case QMBulletAim::AiPoint: angle = angleTo(firePos, aim.aiPoint); break;
+        case QMBulletAim::CastAngle: angle = aim.castAngle; break;
+        case QMBulletAim::CastPoint: aimPoint = aim.castPoint; break;
+        case QMBulletAim::TargetPosition: angle = angleTo(firePos, target->getPosition()); break;
+        case QMBulletAim::TargetBody:
+            angle = target != nullptr ? angleTo(firePos, target->getBodyColliderCenter()) : 0.0f;
+            break;
+        case QMBulletAim::CampForward: angle = owner->getCamp() == UnitCamp::Opponent ? 180.0f : 0.0f; break;
+        default: break;
     }
     if (spec.truncateAngle) angle = std::trunc(angle);
 
     engine::Vec2 from = firePos;
     if (spec.start == QMBulletStart::AimPoint) from = aimPoint;
     if (spec.start == QMBulletStart::FieldLeftMiddle)
-        from = engine::Vec2(Constant::ENEMY_AREA_LEFT, Constant::ENEMY_AREA_BOTTOM + Constant::ENEMY_AREA_HEIGHT * 0.5f);
+        from =
+            engine::Vec2(Constant::ENEMY_AREA_LEFT, Constant::ENEMY_AREA_BOTTOM + Constant::ENEMY_AREA_HEIGHT * 0.5f);
 
     for (float offset : spec.angleOffsets) {
         const QMAtkValue atk = spec.damage.record(skill);
         QMBulletConfig* config = nullptr;
         switch (spec.shape) {
-        case QMBulletShape::Lock:
-            config = QMBulletConfig::createLock(spec.bulletId, owner, atk, target);
-            break;
-        case QMBulletShape::Unlock:
-            config = QMBulletConfig::createUnlock(spec.bulletId, owner, atk, angle + offset, spec.hitLimit);
-            break;
-        case QMBulletShape::NoHit:
-            config = QMBulletConfig::createNoHit(spec.bulletId, owner, aimPoint);
-            break;
+            case QMBulletShape::Lock: config = QMBulletConfig::createLock(spec.bulletId, owner, atk, target); break;
+            case QMBulletShape::Unlock:
+                config = QMBulletConfig::createUnlock(spec.bulletId, owner, atk, angle + offset, spec.hitLimit);
+                break;
+            case QMBulletShape::NoHit: config = QMBulletConfig::createNoHit(spec.bulletId, owner, aimPoint); break;
         }
         if (config == nullptr) continue;
         if (prepared != nullptr) {
             for (const QMBuffConfig& buff : *prepared) config->addBuffConfig(buff);
         } else {
-            for (const QMSkillBuffSpec& buff : spec.buffs) config->addBuffConfig(buff.build(skill));
+            for (const QMSkillBuffDesc& buff : spec.buffs) config->addBuffConfig(buff.build(skill));
         }
         if (spec.scale != 1.0f) config->setBulletScale(spec.scale);
         if (spec.onHitArea) {

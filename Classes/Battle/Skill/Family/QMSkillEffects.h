@@ -5,8 +5,8 @@
 // and the heal visual.
 
 #include "Classes/Battle/Buff/QMBuffConfig.h"
-#include "Classes/Battle/Skill/Family/QMSkillAreaSpec.h"
-#include "Classes/Battle/Skill/Family/QMSkillBulletSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillAreaDesc.h"
+#include "Classes/Battle/Skill/Family/QMSkillBulletDesc.h"
 #include "Classes/Battle/Unit/QMAtkValue.h"
 #include "engine/base/Geometry.h"
 
@@ -30,14 +30,14 @@ public:
     static float angleTo(engine::Vec2 from, engine::Vec2 to);
 
     // Where an area of `spec` goes; `aim` is the cast's point or the AI point.
-    static engine::Vec2 place(const QMBaseSkill& skill, const QMSkillAreaSpec& spec, engine::Vec2 aim);
+    static engine::Vec2 place(const QMBaseSkill& skill, const QMSkillAreaDesc& spec, engine::Vec2 aim);
     // Places one area of `spec` at `at`, with `record` when given (else the
-    // spec's damage now) and the `prepared` buffs when given (else the spec's
+    // descriptor's damage now) and the `prepared` buffs when given (else the descriptor's
     // buffs now).
-    static void placeArea(const QMBaseSkill& skill, const QMSkillAreaSpec& spec, engine::Vec2 at,
+    static void placeArea(const QMBaseSkill& skill, const QMSkillAreaDesc& spec, engine::Vec2 at,
                           const std::vector<QMBuffConfig>* prepared = nullptr, const QMAtkValue* record = nullptr);
     // Fires the bullets of `spec`; false when it needs a target and has none.
-    static bool fireBullets(const QMBaseSkill& skill, const QMSkillBulletSpec& spec, const QMBulletAimInput& aim,
+    static bool fireBullets(const QMBaseSkill& skill, const QMSkillBulletDesc& spec, const QMBulletAimInput& aim,
                             const std::vector<QMBuffConfig>* prepared = nullptr);
 
     static void requestArea(QMAoeConfig* config, engine::Vec2 at);

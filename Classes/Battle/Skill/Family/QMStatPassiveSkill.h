@@ -3,7 +3,7 @@
 // stat block rises for the whole battle by the skill's value at that moment
 // (QMUnitState::AddBuffSkills). A later level change adds nothing.
 
-#include "Classes/Battle/Skill/Family/QMSkillBuffSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillBuffDesc.h"
 #include "Classes/Battle/Skill/QMPossiveSkill.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 // The sub skills of this family are ready whenever their cooldown ends; a main
 // skill calls fireSupport from its own Fire.
 
-#include "Classes/Battle/Skill/Family/QMSkillBuffSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillBuffDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillEffects.h"
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
 #include "Classes/Battle/Skill/QMSkillUnits.h"
@@ -20,7 +20,7 @@ struct QMSupportSpec {
     QMSupportReceiver receiver = QMSupportReceiver::Owner;
     bool heal = false;
     bool healVisual = false;
-    std::optional<QMSkillBuffSpec> buff;
+    std::optional<QMSkillBuffDesc> buff;
     bool prepared = false;
 };
 

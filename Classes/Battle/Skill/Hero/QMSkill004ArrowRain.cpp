@@ -9,14 +9,16 @@ namespace {
 using namespace qmskill;
 
 const QMVolleySkill::Descriptor kVolley{"QMSkillArrorRain", sv(2), 0.8, true, QMSkillSelection::none()};
-const QMSkillBulletSpec kArrow{.bulletId = 30010, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CastAngle, .hitLimit = 1};
+const QMSkillBulletDesc kArrow{
+    .bulletId = 30010, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CastAngle, .hitLimit = 1};
 
 const QMSkillFactory kFactory(QMSkill004ArrowRain::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill004ArrowRain::create(owner); });
 } // namespace
 
 QMSkill004ArrowRain* QMSkill004ArrowRain::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill004ArrowRain>([owner](QMSkill004ArrowRain* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill004ArrowRain>(
+        [owner](QMSkill004ArrowRain* skill) { return skill->init(owner); });
 }
 
 bool QMSkill004ArrowRain::init(QMUnit* owner) { return initVolley(kId, owner, kVolley); }

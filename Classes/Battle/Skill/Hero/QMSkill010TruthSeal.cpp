@@ -6,9 +6,9 @@
 namespace {
 using namespace qmskill;
 
-QMSkillBuffSpec sealBuff() {
-    QMSkillBuffSpec buff = QMSkillBuffSpec::prop(sv(2), {{StateBuffType::AttackSpeed, sv(1)}, {StateBuffType::Attack, sv(0)}},
-                                                 "buff_16");
+QMSkillBuffDesc sealBuff() {
+    QMSkillBuffDesc buff =
+        QMSkillBuffDesc::prop(sv(2), {{StateBuffType::AttackSpeed, sv(1)}, {StateBuffType::Attack, sv(0)}}, "buff_16");
     buff.aniZOrder = -1;
     return buff;
 }
@@ -20,7 +20,8 @@ const QMSkillFactory kFactory(QMSkill010TruthSeal::kId,
 } // namespace
 
 QMSkill010TruthSeal* QMSkill010TruthSeal::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill010TruthSeal>([owner](QMSkill010TruthSeal* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill010TruthSeal>(
+        [owner](QMSkill010TruthSeal* skill) { return skill->init(owner); });
 }
 
 bool QMSkill010TruthSeal::init(QMUnit* owner) {

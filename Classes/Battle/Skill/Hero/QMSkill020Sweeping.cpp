@@ -8,10 +8,10 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40000,
+const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaDesc{.aoeId = 40000,
                                                                      .place = QMSkillPlace::OwnerPos,
                                                                      .offsetX = sv(2, 0.5f),
-                                                                     .buffs = {QMSkillBuffSpec::stun(sv(4), k(0.0f))},
+                                                                     .buffs = {QMSkillBuffDesc::stun(sv(4), k(0.0f))},
                                                                      .prepared = true}}};
 
 const QMSkillFactory kFactory(QMSkill020Sweeping::kId,
@@ -19,7 +19,8 @@ const QMSkillFactory kFactory(QMSkill020Sweeping::kId,
 } // namespace
 
 QMSkill020Sweeping* QMSkill020Sweeping::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill020Sweeping>([owner](QMSkill020Sweeping* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill020Sweeping>(
+        [owner](QMSkill020Sweeping* skill) { return skill->init(owner); });
 }
 
 bool QMSkill020Sweeping::init(QMUnit* owner) { return initArea(kId, owner, kSkill); }

@@ -10,20 +10,21 @@
 namespace {
 using namespace qmskill;
 
-const QMSkillAreaSpec kArea{.aoeId = 40000,
+const QMSkillAreaDesc kArea{.aoeId = 40000,
                             .width = k(1280.0f),
                             .height = k(720.0f),
                             .damage = QMSkillDamage::none(),
                             .place = QMSkillPlace::Fixed,
                             .fixed = engine::Vec2(640.0f, 360.0f),
-                            .buffs = {QMSkillBuffSpec::stun(sv(2), k(0.0f))}};
+                            .buffs = {QMSkillBuffDesc::stun(sv(2), k(0.0f))}};
 
 const QMSkillFactory kFactory(QMSkill022FearFall::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill022FearFall::create(owner); });
 } // namespace
 
 QMSkill022FearFall* QMSkill022FearFall::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill022FearFall>([owner](QMSkill022FearFall* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill022FearFall>(
+        [owner](QMSkill022FearFall* skill) { return skill->init(owner); });
 }
 
 bool QMSkill022FearFall::init(QMUnit* owner) {
@@ -33,7 +34,9 @@ bool QMSkill022FearFall::init(QMUnit* owner) {
 }
 
 void QMSkill022FearFall::onCast() {
-    startCast([](QMBaseSkill* skill, const std::string& name) { static_cast<QMSkill022FearFall*>(skill)->onFearEvent(name); });
+    startCast([](QMBaseSkill* skill, const std::string& name) {
+        static_cast<QMSkill022FearFall*>(skill)->onFearEvent(name);
+    });
     beginCastLook();
 }
 

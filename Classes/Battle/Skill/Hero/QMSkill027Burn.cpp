@@ -1,6 +1,6 @@
 #include "Classes/Battle/Skill/Hero/QMSkill027Burn.h"
 
-#include "Classes/Battle/Skill/Family/QMSkillBuffSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillBuffDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillEffects.h"
 #include "Classes/Battle/Skill/QMSkillFactory.h"
 #include "Classes/Battle/Skill/QMSkillUnits.h"
@@ -9,13 +9,15 @@
 namespace {
 using namespace qmskill;
 
-const QMSkillBuffSpec kBurn = [] {
-    QMSkillBuffSpec burn = QMSkillBuffSpec::dot(QMSkillBuffKind::Burn, sv(2), QMSkillDamage::of(QMDamageRule::AtLeastOne), sv(3));
+const QMSkillBuffDesc kBurn = [] {
+    QMSkillBuffDesc burn =
+        QMSkillBuffDesc::dot(QMSkillBuffKind::Burn, sv(2), QMSkillDamage::of(QMDamageRule::AtLeastOne), sv(3));
     burn.tick.attackType = 2;
     return burn;
 }();
 
-const QMSkillFactory kFactory(QMSkill027Burn::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill027Burn::create(owner); });
+const QMSkillFactory kFactory(QMSkill027Burn::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill027Burn::create(owner); });
 } // namespace
 
 QMSkill027Burn* QMSkill027Burn::create(QMUnit* owner) {
@@ -40,7 +42,7 @@ void QMSkill027Burn::fireFunc() {
     if (hero == nullptr) return;
     QMUnit* target = QMSkillUnits::aiTarget(hero);
     if (target == nullptr) return;
-    QMSkillBulletSpec shot{.bulletId = hero->getRow().bulletId,
+    QMSkillBulletDesc shot{.bulletId = hero->getRow().bulletId,
                            .shape = QMBulletShape::Lock,
                            .aim = QMBulletAim::AiTarget,
                            .damage = QMSkillDamage::factorOf(k(1.0f))};

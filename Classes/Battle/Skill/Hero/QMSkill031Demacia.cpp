@@ -5,13 +5,16 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaMainSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40011, .place = QMSkillPlace::CastPoint}}, QMSkillSelection::area()};
+const QMAreaSkill<QMLuaMainSkill>::Descriptor kSkill{
+    {QMSkillAreaDesc{.aoeId = 40011, .place = QMSkillPlace::CastPoint}}, QMSkillSelection::area()};
 
-const QMSkillFactory kFactory(QMSkill031Demacia::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill031Demacia::create(owner); });
+const QMSkillFactory kFactory(QMSkill031Demacia::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill031Demacia::create(owner); });
 } // namespace
 
 QMSkill031Demacia* QMSkill031Demacia::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill031Demacia>([owner](QMSkill031Demacia* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill031Demacia>(
+        [owner](QMSkill031Demacia* skill) { return skill->init(owner); });
 }
 
 bool QMSkill031Demacia::init(QMUnit* owner) { return initArea(kId, owner, kSkill); }

@@ -5,9 +5,13 @@
 namespace {
 using namespace qmskill;
 
-const QMSupportSpec kSkill = QMSupportSpec{.receiver = QMSupportReceiver::Owner, .buff = QMSkillBuffSpec::prop(sv(1), {{StateBuffType::Armor, sv(0)}}, "buff_6"), .prepared = true};
+const QMSupportSpec kSkill =
+    QMSupportSpec{.receiver = QMSupportReceiver::Owner,
+                  .buff = QMSkillBuffDesc::prop(sv(1), {{StateBuffType::Armor, sv(0)}}, "buff_6"),
+                  .prepared = true};
 
-const QMSkillFactory kFactory(QMSkill033Shield::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill033Shield::create(owner); });
+const QMSkillFactory kFactory(QMSkill033Shield::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill033Shield::create(owner); });
 } // namespace
 
 QMSkill033Shield* QMSkill033Shield::create(QMUnit* owner) {

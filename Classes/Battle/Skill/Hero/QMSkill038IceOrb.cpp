@@ -5,9 +5,14 @@
 namespace {
 using namespace qmskill;
 
-const QMBulletSkill<QMLuaSubSkill>::Descriptor kSkill{QMSkillBulletSpec{.bulletId = 30032, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::AiPoint, .buffs = {QMSkillBuffSpec::slow(sv(5), sv(4))}}};
+const QMBulletSkill<QMLuaSubSkill>::Descriptor kSkill{
+    QMSkillBulletDesc{.bulletId = 30032,
+                      .shape = QMBulletShape::Unlock,
+                      .aim = QMBulletAim::AiPoint,
+                      .buffs = {QMSkillBuffDesc::slow(sv(5), sv(4))}}};
 
-const QMSkillFactory kFactory(QMSkill038IceOrb::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill038IceOrb::create(owner); });
+const QMSkillFactory kFactory(QMSkill038IceOrb::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill038IceOrb::create(owner); });
 } // namespace
 
 QMSkill038IceOrb* QMSkill038IceOrb::create(QMUnit* owner) {

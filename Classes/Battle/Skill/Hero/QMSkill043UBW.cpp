@@ -5,9 +5,16 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaMainSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40017, .interval = true, .duration = k(2.0f), .every = k(0.2f), .damage = QMSkillDamage::split(10.0), .place = QMSkillPlace::CastPoint}}, QMSkillSelection::area()};
+const QMAreaSkill<QMLuaMainSkill>::Descriptor kSkill{{QMSkillAreaDesc{.aoeId = 40017,
+                                                                      .interval = true,
+                                                                      .duration = k(2.0f),
+                                                                      .every = k(0.2f),
+                                                                      .damage = QMSkillDamage::split(10.0),
+                                                                      .place = QMSkillPlace::CastPoint}},
+                                                     QMSkillSelection::area()};
 
-const QMSkillFactory kFactory(QMSkill043UBW::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill043UBW::create(owner); });
+const QMSkillFactory kFactory(QMSkill043UBW::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill043UBW::create(owner); });
 } // namespace
 
 QMSkill043UBW* QMSkill043UBW::create(QMUnit* owner) {

@@ -5,13 +5,19 @@
 namespace {
 using namespace qmskill;
 
-const QMBulletSkill<QMLuaSubSkill>::Descriptor kSkill{QMSkillBulletSpec{.bulletId = 30027, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::TargetBody, .hitLimit = 1, .fireWithoutTarget = true}};
+const QMBulletSkill<QMLuaSubSkill>::Descriptor kSkill{QMSkillBulletDesc{.bulletId = 30027,
+                                                                        .shape = QMBulletShape::Unlock,
+                                                                        .aim = QMBulletAim::TargetBody,
+                                                                        .hitLimit = 1,
+                                                                        .fireWithoutTarget = true}};
 
-const QMSkillFactory kFactory(QMSkill053RunningFire::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill053RunningFire::create(owner); });
+const QMSkillFactory kFactory(QMSkill053RunningFire::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill053RunningFire::create(owner); });
 } // namespace
 
 QMSkill053RunningFire* QMSkill053RunningFire::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill053RunningFire>([owner](QMSkill053RunningFire* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill053RunningFire>(
+        [owner](QMSkill053RunningFire* skill) { return skill->init(owner); });
 }
 
 bool QMSkill053RunningFire::init(QMUnit* owner) { return initBullet(kId, owner, kSkill); }

@@ -6,14 +6,15 @@
 #include "Classes/Foundation/Tools/Constant.h"
 
 namespace {
-const QMSkillAreaSpec kArea{.aoeId = 40023};
+const QMSkillAreaDesc kArea{.aoeId = 40023};
 
 const QMSkillFactory kFactory(QMSkill061ShowTime::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill061ShowTime::create(owner); });
 } // namespace
 
 QMSkill061ShowTime* QMSkill061ShowTime::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill061ShowTime>([owner](QMSkill061ShowTime* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill061ShowTime>(
+        [owner](QMSkill061ShowTime* skill) { return skill->init(owner); });
 }
 
 bool QMSkill061ShowTime::init(QMUnit* owner) {

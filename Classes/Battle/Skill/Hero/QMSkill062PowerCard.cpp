@@ -7,14 +7,15 @@
 namespace {
 using namespace qmskill;
 
-const QMSkillBuffSpec kSlow = QMSkillBuffSpec::slow(sv(3), sv(2));
+const QMSkillBuffDesc kSlow = QMSkillBuffDesc::slow(sv(3), sv(2));
 
 const QMSkillFactory kFactory(QMSkill062PowerCard::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill062PowerCard::create(owner); });
 } // namespace
 
 QMSkill062PowerCard* QMSkill062PowerCard::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill062PowerCard>([owner](QMSkill062PowerCard* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill062PowerCard>(
+        [owner](QMSkill062PowerCard* skill) { return skill->init(owner); });
 }
 
 bool QMSkill062PowerCard::init(QMUnit* owner) {
@@ -39,7 +40,8 @@ void QMSkill062PowerCard::onCardEvent() {
 }
 
 void QMSkill062PowerCard::Fire() {
-    QMSkillBulletSpec card{.bulletId = 30038 - cards_, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CastAngle, .hitLimit = 1};
+    QMSkillBulletDesc card{
+        .bulletId = 30038 - cards_, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CastAngle, .hitLimit = 1};
     card.buffs = {kSlow};
     QMBulletAimInput aim;
     aim.castAngle = aim_ - static_cast<float>(3 * cards_ - 3);

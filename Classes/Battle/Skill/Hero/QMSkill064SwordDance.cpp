@@ -8,14 +8,16 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 
 namespace {
-const QMSkillAreaSpec kArea{.aoeId = 40000, .damage = QMSkillDamage::of(QMDamageRule::Sixth), .place = QMSkillPlace::CastPoint};
+const QMSkillAreaDesc kArea{
+    .aoeId = 40000, .damage = QMSkillDamage::of(QMDamageRule::Sixth), .place = QMSkillPlace::CastPoint};
 
 const QMSkillFactory kFactory(QMSkill064SwordDance::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill064SwordDance::create(owner); });
 } // namespace
 
 QMSkill064SwordDance* QMSkill064SwordDance::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill064SwordDance>([owner](QMSkill064SwordDance* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill064SwordDance>(
+        [owner](QMSkill064SwordDance* skill) { return skill->init(owner); });
 }
 
 bool QMSkill064SwordDance::init(QMUnit* owner) {
@@ -26,7 +28,9 @@ bool QMSkill064SwordDance::init(QMUnit* owner) {
 }
 
 void QMSkill064SwordDance::onCast() {
-    startCast([](QMBaseSkill* skill, const std::string& name) { static_cast<QMSkill064SwordDance*>(skill)->onDanceEvent(name); });
+    startCast([](QMBaseSkill* skill, const std::string& name) {
+        static_cast<QMSkill064SwordDance*>(skill)->onDanceEvent(name);
+    });
     beginCastLook();
 }
 

@@ -5,13 +5,17 @@
 namespace {
 using namespace qmskill;
 
-const QMSupportSpec kSkill = QMSupportSpec{.receiver = QMSupportReceiver::Owner, .buff = QMSkillBuffSpec::prop(sv(1), {{StateBuffType::Attack, sv(0)}}, "buff_9")};
+const QMSupportSpec kSkill =
+    QMSupportSpec{.receiver = QMSupportReceiver::Owner,
+                  .buff = QMSkillBuffDesc::prop(sv(1), {{StateBuffType::Attack, sv(0)}}, "buff_9")};
 
-const QMSkillFactory kFactory(QMSkill069BladeDance::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill069BladeDance::create(owner); });
+const QMSkillFactory kFactory(QMSkill069BladeDance::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill069BladeDance::create(owner); });
 } // namespace
 
 QMSkill069BladeDance* QMSkill069BladeDance::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill069BladeDance>([owner](QMSkill069BladeDance* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill069BladeDance>(
+        [owner](QMSkill069BladeDance* skill) { return skill->init(owner); });
 }
 
 bool QMSkill069BladeDance::init(QMUnit* owner) { return initSupport(kId, owner, kSkill); }

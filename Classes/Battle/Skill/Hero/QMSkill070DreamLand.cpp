@@ -1,6 +1,6 @@
 #include "Classes/Battle/Skill/Hero/QMSkill070DreamLand.h"
 
-#include "Classes/Battle/Skill/Family/QMSkillBuffSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillBuffDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillEffects.h"
 #include "Classes/Battle/Skill/QMSkillFactory.h"
 #include "Classes/Battle/Skill/QMSkillUnits.h"
@@ -10,21 +10,22 @@
 namespace {
 using namespace qmskill;
 
-QMSkillBuffSpec opponentBuff() {
-    QMSkillBuffSpec buff = QMSkillBuffSpec::prop(sv(2), {{StateBuffType::Attack, sv(1)}});
+QMSkillBuffDesc opponentBuff() {
+    QMSkillBuffDesc buff = QMSkillBuffDesc::prop(sv(2), {{StateBuffType::Attack, sv(1)}});
     buff.startAni = "buff_10";
     return buff;
 }
 
-const QMSkillBuffSpec kOpponentBuff = opponentBuff();
-const QMSkillBuffSpec kOwnerBuff = QMSkillBuffSpec::prop(sv(2), {{StateBuffType::Attack, sv(0)}}, "buff_11");
+const QMSkillBuffDesc kOpponentBuff = opponentBuff();
+const QMSkillBuffDesc kOwnerBuff = QMSkillBuffDesc::prop(sv(2), {{StateBuffType::Attack, sv(0)}}, "buff_11");
 
 const QMSkillFactory kFactory(QMSkill070DreamLand::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill070DreamLand::create(owner); });
 } // namespace
 
 QMSkill070DreamLand* QMSkill070DreamLand::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill070DreamLand>([owner](QMSkill070DreamLand* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill070DreamLand>(
+        [owner](QMSkill070DreamLand* skill) { return skill->init(owner); });
 }
 
 bool QMSkill070DreamLand::init(QMUnit* owner) {

@@ -5,14 +5,15 @@
 
 namespace {
 const QMBulletSkill<QMLuaMainSkill>::Descriptor kSkill{
-    QMSkillBulletSpec{.bulletId = 30047, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CastAngle}};
+    QMSkillBulletDesc{.bulletId = 30047, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CastAngle}};
 
 const QMSkillFactory kFactory(QMSkill076Ultrasonic::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMSkill076Ultrasonic::create(owner); });
 } // namespace
 
 QMSkill076Ultrasonic* QMSkill076Ultrasonic::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill076Ultrasonic>([owner](QMSkill076Ultrasonic* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill076Ultrasonic>(
+        [owner](QMSkill076Ultrasonic* skill) { return skill->init(owner); });
 }
 
 bool QMSkill076Ultrasonic::init(QMUnit* owner) {

@@ -5,9 +5,15 @@
 namespace {
 using namespace qmskill;
 
-const QMBulletSkill<QMLuaMainSkill>::Descriptor kSkill{QMSkillBulletSpec{.bulletId = 30050, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::CampForward, .start = QMBulletStart::FieldLeftMiddle, .buffs = {QMSkillBuffSpec::knockBack(sv(2))}}, QMSkillSelection::none()};
+const QMBulletSkill<QMLuaMainSkill>::Descriptor kSkill{QMSkillBulletDesc{.bulletId = 30050,
+                                                                         .shape = QMBulletShape::Unlock,
+                                                                         .aim = QMBulletAim::CampForward,
+                                                                         .start = QMBulletStart::FieldLeftMiddle,
+                                                                         .buffs = {QMSkillBuffDesc::knockBack(sv(2))}},
+                                                       QMSkillSelection::none()};
 
-const QMSkillFactory kFactory(QMSkill079Tide::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill079Tide::create(owner); });
+const QMSkillFactory kFactory(QMSkill079Tide::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill079Tide::create(owner); });
 } // namespace
 
 QMSkill079Tide* QMSkill079Tide::create(QMUnit* owner) {

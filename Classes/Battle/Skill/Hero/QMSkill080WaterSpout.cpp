@@ -5,13 +5,16 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40027, .place = QMSkillPlace::AiPoint, .buffs = {QMSkillBuffSpec::stun(sv(4), k(100.0f))}}}};
+const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaDesc{
+    .aoeId = 40027, .place = QMSkillPlace::AiPoint, .buffs = {QMSkillBuffDesc::stun(sv(4), k(100.0f))}}}};
 
-const QMSkillFactory kFactory(QMSkill080WaterSpout::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill080WaterSpout::create(owner); });
+const QMSkillFactory kFactory(QMSkill080WaterSpout::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill080WaterSpout::create(owner); });
 } // namespace
 
 QMSkill080WaterSpout* QMSkill080WaterSpout::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill080WaterSpout>([owner](QMSkill080WaterSpout* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill080WaterSpout>(
+        [owner](QMSkill080WaterSpout* skill) { return skill->init(owner); });
 }
 
 bool QMSkill080WaterSpout::init(QMUnit* owner) { return initArea(kId, owner, kSkill); }

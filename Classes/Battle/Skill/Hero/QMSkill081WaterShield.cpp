@@ -5,13 +5,17 @@
 namespace {
 using namespace qmskill;
 
-const QMSupportSpec kSkill = QMSupportSpec{.receiver = QMSupportReceiver::Owner, .buff = QMSkillBuffSpec::prop(sv(1), {{StateBuffType::MagicResist, sv(0)}}, "buff_14")};
+const QMSupportSpec kSkill =
+    QMSupportSpec{.receiver = QMSupportReceiver::Owner,
+                  .buff = QMSkillBuffDesc::prop(sv(1), {{StateBuffType::MagicResist, sv(0)}}, "buff_14")};
 
-const QMSkillFactory kFactory(QMSkill081WaterShield::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill081WaterShield::create(owner); });
+const QMSkillFactory kFactory(QMSkill081WaterShield::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill081WaterShield::create(owner); });
 } // namespace
 
 QMSkill081WaterShield* QMSkill081WaterShield::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill081WaterShield>([owner](QMSkill081WaterShield* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill081WaterShield>(
+        [owner](QMSkill081WaterShield* skill) { return skill->init(owner); });
 }
 
 bool QMSkill081WaterShield::init(QMUnit* owner) { return initSupport(kId, owner, kSkill); }

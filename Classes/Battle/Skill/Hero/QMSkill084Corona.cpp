@@ -5,9 +5,13 @@
 namespace {
 using namespace qmskill;
 
-const QMSupportSpec kSkill = QMSupportSpec{.receiver = QMSupportReceiver::RandomAlive, .buff = QMSkillBuffSpec::prop(sv(2), {{StateBuffType::MagicResist, sv(0)}, {StateBuffType::Armor, sv(1)}}, "buff_6")};
+const QMSupportSpec kSkill =
+    QMSupportSpec{.receiver = QMSupportReceiver::RandomAlive,
+                  .buff = QMSkillBuffDesc::prop(
+                      sv(2), {{StateBuffType::MagicResist, sv(0)}, {StateBuffType::Armor, sv(1)}}, "buff_6")};
 
-const QMSkillFactory kFactory(QMSkill084Corona::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill084Corona::create(owner); });
+const QMSkillFactory kFactory(QMSkill084Corona::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill084Corona::create(owner); });
 } // namespace
 
 QMSkill084Corona* QMSkill084Corona::create(QMUnit* owner) {

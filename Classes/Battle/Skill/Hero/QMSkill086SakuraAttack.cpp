@@ -5,13 +5,16 @@
 namespace {
 using namespace qmskill;
 
-const QMBulletSkill<QMLuaSubSkill>::Descriptor kSkill{QMSkillBulletSpec{.bulletId = 30052, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::TargetPosition, .hitLimit = 1}};
+const QMBulletSkill<QMLuaSubSkill>::Descriptor kSkill{QMSkillBulletDesc{
+    .bulletId = 30052, .shape = QMBulletShape::Unlock, .aim = QMBulletAim::TargetPosition, .hitLimit = 1}};
 
-const QMSkillFactory kFactory(QMSkill086SakuraAttack::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill086SakuraAttack::create(owner); });
+const QMSkillFactory kFactory(QMSkill086SakuraAttack::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill086SakuraAttack::create(owner); });
 } // namespace
 
 QMSkill086SakuraAttack* QMSkill086SakuraAttack::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill086SakuraAttack>([owner](QMSkill086SakuraAttack* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill086SakuraAttack>(
+        [owner](QMSkill086SakuraAttack* skill) { return skill->init(owner); });
 }
 
 bool QMSkill086SakuraAttack::init(QMUnit* owner) { return initBullet(kId, owner, kSkill); }

@@ -5,13 +5,16 @@
 namespace {
 using namespace qmskill;
 
-const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{{QMSkillAreaSpec{.aoeId = 40031, .place = QMSkillPlace::AiPoint, .buffs = {QMSkillBuffSpec::slow(sv(5), sv(4))}}}};
+const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{
+    {QMSkillAreaDesc{.aoeId = 40031, .place = QMSkillPlace::AiPoint, .buffs = {QMSkillBuffDesc::slow(sv(5), sv(4))}}}};
 
-const QMSkillFactory kFactory(QMSkill087ShadowTie::kId, [](QMUnit* owner) -> QMBaseSkill* { return QMSkill087ShadowTie::create(owner); });
+const QMSkillFactory kFactory(QMSkill087ShadowTie::kId,
+                              [](QMUnit* owner) -> QMBaseSkill* { return QMSkill087ShadowTie::create(owner); });
 } // namespace
 
 QMSkill087ShadowTie* QMSkill087ShadowTie::create(QMUnit* owner) {
-    return engine::makeAutoreleased<QMSkill087ShadowTie>([owner](QMSkill087ShadowTie* skill) { return skill->init(owner); });
+    return engine::makeAutoreleased<QMSkill087ShadowTie>(
+        [owner](QMSkill087ShadowTie* skill) { return skill->init(owner); });
 }
 
 bool QMSkill087ShadowTie::init(QMUnit* owner) { return initArea(kId, owner, kSkill); }

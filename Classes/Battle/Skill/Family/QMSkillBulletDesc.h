@@ -13,16 +13,25 @@
 // placed where it hits (onHit) or where it dies (onDead), with a copy of the
 // skill's record taken when it was fired.
 
-#include "Classes/Battle/Skill/Family/QMSkillAreaSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillAreaDesc.h"
 
 #include <optional>
 #include <vector>
 
 enum class QMBulletShape { Lock, Unlock, NoHit };
-enum class QMBulletAim { SmallTarget, AiTarget, AiPoint, CastAngle, CastPoint, TargetPosition, TargetBody, CampForward };
+enum class QMBulletAim {
+    SmallTarget,
+    AiTarget,
+    AiPoint,
+    CastAngle,
+    CastPoint,
+    TargetPosition,
+    TargetBody,
+    CampForward
+};
 enum class QMBulletStart { FirePos, AimPoint, FieldLeftMiddle };
 
-struct QMSkillBulletSpec {
+struct QMSkillBulletDesc {
     int bulletId = 0;
     QMBulletShape shape = QMBulletShape::Unlock;
     QMBulletAim aim = QMBulletAim::AiPoint;
@@ -32,9 +41,9 @@ struct QMSkillBulletSpec {
     bool fireWithoutTarget = false;
     QMBulletStart start = QMBulletStart::FirePos;
     QMSkillDamage damage;
-    std::vector<QMSkillBuffSpec> buffs;
+    std::vector<QMSkillBuffDesc> buffs;
     float scale = 1.0f;
     // Only aoeId, width, height and (for the record) damage are read.
-    std::optional<QMSkillAreaSpec> onHitArea;
-    std::optional<QMSkillAreaSpec> onDeadArea;
+    std::optional<QMSkillAreaDesc> onHitArea;
+    std::optional<QMSkillAreaDesc> onDeadArea;
 };

@@ -18,7 +18,7 @@ struct QMSkillBuffProp {
     QMSkillNumber rate;
 };
 
-struct QMSkillBuffSpec {
+struct QMSkillBuffDesc {
     QMSkillBuffKind kind = QMSkillBuffKind::Prop;
     QMSkillNumber duration;
     // Slow: the rate; Stun: the jump height; KnockBack: the distance.
@@ -35,15 +35,14 @@ struct QMSkillBuffSpec {
 
     QMBuffConfig build(const QMBaseSkill& skill) const;
 
-    static QMSkillBuffSpec prop(QMSkillNumber duration, std::vector<QMSkillBuffProp> props,
+    static QMSkillBuffDesc prop(QMSkillNumber duration, std::vector<QMSkillBuffProp> props,
                                 const char* loopAni = nullptr);
-    static QMSkillBuffSpec slow(QMSkillNumber duration, QMSkillNumber rate);
-    static QMSkillBuffSpec stun(QMSkillNumber duration, QMSkillNumber height);
-    static QMSkillBuffSpec freeze(QMSkillNumber duration);
-    static QMSkillBuffSpec knockBack(QMSkillNumber distance);
-    static QMSkillBuffSpec dot(QMSkillBuffKind kind, QMSkillNumber duration, QMSkillDamage tick, QMSkillNumber ticks);
+    static QMSkillBuffDesc slow(QMSkillNumber duration, QMSkillNumber rate);
+    static QMSkillBuffDesc stun(QMSkillNumber duration, QMSkillNumber height);
+    static QMSkillBuffDesc freeze(QMSkillNumber duration);
+    static QMSkillBuffDesc knockBack(QMSkillNumber distance);
+    static QMSkillBuffDesc dot(QMSkillBuffKind kind, QMSkillNumber duration, QMSkillDamage tick, QMSkillNumber ticks);
 
     // Every buff of a list, in order.
-    static std::vector<QMBuffConfig> buildAll(const std::vector<QMSkillBuffSpec>& specs, const QMBaseSkill& skill);
+    static std::vector<QMBuffConfig> buildAll(const std::vector<QMSkillBuffDesc>& specs, const QMBaseSkill& skill);
 };
-

@@ -9,7 +9,7 @@
 // Buffs are built when the area is placed unless `prepared`: then once, at the
 // skill's init, from the level-1 values (the skill keeps them).
 
-#include "Classes/Battle/Skill/Family/QMSkillBuffSpec.h"
+#include "Classes/Battle/Skill/Family/QMSkillBuffDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillDamage.h"
 #include "Classes/Battle/Unit/UnitType.h"
 #include "engine/base/Geometry.h"
@@ -18,7 +18,7 @@
 
 enum class QMSkillPlace { CastPoint, AiPoint, OwnerPos, FirePos, ShipCentre, ScreenCentre, Fixed };
 
-struct QMSkillAreaSpec {
+struct QMSkillAreaDesc {
     int aoeId = 0;
     bool interval = false;
     QMSkillNumber width = QMSkillNumber::sv(2);
@@ -32,6 +32,6 @@ struct QMSkillAreaSpec {
     QMSkillNumber offsetY;
     // Hero skills strike units of other camps (4); enemy skills aim at the ship (1) or heroes (2).
     UnitType targetType = UnitType::Enemy;
-    std::vector<QMSkillBuffSpec> buffs;
+    std::vector<QMSkillBuffDesc> buffs;
     bool prepared = false;
 };
