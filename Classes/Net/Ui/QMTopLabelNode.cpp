@@ -30,6 +30,15 @@ const char* iconFrameOf(int labelType) {
 
 QMTopLabelNode* QMTopLabelNode::create() { return engine::makeAutoreleased<QMTopLabelNode>(); }
 
+QMTopLabelNode* QMTopLabelNode::addTo(engine::Node* holder, int labelType,
+                                      std::function<void(engine::Ref* sender)> onPlus) {
+    QMTopLabelNode* label = create(labelType, true);
+    if (!label || !holder) return nullptr;
+    label->setButtonClickCallback(std::move(onPlus));
+    holder->addChild(label);
+    return label;
+}
+
 QMTopLabelNode* QMTopLabelNode::create(int labelType, bool showButton) {
     return engine::makeAutoreleased<QMTopLabelNode>(&QMTopLabelNode::initWithType, labelType, showButton);
 }

@@ -40,6 +40,8 @@ public:
     // The plain label: the layout's look, type 0, the button as the layout has it.
     static QMTopLabelNode* create();
     static QMTopLabelNode* create(int labelType, bool showButton);
+    // A label of that type with its "+" button running onPlus, added to holder; null when it cannot be built.
+    static QMTopLabelNode* addTo(engine::Node* holder, int labelType, std::function<void(engine::Ref* sender)> onPlus);
 
     bool init() override;
     bool initWithType(int labelType, bool showButton);

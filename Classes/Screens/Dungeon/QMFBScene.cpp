@@ -88,18 +88,10 @@ bool QMFBScene::init() {
     }
     if (!nodes.complete()) return false;
 
-    if (QMTopLabelNode* gold = QMTopLabelNode::create(TopLabelNodeType_Coin, true)) {
-        gold->setButtonClickCallback([this](engine::Ref* sender) { onClickAddGoldBt(sender); });
-        coins->addChild(gold);
-    }
-    if (QMTopLabelNode* gem = QMTopLabelNode::create(TopLabelNodeType_Gem, true)) {
-        gem->setButtonClickCallback([this](engine::Ref* sender) { onClickAddDiamondBt(sender); });
-        gems->addChild(gem);
-    }
-    if (QMTopLabelNode* story = QMTopLabelNode::create(TopLabelNodeType_StoryPower, true)) {
-        story->setButtonClickCallback([this](engine::Ref* sender) { onClickAddPowerBt(sender); });
-        power->addChild(story);
-    }
+    QMTopLabelNode::addTo(coins, TopLabelNodeType_Coin, [this](engine::Ref* sender) { onClickAddGoldBt(sender); });
+    QMTopLabelNode::addTo(gems, TopLabelNodeType_Gem, [this](engine::Ref* sender) { onClickAddDiamondBt(sender); });
+    QMTopLabelNode::addTo(power, TopLabelNodeType_StoryPower,
+                          [this](engine::Ref* sender) { onClickAddPowerBt(sender); });
     m_returnBt->addClickEventListener([this](engine::Ref* sender) { onClickReturn(sender); });
     m_panels[0].start->addClickEventListener([this](engine::Ref* sender) { onClickSelectGoldFBBt(sender); });
     m_panels[1].start->addClickEventListener([this](engine::Ref* sender) { onClickSelectExpFBBt(sender); });

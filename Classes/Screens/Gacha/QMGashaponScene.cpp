@@ -77,14 +77,8 @@ bool QMGashaponScene::init() {
     tenCost_ = nodes.find<engine::ui::TextAtlas>("Num", nodes.find("PayNode", ten_));
     if (!nodes.complete()) return false;
 
-    if (QMTopLabelNode* gold = QMTopLabelNode::create(TopLabelNodeType_Coin, true)) {
-        gold->setButtonClickCallback([this](engine::Ref* sender) { onClickAddGoldBt(sender); });
-        coins->addChild(gold);
-    }
-    if (QMTopLabelNode* gem = QMTopLabelNode::create(TopLabelNodeType_Gem, true)) {
-        gem->setButtonClickCallback([this](engine::Ref* sender) { onClickAddDiamondBt(sender); });
-        gems->addChild(gem);
-    }
+    QMTopLabelNode::addTo(coins, TopLabelNodeType_Coin, [this](engine::Ref* sender) { onClickAddGoldBt(sender); });
+    QMTopLabelNode::addTo(gems, TopLabelNodeType_Gem, [this](engine::Ref* sender) { onClickAddDiamondBt(sender); });
     return_->addClickEventListener([this](engine::Ref* sender) { onClickReturn(sender); });
     single_->addClickEventListener([this](engine::Ref* sender) { onClickYiCiGashponBt(sender); });
     ten_->addClickEventListener([this](engine::Ref* sender) { onClickShiCiGashponBt(sender); });

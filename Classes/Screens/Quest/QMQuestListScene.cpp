@@ -66,18 +66,11 @@ bool QMQuestListScene::init() {
     }
     return_->addClickEventListener([this](engine::Ref* sender) { onBtnReturnClick(sender); });
 
-    if (QMTopLabelNode* gold = QMTopLabelNode::create(TopLabelNodeType_Coin, true)) {
-        gold->setButtonClickCallback([](engine::Ref*) { QMSharedInterface::getInstance()->addBuyCoinDialog(); });
-        coins->addChild(gold);
-    }
-    if (QMTopLabelNode* gem = QMTopLabelNode::create(TopLabelNodeType_Gem, true)) {
-        gem->setButtonClickCallback([](engine::Ref*) { QMUIManager::getInstance()->EnterCharge(); });
-        gems->addChild(gem);
-    }
-    if (QMTopLabelNode* story = QMTopLabelNode::create(TopLabelNodeType_StoryPower, true)) {
-        story->setButtonClickCallback([](engine::Ref*) { QMSharedInterface::getInstance()->addBuyPowerDialog(1); });
-        power->addChild(story);
-    }
+    QMTopLabelNode::addTo(coins, TopLabelNodeType_Coin,
+                          [](engine::Ref*) { QMSharedInterface::getInstance()->addBuyCoinDialog(); });
+    QMTopLabelNode::addTo(gems, TopLabelNodeType_Gem, [](engine::Ref*) { QMUIManager::getInstance()->EnterCharge(); });
+    QMTopLabelNode::addTo(power, TopLabelNodeType_StoryPower,
+                          [](engine::Ref*) { QMSharedInterface::getInstance()->addBuyPowerDialog(1); });
 
     table_ = engine::ui::TableView::create(this, engine::Size(990, 610));
     table_->setDelegate(this);
