@@ -140,6 +140,19 @@ TEST_F(QMPvpPrepareMenuTest, AnArenaFightWaitsForTheServerAndATowerFloorStartsAt
     EXPECT_EQ(controller->getCurStateId(), PVP_TO_BATTLE);
 }
 
+TEST_F(QMPvpPrepareMenuTest, AStartWithNothingToStartSendsNothing) {
+    playerWith(2, {A, B, C, 0, 0, 0});
+    openMenu();
+    // A tower floor outside a PvP scene: no controller to start.
+    QMGameState::getInstance()->pvpKind = PvpKind::Tower;
+    menu->onBtnStartCallback();
+    // An arena fight without an opponent record.
+    QMGameState::getInstance()->pvpKind = PvpKind::Arena;
+    QMGameState::getInstance()->opponent.reset();
+    menu->onBtnStartCallback();
+    EXPECT_TRUE(backend.postedIds().empty());
+}
+
 TEST_F(QMPvpPrepareMenuTest, ReturnLeadsToTheArenaLobbyOrTheTower) {
     QMUIManager::registerScreen(QMUIManager::Screen::Pvp,
                                 [this] { return battletest::StandInScene::create("Pvp", &visits); });
