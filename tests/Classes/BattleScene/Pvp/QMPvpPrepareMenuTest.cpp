@@ -1,0 +1,249 @@
+#include "Classes/BattleScene/BattleUiFixture.h"
+#include "Classes/Net/Transport/TransportTestKit.h"
+
+#include "Classes/BattleScene/Pvp/PvpPhase.h"
+#include "Classes/BattleScene/Pvp/QMPvpBattleHooks.h"
+#include "Classes/BattleScene/Pvp/QMPvpController.h"
+#include "Classes/BattleScene/Pvp/QMPvpPrepareMenu.h"
+#include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Net/Transport/HttpTool.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
+#include "engine/ui/TextBMFont.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+namespace pb = VevovOveDede::HttpMessage;
+using Team = std::array<int, 6>;
+
+constexpr int A = 10001, B = 10002, C = 10003, D = 10004, E = 10005;
+
+class NoHooks : public QMPvpBattleHooks {
+public:
+    void onEnterPvp() override {}
+    void onToBattle() override {}
+    void onOpponentEnter() override {}
+    void onBattleStart() override {}
+    void onGetBattleResult() override {}
+    void onGameEnd() override {}
+};
+
+class QMPvpPrepareMenuTest : public battletest::BattleUiFixture {
+protected:
+    void SetUp() override {
+        BattleUiFixture::SetUp();
+        HttpTool::getInstance()->setBackend(&backend);
+        HttpTool::getInstance()->setUi(&ui);
+        ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
+        QMDataManager* data = QMDataManager::getInstance();
+        data->m_HeroInfo->load();
+        data->m_PlayerLevelConfig->load();
+        data->m_EquipmentInfo->load();
+        data->m_RoleAniInfo->load();
+        data->m_GameConfig->load();
+        PlayerNetData* player = PlayerNetData::getInstance();
+        const std::pair<int, int> heroes[] = {{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}};
+        for (auto [id, level] : heroes) {
+            pb::PBHero hero;
+            hero.set_heroid(id);
+            hero.set_level(level);
+            hero.set_star(1);
+            player->addHero(hero);
+        }
+        QMGameState* state = QMGameState::getInstance();
+        state->pvpKind = PvpKind::Arena;
+        state->opponent = std::make_unique<PvpOpponentData>();
+        state->opponent->id = 7702;
+    }
+    void TearDown() override {
+        HttpTool::resetInstance();
+        BattleUiFixture::TearDown();
+    }
+
+    // The player's level (2 to 7 allow three heroes, 8 to 12 four) and saved
+    // arena team with its power; the story team is another, never touched.
+    void playerWith(int level, Team team, int64_t power = 0) {
+        auto& info = PlayerNetData::getInstance()->m_BaseInfo;
+        info = std::make_unique<pb::PBUserBaseInfo>();
+        info->set_level(level);
+        pb::PBTeam saved;
+        saved.set_teamtype(TEAM_PVP);
+        saved.set_teamidx(1);
+        saved.set_teamce(power);
+        for (int key = 1; key <= 6; ++key) (*saved.mutable_slots())[key] = team[key - 1];
+        PlayerNetData::getInstance()->m_PvpTeams[1] = saved;
+    }
+    void openMenu() {
+        menu = QMPvpPrepareMenu::create();
+        ASSERT_NE(menu, nullptr);
+        scene->addChild(menu);
+        menu->open();
+        stepSeconds(0.5f);
+    }
+    Team team() const {
+        Team out{};
+        for (int key = 1; key <= 6; ++key) out[key - 1] = menu->getTeam().at(key);
+        return out;
+    }
+    // The teams of every request 23 sent so far: its type, index and slots.
+    struct Sent {
+        int type, idx;
+        Team slots;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> teamsSent() const {
+        std::vector<Sent> sent;
+        for (size_t i = 0; i < backend.posts.size(); ++i) {
+            auto envelope = backend.envelope(i);
+            if (!envelope || envelope->requstid() != pb::ReqChangeTeam) continue;
+            pb::ReqChangeTeamData body;
+            envelope->data().UnpackTo(&body);
+            Sent one{body.teaminfo().teamtype(), body.teaminfo().teamidx(), {}};
+            for (const auto& [key, id] : body.teaminfo().slots()) one.slots[key - 1] = id;
+            sent.push_back(one);
+        }
+        return sent;
+    }
+    void changeTeamReply(int code) {
+        QMHttpResponse reply;
+        reply.responseId = pb::OnReqChangeTeam;
+        reply.rstCode = code;
+        ObserverCenter::getInstance()->notifyServer(pb::OnReqChangeTeam, reply);
+    }
+    static engine::Vec2 slotAt(int index) { return VornTools::getPVPHeroGridPos(index, 1); }
+    static engine::Vec2 cardAt(int index) { return engine::Vec2(80 + 153.0f * index + 76.5f, 76.5f); }
+
+    void drag(engine::Vec2 from, std::vector<engine::Vec2> path) {
+        touch->began(0, from);
+        director->stepFrames(1);
+        for (const engine::Vec2& p : path) {
+            touch->moved(0, p);
+            director->stepFrames(1);
+        }
+        touch->ended(0, path.empty() ? from : path.back());
+        director->stepFrames(1);
+    }
+
+    transporttest::RecordingBackend backend;
+    transporttest::RecordingUi ui;
+    QMPvpPrepareMenu* menu = nullptr;
+};
+
+TEST_F(QMPvpPrepareMenuTest, DropsOnThePlayersSideSaveTheArenaTeam) {
+    const engine::Vec2 lifted(700, 230); // a card lifted out of the list, over no place
+    const engine::Vec2 away(900, 420); // over no place
+    struct Case {
+        const char* name;
+        int level;
+        engine::Vec2 from;
+        std::vector<engine::Vec2> path;
+        Team after;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"slot to an empty place", 8, slotAt(0), {slotAt(3)}, {0, B, C, A, 0, 0}, true},
+        {"slot onto a slot hero swaps", 8, slotAt(0), {slotAt(2)}, {C, B, A, 0, 0, 0}, true},
+        {"slot back onto itself", 8, slotAt(1), {slotAt(1) + engine::Vec2(4, 4)}, {A, B, C, 0, 0, 0}, false},
+        {"slot out of every place", 8, slotAt(0), {away}, {0, B, C, 0, 0, 0}, true},
+        {"a tap on a slot hero", 8, slotAt(0), {}, {A, B, C, 0, 0, 0}, false},
+        {"list to a place shown locked", 8, cardAt(0), {lifted, slotAt(5)}, {A, B, C, 0, 0, D}, true},
+        {"list onto a hero at the limit", 2, cardAt(0), {lifted, slotAt(1)}, {A, D, C, 0, 0, 0}, true},
+        {"list onto a locked place at the limit", 2, cardAt(0), {lifted, slotAt(4)}, {A, B, C, 0, 0, 0}, false},
+        {"list lifted and dropped on no place", 8, cardAt(0), {lifted, away}, {A, B, C, 0, 0, 0}, false},
+        {"list moved too little to lift", 8, cardAt(0), {cardAt(0) + engine::Vec2(-30, 40)}, {A, B, C, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.posts.clear();
+        playerWith(c.level, {A, B, C, 0, 0, 0});
+        openMenu();
+        drag(c.from, c.path);
+        EXPECT_EQ(team(), c.after);
+        EXPECT_EQ(teamsSent(), (c.saved ? std::vector<Sent>{{TEAM_PVP, 1, c.after}} : std::vector<Sent>{}));
+        EXPECT_EQ(menu->getDraggedHero(), nullptr);
+        for (const auto* hero : menu->getHeroList()) {
+            for (int id : team()) EXPECT_NE(hero->heroid(), id);
+        }
+        menu->removeFromParent();
+    }
+    EXPECT_EQ(PlayerNetData::getInstance()->getTeam(TEAM_STORY, 1), nullptr);
+}
+
+TEST_F(QMPvpPrepareMenuTest, ThePowerShownIsTheSavedTeamsAndChangesOnlyWhenTheServerAccepts) {
+    playerWith(8, {A, B, C, 0, 0, 0}, 1234);
+    openMenu();
+    EXPECT_EQ(menu->getPowerLabel()->getString(), "1234");
+    drag(slotAt(0), {engine::Vec2(900, 420)});
+    EXPECT_EQ(menu->getPowerLabel()->getString(), "1234"); // the request is on its way
+
+    changeTeamReply(0);
+    const pb::PBTeam* saved = PlayerNetData::getInstance()->getTeam(TEAM_PVP, 1);
+    EXPECT_EQ(saved->slots().at(1), 0);
+    const int64_t stored = saved->teamce();
+    EXPECT_GT(stored, 0);
+    EXPECT_NE(stored, 1234);
+    EXPECT_EQ(menu->getPowerLabel()->getString(), std::to_string(stored));
+
+    // Refused: the saved team comes back, and so does its power.
+    drag(slotAt(1), {slotAt(4)});
+    changeTeamReply(2001);
+    EXPECT_EQ(team(), (Team{0, B, C, 0, 0, 0}));
+    EXPECT_EQ(menu->getPowerLabel()->getString(), std::to_string(stored));
+}
+
+TEST_F(QMPvpPrepareMenuTest, AnAcceptedTeamIsKeptEvenWithoutASavedOne) {
+    playerWith(8, {0, 0, 0, 0, 0, 0});
+    PlayerNetData::getInstance()->m_PvpTeams.clear();
+    openMenu();
+    drag(cardAt(0), {engine::Vec2(700, 230), slotAt(0)});
+    ASSERT_EQ(team()[0], D);
+    changeTeamReply(0);
+    const pb::PBTeam* saved = PlayerNetData::getInstance()->getTeam(TEAM_PVP, 1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->slots().at(1), D);
+    EXPECT_EQ(menu->getPowerLabel()->getString(), std::to_string(saved->teamce()));
+}
+
+TEST_F(QMPvpPrepareMenuTest, AnArenaFightWaitsForTheServerAndATowerFloorStartsAtOnce) {
+    NoHooks hooks;
+    QMPvpController* controller = QMPvpController::create(&hooks);
+    scene->addChild(controller);
+    playerWith(2, {A, B, C, 0, 0, 0});
+    openMenu();
+
+    menu->onBtnStartCallback();
+    ASSERT_EQ(backend.postedIds(), std::vector<int>{pb::ReqStartPvp});
+    pb::ReqStartPvpData arena;
+    backend.envelope(0)->data().UnpackTo(&arena);
+    EXPECT_EQ(arena.targetuserid(), 7702);
+    controller->update(1.0f / 60.0f);
+    EXPECT_EQ(controller->getCurStateId(), PVP_PREPARE);
+
+    backend.posts.clear();
+    QMGameState::getInstance()->pvpKind = PvpKind::Tower;
+    menu->onBtnStartCallback();
+    EXPECT_TRUE(backend.postedIds().empty());
+    controller->update(1.0f / 60.0f);
+    EXPECT_EQ(controller->getCurStateId(), PVP_TO_BATTLE);
+}
+
+TEST_F(QMPvpPrepareMenuTest, ReturnLeadsToTheArenaLobbyOrTheTower) {
+    QMUIManager::registerScreen(QMUIManager::Screen::Pvp,
+                                [this] { return battletest::StandInScene::create("Pvp", &visits); });
+    playerWith(2, {A, 0, 0, 0, 0, 0});
+    for (auto [kind, place] : {std::pair{PvpKind::Arena, "Pvp"}, {PvpKind::Tower, "Tower"}}) {
+        SCOPED_TRACE(place);
+        visits.clear();
+        QMGameState::getInstance()->pvpKind = kind;
+        // Held here: leaving replaces the scene the menu would live in.
+        engine::RefPtr<QMPvpPrepareMenu> leaving(QMPvpPrepareMenu::create());
+        leaving->onBtnReturnCallback();
+        director->stepFrames(1);
+        EXPECT_EQ(visits, std::vector<std::string>{place});
+    }
+}
+
+} // namespace
