@@ -1,5 +1,4 @@
-#include "Classes/BattleScene/BattleUiFixture.h"
-#include "Classes/Net/Transport/TransportTestKit.h"
+#include "Classes/BattleScene/PrepareMenuFixture.h"
 
 #include "Classes/BattleScene/Pvp/PvpPhase.h"
 #include "Classes/BattleScene/Pvp/QMPvpBattleHooks.h"
@@ -17,9 +16,7 @@
 namespace {
 
 namespace pb = VevovOveDede::HttpMessage;
-using Team = std::array<int, 6>;
-
-constexpr int A = 10001, B = 10002, C = 10003, D = 10004, E = 10005;
+using namespace battletest;
 
 class NoHooks : public QMPvpBattleHooks {
 public:
@@ -31,105 +28,18 @@ public:
     void onGameEnd() override {}
 };
 
-class QMPvpPrepareMenuTest : public battletest::BattleUiFixture {
+class QMPvpPrepareMenuTest : public PrepareMenuFixture<QMPvpPrepareMenu> {
 protected:
+    QMPvpPrepareMenuTest() : PrepareMenuFixture(TEAM_PVP) {}
     void SetUp() override {
-        BattleUiFixture::SetUp();
-        HttpTool::getInstance()->setBackend(&backend);
-        HttpTool::getInstance()->setUi(&ui);
-        ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
-        QMDataManager* data = QMDataManager::getInstance();
-        data->m_HeroInfo->load();
-        data->m_PlayerLevelConfig->load();
-        data->m_EquipmentInfo->load();
-        data->m_RoleAniInfo->load();
-        data->m_GameConfig->load();
-        PlayerNetData* player = PlayerNetData::getInstance();
-        const std::pair<int, int> heroes[] = {{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}};
-        for (auto [id, level] : heroes) {
-            pb::PBHero hero;
-            hero.set_heroid(id);
-            hero.set_level(level);
-            hero.set_star(1);
-            player->addHero(hero);
-        }
+        PrepareMenuFixture::SetUp();
+        QMDataManager::getInstance()->m_GameConfig->load();
         QMGameState* state = QMGameState::getInstance();
         state->pvpKind = PvpKind::Arena;
         state->opponent = std::make_unique<PvpOpponentData>();
         state->opponent->id = 7702;
     }
-    void TearDown() override {
-        HttpTool::resetInstance();
-        BattleUiFixture::TearDown();
-    }
-
-    // The player's level (2 to 7 allow three heroes, 8 to 12 four) and saved
-    // arena team with its power; the story team is another, never touched.
-    void playerWith(int level, Team team, int64_t power = 0) {
-        auto& info = PlayerNetData::getInstance()->m_BaseInfo;
-        info = std::make_unique<pb::PBUserBaseInfo>();
-        info->set_level(level);
-        pb::PBTeam saved;
-        saved.set_teamtype(TEAM_PVP);
-        saved.set_teamidx(1);
-        saved.set_teamce(power);
-        for (int key = 1; key <= 6; ++key) (*saved.mutable_slots())[key] = team[key - 1];
-        PlayerNetData::getInstance()->m_PvpTeams[1] = saved;
-    }
-    void openMenu() {
-        menu = QMPvpPrepareMenu::create();
-        ASSERT_NE(menu, nullptr);
-        scene->addChild(menu);
-        menu->open();
-        stepSeconds(0.5f);
-    }
-    Team team() const {
-        Team out{};
-        for (int key = 1; key <= 6; ++key) out[key - 1] = menu->getTeam().at(key);
-        return out;
-    }
-    // The teams of every request 23 sent so far: its type, index and slots.
-    struct Sent {
-        int type, idx;
-        Team slots;
-        bool operator==(const Sent&) const = default;
-    };
-    std::vector<Sent> teamsSent() const {
-        std::vector<Sent> sent;
-        for (size_t i = 0; i < backend.posts.size(); ++i) {
-            auto envelope = backend.envelope(i);
-            if (!envelope || envelope->requstid() != pb::ReqChangeTeam) continue;
-            pb::ReqChangeTeamData body;
-            envelope->data().UnpackTo(&body);
-            Sent one{body.teaminfo().teamtype(), body.teaminfo().teamidx(), {}};
-            for (const auto& [key, id] : body.teaminfo().slots()) one.slots[key - 1] = id;
-            sent.push_back(one);
-        }
-        return sent;
-    }
-    void changeTeamReply(int code) {
-        QMHttpResponse reply;
-        reply.responseId = pb::OnReqChangeTeam;
-        reply.rstCode = code;
-        ObserverCenter::getInstance()->notifyServer(pb::OnReqChangeTeam, reply);
-    }
     static engine::Vec2 slotAt(int index) { return VornTools::getPVPHeroGridPos(index, 1); }
-    static engine::Vec2 cardAt(int index) { return engine::Vec2(80 + 153.0f * index + 76.5f, 76.5f); }
-
-    void drag(engine::Vec2 from, std::vector<engine::Vec2> path) {
-        touch->began(0, from);
-        director->stepFrames(1);
-        for (const engine::Vec2& p : path) {
-            touch->moved(0, p);
-            director->stepFrames(1);
-        }
-        touch->ended(0, path.empty() ? from : path.back());
-        director->stepFrames(1);
-    }
-
-    transporttest::RecordingBackend backend;
-    transporttest::RecordingUi ui;
-    QMPvpPrepareMenu* menu = nullptr;
 };
 
 TEST_F(QMPvpPrepareMenuTest, DropsOnThePlayersSideSaveTheArenaTeam) {
@@ -162,7 +72,7 @@ TEST_F(QMPvpPrepareMenuTest, DropsOnThePlayersSideSaveTheArenaTeam) {
         openMenu();
         drag(c.from, c.path);
         EXPECT_EQ(team(), c.after);
-        EXPECT_EQ(teamsSent(), (c.saved ? std::vector<Sent>{{TEAM_PVP, 1, c.after}} : std::vector<Sent>{}));
+        EXPECT_EQ(teamsSent(), (c.saved ? std::vector<SentTeam>{{TEAM_PVP, 1, c.after}} : std::vector<SentTeam>{}));
         EXPECT_EQ(menu->getDraggedHero(), nullptr);
         for (const auto* hero : menu->getHeroList()) {
             for (int id : team()) EXPECT_NE(hero->heroid(), id);
@@ -228,6 +138,19 @@ TEST_F(QMPvpPrepareMenuTest, AnArenaFightWaitsForTheServerAndATowerFloorStartsAt
     EXPECT_TRUE(backend.postedIds().empty());
     controller->update(1.0f / 60.0f);
     EXPECT_EQ(controller->getCurStateId(), PVP_TO_BATTLE);
+}
+
+TEST_F(QMPvpPrepareMenuTest, AStartWithNothingToStartSendsNothing) {
+    playerWith(2, {A, B, C, 0, 0, 0});
+    openMenu();
+    // A tower floor outside a PvP scene: no controller to start.
+    QMGameState::getInstance()->pvpKind = PvpKind::Tower;
+    menu->onBtnStartCallback();
+    // An arena fight without an opponent record.
+    QMGameState::getInstance()->pvpKind = PvpKind::Arena;
+    QMGameState::getInstance()->opponent.reset();
+    menu->onBtnStartCallback();
+    EXPECT_TRUE(backend.postedIds().empty());
 }
 
 TEST_F(QMPvpPrepareMenuTest, ReturnLeadsToTheArenaLobbyOrTheTower) {
