@@ -22,6 +22,9 @@
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/PvpNetData.h"
+#include "Classes/Screens/Arena/QMPvpListMenu.h"
+#include "Classes/Screens/Arena/QMPvpListNode.h"
 #include "Classes/Screens/Dungeon/QMFBScene.h"
 #include "Classes/Screens/MainMenu/QMMainMenuScene.h"
 #include "Classes/Screens/QMScreenCatalog.h"
@@ -29,6 +32,7 @@
 #include "Classes/Screens/Stage/QMSweepResultDialog.h"
 #include "Classes/Screens/WorldMap/QMChapterMapLayer.h"
 #include "Classes/Screens/WorldMap/QMChapterMapStageNode.h"
+#include "Classes/Screens/Tower/QMTowerMenu.h"
 #include "Classes/Screens/WorldMap/QMWorldMapScene.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
@@ -37,14 +41,18 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -67,6 +75,10 @@ protected:
         QMDataManager::getInstance()->preLoad();
         QMUserSetting::getInstance()->load();
         QMUserSetting::getInstance()->setAutoBattle(true);
+        // What the loading scene preloads for every screen.
+        for (const char* atlas : {"ui/common.plist", "ui/battle.plist"}) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+        }
         touch = std::make_unique<engine::TouchInjector>(*director()->getEventDispatcher());
     }
     void TearDown() override {
@@ -189,6 +201,7 @@ protected:
             case pb::ReqGetUserCurrency: player()->m_Currencies.clear(); break;
             case pb::ReqGetUserDailyLimit: player()->m_DailyLimits.clear(); break;
             case pb::ReqGetUserItem: player()->m_SpecialItems.clear(); break;
+            case pb::ReqGetUserPower: player()->m_Powers.clear(); break;
             default: FAIL() << "no part " << part;
         }
         http()->send(part, nullptr, true);
@@ -385,6 +398,71 @@ TEST_F(MapsRoadTest, TheGoldDungeonIsEnteredThroughItsGatesFoughtAndCountedOnThe
     ASSERT_TRUE(playUntil([] { return running<QMFBScene>() != nullptr; }));
     settle();
     EXPECT_EQ(running<QMFBScene>()->getPanel(0).text->getString(), std::to_string(max - 1) + "/" + std::to_string(max));
+}
+
+TEST_F(MapsRoadTest, TheArenaBuildingLeadsToTheLobbyWhereAnOpponentIsChallenged) {
+    clearStages(QMMainMenuScene::unlockStage(Menu::Pvp));
+    Menu* menu = toMainMenu();
+    ASSERT_NE(menu, nullptr);
+    press(menu->getBuildButton(Menu::Pvp));
+    ASSERT_TRUE(playUntil([] { return running<QMPvpListMenu>() != nullptr; }));
+    settle();
+    QMPvpListMenu* lobby = running<QMPvpListMenu>();
+    ASSERT_GE(seen(pb::ReqGetPvpList), 1);
+    ASSERT_FALSE(PvpNetData::getInstance()->m_PvpList.empty());
+
+    // The first opponent row in view; the player's own row cannot be challenged.
+    QMPvpListNode* opponent = nullptr;
+    const int rows = lobby->numberOfCellsInTableView(lobby->getTable());
+    for (int idx = 0; idx < rows && !opponent; ++idx) {
+        engine::ui::TableViewCell* cell = lobby->getTable()->cellAtIndex(idx);
+        for (engine::Node* child : cell ? cell->getChildren() : std::vector<engine::Node*>{}) {
+            auto* row = dynamic_cast<QMPvpListNode*>(child);
+            if (!row) continue;
+            if (row->getUserId() == player()->m_BaseInfo->userid()) {
+                EXPECT_FALSE(row->getChallengeButton()->isVisible() && row->getChallengeButton()->isEnabled());
+            } else {
+                opponent = row;
+            }
+        }
+    }
+    ASSERT_NE(opponent, nullptr);
+    const int target = opponent->getUserId();
+    press(opponent->getChallengeButton());
+    ASSERT_TRUE(runUntil([&] { return seen(pb::ReqCheckPvpTarget) == 1 && http()->liveCount() == 0; }));
+    EXPECT_TRUE(ui.dialogs.empty()) << "the server accepted the challenge";
+    std::optional<pb::ReqCheckPvpTargetData> asked;
+    for (const auto& request : server->requestsSeen()) {
+        if (request.requestId != pb::ReqCheckPvpTarget) continue;
+        asked.emplace();
+        request.envelope.data().UnpackTo(&*asked);
+    }
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->targetuserid(), target);
+    EXPECT_EQ(seen(pb::ReqGetOtherPlayerInfo), 0) << "the button is not a tap on the row";
+}
+
+TEST_F(MapsRoadTest, TheTowerBuildingLeadsToTheFirstFloorWhoseBattleTheServerStarts) {
+    clearStages(QMMainMenuScene::unlockStage(Menu::Tower));
+    Menu* menu = toMainMenu();
+    ASSERT_NE(menu, nullptr);
+    press(menu->getBuildButton(Menu::Tower));
+    ASSERT_TRUE(playUntil([] { return running<QMTowerMenu>() != nullptr; }));
+    settle();
+    QMTowerMenu* tower = running<QMTowerMenu>();
+    EXPECT_EQ(tower->getShownFloor(), 1);
+    EXPECT_EQ(tower->getPowerText()->getString(), std::to_string(QMTowerMenu::floorPower(1)));
+    const auto* power = player()->getPower(POWER_TOWER);
+    ASSERT_NE(power, nullptr);
+    const int powerBefore = power->count();
+    ASSERT_GT(powerBefore, 0);
+
+    press(tower->findDescendantByName<engine::ui::Button>("btn_battle"));
+    ASSERT_TRUE(runUntil([&] { return seen(pb::ReqStartTower) == 1 && http()->liveCount() == 0; }));
+    EXPECT_TRUE(ui.dialogs.empty()) << "the server started the floor";
+    EXPECT_FALSE(tower->getFloorTeam().empty()) << "the floor's defenders, kept for the battle";
+    refetch(pb::ReqGetUserPower);
+    EXPECT_EQ(player()->getPower(POWER_TOWER)->count(), powerBefore - 1) << "one tower power spent";
 }
 
 } // namespace
