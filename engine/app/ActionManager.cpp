@@ -25,8 +25,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     TargetState& state = targets_[target];
+    if (paused) setPaused(state, true);
     auto record = std::make_unique<Record>(Record{action, target, &state});
-    if (paused) state.paused = true;
+    record->paused = state.paused;
     state.running.push_back(record.get());
     (updating_ ? added_ : records_).push_back(std::move(record));
     action->startWithTarget(target);
@@ -52,9 +53,18 @@ void ActionManager::retire(Record* record) {
 void ActionManager::retireAll(std::vector<Record*> records) {
     for (Record* r : records) retire(r);
     if (!updating_) {
-        sweep();
         releaseRetired();
+        sweepIfWorthIt();
     }
+}
+
+void ActionManager::setPaused(TargetState& state, bool paused) {
+    state.paused = paused;
+    for (Record* r : state.running) r->paused = paused;
+}
+
+void ActionManager::sweepIfWorthIt() {
+    if (deadRecords_ >= 64 && deadRecords_ * 2 >= records_.size()) sweep();
 }
 
 void ActionManager::sweep() {
@@ -144,11 +154,11 @@ size_t ActionManager::getNumberOfRunningActions() const {
     return n;
 }
 
-void ActionManager::pauseTarget(Node* target) { targets_[target].paused = true; }
+void ActionManager::pauseTarget(Node* target) { setPaused(targets_[target], true); }
 
 void ActionManager::resumeTarget(Node* target) {
     auto state = targets_.find(target);
-    if (state != targets_.end()) state->second.paused = false;
+    if (state != targets_.end()) setPaused(state->second, false);
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
@@ -170,7 +180,7 @@ void ActionManager::update(float dt) {
     // Records added while stepping go to added_, so this list keeps its size.
     for (size_t i = 0; i < records_.size(); ++i) {
         Record* r = records_[i].get();
-        if (!r->alive || r->state->paused) continue;
+        if (!r->alive || r->paused) continue;
         RefPtr<Action> action(r->action);
         RefPtr<Node> target(r->target);
         stepping_ = r;

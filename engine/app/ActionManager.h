@@ -14,7 +14,8 @@
 //    action removed during its own step gets stop() once the step returns.
 //  - Removed actions are released only once the manager's lists are
 //    consistent again, so destructors that reach back into the manager (an
-//    action holding the last reference to a node) are safe.
+//    action holding the last reference to a node) are safe. Outside a frame
+//    that is before the removing call returns.
 
 #include <cstddef>
 #include <memory>
@@ -70,6 +71,7 @@ private:
         TargetState* state = nullptr;
         bool alive = true;
         bool stopWhenStepped = false;
+        bool paused = false; // the target's paused flag, mirrored so a step reads no other record
     };
     struct TargetState {
         bool paused = false;
@@ -78,6 +80,10 @@ private:
 
     void retire(Record* record);
     void retireAll(std::vector<Record*> records);
+    void setPaused(TargetState& state, bool paused);
+    // Sweeps dead records once they are many (outside a frame) or always
+    // (at a frame's end): removing every node of a big scene is one pass.
+    void sweepIfWorthIt();
     void sweep();
     void releaseRetired();
 

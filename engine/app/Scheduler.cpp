@@ -6,21 +6,11 @@
 
 namespace engine {
 
-struct Scheduler::UpdateEntry {
-    Callback callback;
-    const void* target;
-    Ref* ref;
-    TargetRecord* record;
-    int priority;
-    unsigned long long sequence;
-    bool alive;
-};
-
 struct Scheduler::Timer {
     Callback callback;
     const void* target;
     Ref* ref;
-    TargetRecord* record;
+    TargetRecord* record; // null once retired
     std::string key;
     double interval;
     double delay; // < 0: none
@@ -32,13 +22,21 @@ struct Scheduler::Timer {
     bool alive;
 };
 
+namespace {
+// Dead slots are swept outside a frame only once they are this many and at
+// least half of the list; a frame's end always sweeps.
+constexpr size_t kSweepAfter = 64;
+} // namespace
+
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
     // Callbacks are destroyed with the lists; a capture's destructor must not
     // find half-destroyed ones.
     auto updates = std::move(updates_);
+    auto added = std::move(added_);
     auto timers = std::move(timers_);
+    auto retired = std::move(retiredCallbacks_);
     targets_.clear();
 }
 
@@ -52,14 +50,24 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
     addUpdate(std::move(callback), target, nullptr, priority, paused);
 }
 
+Scheduler::UpdateEntry* Scheduler::updateOf(const TargetRecord& record) {
+    if (record.update < 0) return nullptr;
+    return &(record.addedUpdate ? added_ : updates_)[static_cast<size_t>(record.update)];
+}
+
+void Scheduler::setPaused(TargetRecord& record, bool paused) {
+    record.paused = paused;
+    if (UpdateEntry* entry = updateOf(record)) entry->paused = paused;
+}
+
 void Scheduler::addUpdate(Callback callback, const void* target, Ref* ref, int priority, bool paused) {
     if (!callback || target == nullptr) {
         logError("Scheduler::scheduleUpdate needs a callback and a target");
         return;
     }
     TargetRecord& record = targets_[target];
-    if (paused) record.paused = true;
-    if (UpdateEntry* existing = record.update) {
+    if (paused) setPaused(record, true);
+    if (UpdateEntry* existing = updateOf(record)) {
         if (existing->priority != priority) {
             existing->priority = priority;
             unsorted_ = true;
@@ -67,41 +75,65 @@ void Scheduler::addUpdate(Callback callback, const void* target, Ref* ref, int p
         }
         return;
     }
-    updates_.push_back(std::make_unique<UpdateEntry>(
-        UpdateEntry{std::move(callback), target, ref, &record, priority, nextSequence_++, true}));
-    record.update = updates_.back().get();
+    // Entries scheduled during a frame wait beside the list, which must not
+    // move while its callbacks run.
+    std::vector<UpdateEntry>& list = updating_ ? added_ : updates_;
+    list.push_back(
+        UpdateEntry{std::move(callback), target, ref, &record, priority, true, record.paused, nextSequence_++});
+    record.update = static_cast<int>(list.size() - 1);
+    record.addedUpdate = updating_;
     // The newest entry has the highest sequence: the list stays in order
     // unless it comes before the last one by priority.
-    if (updates_.size() > 1 && priority < updates_[updates_.size() - 2]->priority) {
+    if (!updating_ && updates_.size() > 1 && priority < updates_[updates_.size() - 2].priority) {
         unsorted_ = true;
-        if (!updating_) sortUpdates();
+        sortUpdates();
     }
 }
 
 void Scheduler::sortUpdates() {
-    std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {
-        if (a->priority != b->priority) return a->priority < b->priority;
-        return a->sequence < b->sequence;
+    std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
+        if (a.priority != b.priority) return a.priority < b.priority;
+        return a.sequence < b.sequence;
     });
     unsorted_ = false;
+    reindexUpdates();
 }
 
-void Scheduler::retireUpdate(UpdateEntry* entry) {
-    entry->alive = false;
-    if (entry->record && entry->record->update == entry) entry->record->update = nullptr;
+void Scheduler::reindexUpdates() {
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        UpdateEntry& u = updates_[i];
+        if (!u.alive || !u.record) continue;
+        u.record->update = static_cast<int>(i);
+        u.record->addedUpdate = false;
+    }
+}
+
+void Scheduler::retireUpdate(UpdateEntry& entry) {
+    entry.alive = false;
+    if (entry.record) {
+        entry.record->update = -1;
+        entry.record->addedUpdate = false;
+        entry.record = nullptr;
+    }
     ++dead_;
+    // Outside a frame no callback is running: this one goes as soon as the
+    // caller's change is complete (see settle). During a frame it may be the
+    // one running; the frame's end drops it.
+    if (!updating_) retiredCallbacks_.push_back(std::move(entry.callback));
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
     auto it = targets_.find(target);
-    if (it == targets_.end() || it->second.update == nullptr) return;
-    retireUpdate(it->second.update);
-    if (!updating_) compact();
+    if (it == targets_.end()) return;
+    UpdateEntry* entry = updateOf(it->second);
+    if (!entry) return;
+    retireUpdate(*entry);
+    settle();
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
     auto it = targets_.find(target);
-    return it != targets_.end() && it->second.update != nullptr;
+    return it != targets_.end() && it->second.update >= 0;
 }
 
 // --- timers -----------------------------------------------------------------
@@ -139,7 +171,7 @@ void Scheduler::addTimer(Callback callback, const void* target, Ref* ref, float 
         return;
     }
     TargetRecord& record = targets_[target];
-    if (paused) record.paused = true;
+    if (paused) setPaused(record, true);
     double safeInterval = std::max(0.0, static_cast<double>(interval));
     if (Timer* existing = findTimer(key, target)) {
         existing->interval = safeInterval;
@@ -166,14 +198,16 @@ void Scheduler::retireTimer(Timer* timer) {
     if (TargetRecord* record = timer->record) {
         auto& timers = record->timers;
         timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
+        timer->record = nullptr;
     }
     ++dead_;
+    if (!updating_) retiredCallbacks_.push_back(std::move(timer->callback));
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (Timer* t = findTimer(key, target)) {
         retireTimer(t);
-        if (!updating_) compact();
+        settle();
     }
 }
 
@@ -187,29 +221,31 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     TargetRecord& record = it->second;
     std::vector<Timer*> timers = record.timers;
     for (Timer* t : timers) retireTimer(t);
-    if (record.update) retireUpdate(record.update);
-    if (!updating_) compact();
+    if (UpdateEntry* entry = updateOf(record)) retireUpdate(*entry);
+    settle();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_) {
         if (t->alive) retireTimer(t.get());
     }
-    for (auto& u : updates_) {
-        if (u->alive && u->priority != kPrioritySystem) retireUpdate(u.get());
+    for (std::vector<UpdateEntry>* list : {&updates_, &added_}) {
+        for (UpdateEntry& u : *list) {
+            if (u.alive && u.priority != kPrioritySystem) retireUpdate(u);
+        }
     }
-    if (!updating_) compact();
+    settle();
 }
 
 // --- pausing ----------------------------------------------------------------
 
 void Scheduler::pauseTarget(const void* target) {
-    if (target) targets_[target].paused = true;
+    if (target) setPaused(targets_[target], true);
 }
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (it != targets_.end()) setPaused(it->second, false);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -221,13 +257,7 @@ void Scheduler::forgetTarget(const void* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     unscheduleAllForTarget(target);
-    // Dead entries may still point at the record; they never read it again.
-    for (auto& t : timers_) {
-        if (t->target == target) t->record = nullptr;
-    }
-    for (auto& u : updates_) {
-        if (u->target == target) u->record = nullptr;
-    }
+    // Retiring cut every entry's link to the record.
     targets_.erase(target);
 }
 
@@ -241,23 +271,39 @@ void Scheduler::setTimeScale(float scale) {
 
 // --- the frame --------------------------------------------------------------
 
+void Scheduler::settle() {
+    if (updating_ || settling_) return;
+    // A callback's destructor may reach back here (unscheduling what its
+    // captures owned); the outermost call drains until nothing is left.
+    settling_ = true;
+    while (!retiredCallbacks_.empty()) {
+        std::vector<Callback> batch;
+        batch.swap(retiredCallbacks_);
+        batch.clear();
+    }
+    settling_ = false;
+    if (dead_ >= kSweepAfter && dead_ * 2 >= updates_.size() + timers_.size()) compact();
+}
+
 void Scheduler::compact() {
     if (unsorted_) sortUpdates();
     if (dead_ == 0 || compacting_) return;
     compacting_ = true;
-    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    // Dead callbacks leave the lists first and die once the lists are whole.
+    std::vector<Callback> deadCallbacks;
     std::vector<std::unique_ptr<Timer>> deadTimers;
-    for (auto& u : updates_) {
-        if (!u->alive) deadUpdates.push_back(std::move(u));
+    for (UpdateEntry& u : updates_) {
+        if (!u.alive && u.callback) deadCallbacks.push_back(std::move(u.callback));
     }
     for (auto& t : timers_) {
         if (!t->alive) deadTimers.push_back(std::move(t));
     }
-    std::erase(updates_, nullptr);
+    std::erase_if(updates_, [](const UpdateEntry& u) { return !u.alive; });
     std::erase(timers_, nullptr);
+    reindexUpdates();
     dead_ = 0;
     compacting_ = false;
-    // deadUpdates and deadTimers die here, after the lists are whole again.
+    // deadCallbacks and deadTimers die here, after the lists are whole again.
 }
 
 void Scheduler::update(float rawDt) {
@@ -269,15 +315,14 @@ void Scheduler::update(float rawDt) {
     updating_ = true;
     const unsigned long long frameStart = nextSequence_;
 
-    // Entries added by callbacks carry a sequence at or past the frame's start
-    // and are appended after the ones counted here, so they wait a frame.
-    // Nothing is erased while updating, so the pointers stay valid.
-    size_t updateCount = updates_.size();
+    // Updates scheduled by callbacks wait in added_, so this list neither
+    // grows nor moves while it is walked; retired entries stay in place.
+    const size_t updateCount = updates_.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        UpdateEntry* u = updates_[i].get();
-        if (!u->alive || u->sequence >= frameStart || u->record->paused) continue;
-        RefPtr<Ref> keep(u->ref);
-        u->callback(dt);
+        UpdateEntry& u = updates_[i];
+        if (!u.alive || u.paused) continue;
+        RefPtr<Ref> keep(u.ref);
+        u.callback(dt);
     }
 
     size_t timerCount = timers_.size();
@@ -300,6 +345,16 @@ void Scheduler::update(float rawDt) {
     }
 
     updating_ = false;
+    if (!added_.empty()) {
+        const size_t first = updates_.size();
+        for (UpdateEntry& u : added_) updates_.push_back(std::move(u));
+        added_.clear();
+        if (first > 0 && updates_[first].priority < updates_[first - 1].priority) unsorted_ = true;
+        for (size_t i = first + 1; i < updates_.size() && !unsorted_; ++i) {
+            if (updates_[i].priority < updates_[i - 1].priority) unsorted_ = true;
+        }
+        reindexUpdates();
+    }
     compact();
 }
 

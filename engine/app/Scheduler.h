@@ -37,6 +37,9 @@
 // Unscheduled entries are destroyed only once the scheduler's lists are
 // consistent again, so a callback whose captures hold the last reference to
 // an object may be unscheduled anywhere, even from that object's destructor.
+// Outside a frame an unscheduled callback is destroyed before the call
+// returns; its dead slot is swept later, in one pass for many (tearing down a
+// scene of n nodes costs O(n), not one sweep per node).
 //
 // Time scale multiplies every dt the scheduler hands out (updates, timers and
 // actions). Main thread only.
@@ -107,30 +110,53 @@ public:
     static bool isDue(double counted, double due) { return counted + 1e-6 + due * 1e-6 >= due; }
 
 private:
-    struct UpdateEntry;
     struct Timer;
     struct TargetRecord {
         bool paused = false;
-        UpdateEntry* update = nullptr;
+        // Index of the target's update in updates_ (or in added_ when
+        // addedUpdate), -1 for none.
+        int update = -1;
+        bool addedUpdate = false;
         std::vector<Timer*> timers;
+    };
+    // Per-frame updates sit side by side, so a frame walks them without
+    // chasing a pointer per entry; each mirrors its target's paused flag.
+    struct UpdateEntry {
+        Callback callback;
+        const void* target = nullptr;
+        Ref* ref = nullptr;
+        TargetRecord* record = nullptr; // null once retired
+        int priority = 0;
+        bool alive = true;
+        bool paused = false;
+        unsigned long long sequence = 0;
     };
 
     void addUpdate(Callback callback, const void* target, Ref* ref, int priority, bool paused);
     void addTimer(Callback callback, const void* target, Ref* ref, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
+    UpdateEntry* updateOf(const TargetRecord& record);
+    void setPaused(TargetRecord& record, bool paused);
     Timer* findTimer(const std::string& key, const void* target) const;
     void retireTimer(Timer* timer);
-    void retireUpdate(UpdateEntry* entry);
+    void retireUpdate(UpdateEntry& entry);
     void sortUpdates();
+    void reindexUpdates();
+    // Outside a frame, drops the callbacks retired since the last call (the
+    // lists are consistent by then) and compacts once enough entries died.
+    void settle();
     void compact();
 
-    std::vector<std::unique_ptr<UpdateEntry>> updates_;
+    std::vector<UpdateEntry> updates_;
+    std::vector<UpdateEntry> added_; // scheduled during a frame; joins updates_ after it
     std::vector<std::unique_ptr<Timer>> timers_;
     std::unordered_map<const void*, TargetRecord> targets_;
+    std::vector<Callback> retiredCallbacks_;
     unsigned long long nextSequence_ = 0;
     float timeScale_ = 1.0f;
     bool updating_ = false;
     bool compacting_ = false;
+    bool settling_ = false;
     bool unsorted_ = false;
     size_t dead_ = 0;
 };

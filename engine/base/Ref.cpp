@@ -9,14 +9,13 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (referenceCount_ == 0) {
         logError("Ref::release on an object that has no reference left");
         return;
     }
-    if (--referenceCount_ == 0) delete this;
+    referenceCount_ = 0;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -20,13 +20,22 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
-    void release();
+    void retain() { ++referenceCount_; }
+    void release() {
+        if (referenceCount_ > 1) {
+            --referenceCount_;
+        } else {
+            releaseLast();
+        }
+    }
     // Gives one reference to the autorelease pool; returns this for chaining.
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
 
 private:
+    // The last reference (or a release too many, logged).
+    void releaseLast();
+
     unsigned referenceCount_ = 1;
 };
 

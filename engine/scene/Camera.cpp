@@ -11,6 +11,22 @@ Vec2 centre() {
     return Vec2(win.width / 2, win.height / 2);
 }
 
+constexpr int kCameraZOrder = -0x7FFFFFFF;
+
+// The default camera is added below every z order a screen uses, so it is
+// among the first children: looking there finds it without reading every
+// child's name each frame.
+Camera* findDefault(const Scene* scene) {
+    for (Node* child : scene->getChildren()) {
+        if (child->getLocalZOrder() < kCameraZOrder) continue;
+        if (child->getLocalZOrder() > kCameraZOrder) break;
+        if (child->getName() == Camera::kDefaultName) {
+            if (auto* camera = dynamic_cast<Camera*>(child)) return camera;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool Camera::init() {
@@ -28,15 +44,15 @@ Camera* Camera::getDefaultCamera() {
 
 Camera* Camera::getDefaultCamera(Scene* scene) {
     if (!scene) return nullptr;
-    if (auto* cam = scene->getChildByName<Camera>(kDefaultName)) return cam;
+    if (Camera* cam = findDefault(scene)) return cam;
     Camera* cam = makeAutoreleased<Camera>();
-    scene->addChild(cam, -0x7FFFFFFF, kDefaultName);
+    scene->addChild(cam, kCameraZOrder, kDefaultName);
     return cam;
 }
 
 AffineTransform Camera::viewTransform(const Scene* scene) {
     if (!scene) return AffineTransform::IDENTITY;
-    auto* cam = scene->getChildByName<Camera>(kDefaultName);
+    const Camera* cam = findDefault(scene);
     if (!cam) return AffineTransform::IDENTITY;
     Vec2 off = cam->getViewOffset();
     return AffineTransform::translation(-off.x, -off.y);

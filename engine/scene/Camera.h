@@ -2,6 +2,8 @@
 // The view onto a scene. Every scene has a default camera, a node made on
 // first use that sits at the centre of the design area; moving it (by hand or
 // with actions, as a screen shake does) offsets what is drawn the other way.
+// It is the scene's child below every other z order and keeps that z order
+// (the director finds it there each frame).
 
 #include "engine/scene/Node.h"
 
