@@ -13,12 +13,13 @@
 #include "Classes/BattleScene/Dialogs/QMGameEndDialog.h"
 #include "Classes/BattleScene/Hud/QMPvpUILayer.h"
 #include "Classes/BattleScene/Pvp/PvpPhase.h"
+#include "Classes/BattleScene/Pvp/QMPvpBattleMenu.h"
 #include "Classes/BattleScene/Pvp/QMPvpController.h"
 #include "Classes/BattleScene/Pvp/QMPvpScene.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMUserSetting.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "Classes/BattleScene/Pvp/QMPvpPrepareMenu.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PvpNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
@@ -102,25 +103,12 @@ protected:
         return last;
     }
 
-    // The preparation menu's start: the arena asks the server for the
-    // opponent's team (33), a tower floor starts at once.
-    void pressStart() {
-        QMGameState* state = QMGameState::getInstance();
-        if (state->pvpKind == PvpKind::Arena) {
-            auto body = std::make_unique<pb::ReqStartPvpData>();
-            body->set_targetuserid(state->opponent ? state->opponent->id : 0);
-            HttpTool::getInstance()->send(pb::ReqStartPvp, std::move(body), true);
-        } else {
-            battle()->getController()->pushEvent(QMPvpController::kStartEvent);
-        }
-    }
-
     // From the open preparation menu to the End phase, from the seed, at the
     // fixed step; replies are waited for between frames.
     FightRecord fight() {
         FightRecord record;
         QMGameState::getInstance()->random.seed(kSeed);
-        pressStart();
+        battle()->getHud()->getPrepareMenu()->onBtnStartCallback();
         // Frames count from the start of the fight: the start reply takes its own time.
         unsigned fought = 0;
         for (unsigned frame = 0; frame < kMaxFightFrames && phase() != PVP_END; ++frame) {
@@ -198,6 +186,7 @@ TEST_F(PvpBattleRoadTest, AnArenaChallengeEndsInTheRankDialogAndReplaysFromItsSe
         const int rankBefore = PlayerNetData::getInstance()->m_BaseInfo->pvprank();
         fights.push_back(fight());
         ASSERT_EQ(phase(), PVP_END) << "the fight did not end";
+        EXPECT_TRUE(battle()->getHud()->getBattleMenu()->isOpen());
         ASSERT_TRUE(runUntil([&] {
             return battle()->getHud()->getAreneEndDialog() && battle()->getHud()->getAreneEndDialog()->isOpen();
         }));
@@ -238,6 +227,7 @@ TEST_F(PvpBattleRoadTest, ATowerFloorEndsInItsResultAndReplaysFromItsSeed) {
         EXPECT_EQ(QMGameState::getInstance()->pvpKind, PvpKind::Tower);
         fights.push_back(fight());
         ASSERT_EQ(phase(), PVP_END) << "the fight did not end";
+        EXPECT_TRUE(battle()->getHud()->getBattleMenu()->isOpen());
         ASSERT_TRUE(runUntil([&] {
             return battle()->getHud()->getGameEndDialog() && battle()->getHud()->getGameEndDialog()->isOpen();
         }));
