@@ -4,7 +4,7 @@
 // dialog. Each road is played twice from the same seed, and the two fights
 // must record the same frames.
 
-#include "tests/e2e/transport/DevServerStack.h"
+#include "tests/e2e/transport/GameRoadStack.h"
 
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseHero.h"
@@ -16,7 +16,6 @@
 #include "Classes/BattleScene/Pvp/QMPvpBattleMenu.h"
 #include "Classes/BattleScene/Pvp/QMPvpController.h"
 #include "Classes/BattleScene/Pvp/QMPvpScene.h"
-#include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMUserSetting.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/BattleScene/Pvp/QMPvpPrepareMenu.h"
@@ -25,13 +24,9 @@
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Screens/Arena/QMPvpListMenu.h"
 #include "Classes/Screens/Arena/QMPvpListNode.h"
-#include "Classes/Screens/QMScreenCatalog.h"
 #include "Classes/Screens/Tower/QMTowerMenu.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
-#include "engine/layout/WidgetReaders.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
@@ -63,45 +58,15 @@ struct FightRecord {
     unsigned length = 0;
 };
 
-class PvpBattleRoadTest : public transporttest::DevServerStack {
+class PvpBattleRoadTest : public transporttest::GameRoadStack {
 protected:
     void SetUp() override {
-        engine::UserDefault::setInMemory(true);
-        DevServerStack::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
-        engine::registerWidgetReaders();
-        QMScreenCatalog::install();
-        loginAndEnter();
-        QMDataManager::getInstance()->preLoad();
-        QMUserSetting::getInstance()->load();
+        GameRoadStack::SetUp();
         QMUserSetting::getInstance()->setPvpAutoBattle(true);
     }
-    void TearDown() override {
-        QMUIManager::clearRegistrations();
-        DevServerStack::TearDown();
-    }
 
-    template <class T>
-    T* running() {
-        return dynamic_cast<T*>(director()->getRunningScene());
-    }
     QMPvpScene* battle() { return running<QMPvpScene>(); }
     int phase() { return battle() ? battle()->getController()->getCurStateId() : -1; }
-    int seen(int requestId) {
-        int count = 0;
-        for (const auto& request : server->requestsSeen()) count += request.requestId == requestId;
-        return count;
-    }
-    template <class T>
-    std::optional<T> lastSeen(int requestId) {
-        std::optional<T> last;
-        for (const auto& request : server->requestsSeen()) {
-            if (request.requestId != requestId) continue;
-            last.emplace();
-            request.envelope.data().UnpackTo(&*last);
-        }
-        return last;
-    }
 
     // From the open preparation menu to the End phase, from the seed, at the
     // fixed step; replies are waited for between frames.
