@@ -3,8 +3,7 @@
 // back to the main menu; the same road on every run; the ways it ends when it
 // can not go on; a lost battle; a picture of each step.
 
-#include "support/ProcessState.h"
-#include "support/TempFolder.h"
+#include "support/RoadGameTest.h"
 #include "support/TestServerOptions.h"
 
 #include "Classes/Battle/State/QMGameState.h"
@@ -12,21 +11,10 @@
 #include "Classes/BattleScene/Pve/PvePhase.h"
 #include "Classes/BattleScene/Pve/QMPveController.h"
 #include "Classes/BattleScene/Pve/QMPveScene.h"
-#include "Classes/Foundation/App/QMAppDelegate.h"
-#include "Classes/Foundation/Host/JniFunc.h"
-#include "Classes/Foundation/Host/QMDesktopHost.h"
-#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
-#include "Classes/Net/Transport/HttpTool.h"
-#include "devserver/core/DevServer.h"
-#include "engine/app/Application.h"
-#include "engine/app/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/EglContext.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/HostOptions.h"
-#include "host/desktop/RoadPlayer.h"
 
 #include "message.pb.h"
 
@@ -42,24 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace pb = VevovOveDede::HttpMessage;
 
-class HostRoadTest : public ::testing::Test {
+class HostRoadTest : public enginetest::RoadGameTest {
 protected:
-    void SetUp() override {
-        engine::UserDefault::setInMemory(true);
-        enginetest::resetProcessState();
-        root = enginetest::testTempFolder("host_road");
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override {
-        JniFunc::setHost(nullptr);
-        QMAppDelegate::setSeedClock({});
-        QMUIManager::clearRegistrations();
-        enginetest::resetProcessState();
-        if (server) server->stop();
-        fs::remove_all(root);
-    }
-
     void startServer() {
         server = std::make_unique<devserver::DevServer>(enginetest::testServerOptions(7));
         ASSERT_TRUE(server->start());
@@ -93,32 +65,14 @@ protected:
     // The road player alone on the game as the host starts it, with `during`
     // after each frame; the steps said.
     std::vector<std::string> playerRun(const std::function<void()>& during) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({QM_ASSETS_DIR});
-        files->setWritablePath(root.string());
-        desktop.setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
-        JniFunc::setHost(&desktop);
-        EXPECT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", server->port()));
-        QMAppDelegate::setSeedClock([] { return std::time_t(3); });
-        quillmere_app_init();
-        engine::Director* director = engine::Director::getInstance();
-        director->setClock(engine::Director::Clock::Fixed);
-        EXPECT_TRUE(QMAppDelegate::getInstance()->applicationDidFinishLaunching());
         host::RoadOptions road;
         road.until = "MainMenuScene";
         road.timeoutSeconds = 60;
         EXPECT_TRUE(host::parseStage("1-1", road.stageChapterId, road.stageId));
-        host::RoadPlayer player(road);
-        player.attach();
-        for (unsigned long frame = 1;; ++frame) {
-            director->mainLoop();
-            if (!player.afterFrame(frame)) break;
-            if (during) during();
-            player.pace();
-        }
-        EXPECT_EQ(player.exitCode(), 0);
+        seed = 3;
+        EXPECT_EQ(playRoad(road, root / "writable", during), 0);
         std::vector<std::string> said;
-        for (const host::RoadStep& step : player.steps()) said.push_back(step.text);
+        for (const host::RoadStep& step : steps) said.push_back(step.text);
         return said;
     }
 
@@ -140,9 +94,6 @@ protected:
             std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.requestId == requestId; }));
     }
 
-    fs::path root;
-    std::unique_ptr<devserver::DevServer> server;
-    QMDesktopHost desktop;
     int runs_ = 0;
 };
 
