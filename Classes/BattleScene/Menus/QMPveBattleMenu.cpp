@@ -120,15 +120,21 @@ bool QMPveBattleMenu::init() {
         addChild(m_circleHolder, -1);
     }
 
-    // Read now what every opening builds again (the buttons and their charge
-    // effect), so the frame the fight's menu opens in stays light.
-    engine::LayoutReader::load(QMGameSkillButton::kLayoutFile);
+    // The buttons of the first opening are built with the menu, while the
+    // battle loads: building six of them is the heaviest part of the frame the
+    // fight's menu opens in. A later opening builds fresh ones.
     SkeletonManager::getInstance()->addSkeletonData("spine/ui/ui_energybar.json", "spine/ui/ui_energybar.atlas");
+    for (int i = 0; i < kButtons; ++i) {
+        if (QMGameSkillButton* button = QMGameSkillButton::create()) spareButtons_.emplace_back(button);
+    }
 
     m_energyBar = QMGameEnergyBar2::create();
     if (m_energyBar == nullptr) return false;
     m_energyBar->setPosition(engine::Vec2(160, 165));
     m_bottom->addChild(m_energyBar);
+    // Its row of units, for the first opening too.
+    m_energyBar->setMaxEnergy(kEnergyUnits);
+    freshEnergyRow_ = true;
     return true;
 }
 
@@ -244,15 +250,24 @@ void QMPveBattleMenu::showAuto(bool on) {
 }
 
 void QMPveBattleMenu::refreshBottom() {
-    m_energyBar->setMaxEnergy(10);
+    if (!freshEnergyRow_) m_energyBar->setMaxEnergy(kEnergyUnits);
+    freshEnergyRow_ = false;
     m_energyBg->setContentSize(engine::Size(370, 38));
     for (QMGameSkillButton* button : m_buttons) button->removeFromParent();
     m_buttons.clear();
     for (int i = 0; i < kButtons; ++i) {
-        QMGameSkillButton* button = QMGameSkillButton::create();
-        if (button == nullptr) continue;
+        QMGameSkillButton* button = nullptr;
+        if (!spareButtons_.empty()) {
+            // Held by the bar from here on.
+            button = spareButtons_.back().get();
+            m_skillBar->addChild(button);
+            spareButtons_.pop_back();
+        } else {
+            button = QMGameSkillButton::create();
+            if (button == nullptr) continue;
+            m_skillBar->addChild(button);
+        }
         button->setPosition(engine::Vec2(100.0f + 165.0f * static_cast<float>(i), 80.0f));
-        m_skillBar->addChild(button);
         m_buttons.push_back(button);
         if (QMBaseHero* hero = heroAt(i)) button->bindMainSkill(hero->getMainSkill());
     }

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+#include "engine/base/Ref.h"
+
 namespace engine {
 class ActionTimeline;
 class Scale9Sprite;
@@ -38,6 +40,7 @@ public:
     static constexpr float kArrowMinLength = 170.0f;
     static constexpr float kCircleSize = 128.0f;
     static constexpr int kButtons = 6;
+    static constexpr int kEnergyUnits = 10;
 
     static QMPveBattleMenu* create();
     bool init() override;
@@ -113,6 +116,10 @@ private:
     engine::Sprite* m_autoOn = nullptr;
     engine::Sprite* m_autoOff = nullptr;
     std::vector<QMGameSkillButton*> m_buttons; // children of m_skillBar
+    // Buttons built with the menu, for its first opening (not yet children).
+    std::vector<engine::RefPtr<QMGameSkillButton>> spareButtons_;
+    // The energy row built with the menu has not been shown yet.
+    bool freshEnergyRow_ = false;
     int m_selected = -1;
     engine::Vec2 m_aimPoint;
     engine::Scale9Sprite* m_arrow = nullptr; // child, z -1
