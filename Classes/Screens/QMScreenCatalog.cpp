@@ -1,6 +1,7 @@
 #include "Classes/Screens/QMScreenCatalog.h"
 
 #include "Classes/BattleScene/Pve/QMPveScene.h"
+#include "Classes/BattleScene/Pvp/QMPvpScene.h"
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Foundation/UI/QMGuideState.h"
@@ -30,6 +31,15 @@ void QMScreenCatalog::install() {
         },
         [](engine::Scene* scene, DungeonType type, DungeonDifficult difficulty) {
             static_cast<QMPveScene*>(scene)->setDungeon(type, difficulty);
+        },
+    });
+    QMUIManager::registerPvpScene({
+        [] { return QMPvpScene::createScene(); },
+        [](engine::Scene* scene, const VevovOveDede::HttpMessage::PBPvpUserBaseInfo& opponent) {
+            static_cast<QMPvpScene*>(scene)->setArena(&opponent);
+        },
+        [](engine::Scene* scene, int floor, const std::map<int, VevovOveDede::HttpMessage::PBHeroValue*>& heroes) {
+            static_cast<QMPvpScene*>(scene)->setTower(floor, heroes);
         },
     });
     QMUIManager::registerScene("GashponScene", [] { return QMGashaponScene::createScene(); });

@@ -169,6 +169,17 @@ SKELETONS = {
                            colours={"dijibo/guanka_a3": [(0, "ffffff00"), (0.3, "ffffffff"), (1.2, "ffffffff"),
                                                          (1.5, "ffffff00")]}),
         }},
+    # The arena and tower start: the two sides' names and powers ride on
+    # "xinxi1" (the player, coming in from the left) and "xinxi2" (the opponent).
+    "spine/ui/ui_pvpstart": {
+        "bones": [("xinxi1", "root", -300, 0), ("xinxi2", "root", 300, 0)],
+        "slots": [("vs", "root", 200, 200), ("side1", "xinxi1", 360, 120), ("side2", "xinxi2", 360, 120)],
+        "animations": {"pvpstart": anim(2.0, moves={"xinxi1": [(0, -900, 0), (0.4, -300, 0), (2.0, -300, 0)],
+                                                    "xinxi2": [(0, 900, 0), (0.4, 300, 0), (2.0, 300, 0)]})}},
+    # The arena result's title: the win or loss plays once, then its loop.
+    "spine/ui/jiesuan": {"slots": [("title", "root", 520, 200)],
+                         "animations": {"shangli1": anim(1.0), "shangli2": anim(1.2),
+                                        "shibai1": anim(1.0), "shibai2": anim(1.2)}},
     "spine/ui/prop_effect": {"slots": [("coin", "root", 40, 40)], "animations": {"jinbi": anim(0.5)}},
     "spine/ui/ui_effect": {
         "bones": [("zifu", "root", 0, 120)],
@@ -239,6 +250,7 @@ PICTURES = {
     "pic/level/level_2.jpg": (1280, 720, (150, 120, 70, 255)),
     "pic/level/dungeon_1.jpg": (1280, 720, (90, 70, 110, 255)),
     "pic/level/dungeon_2.jpg": (1280, 720, (60, 90, 120, 255)),
+    "pic/pvp/pvp_bg.jpg": (1280, 720, (110, 70, 70, 255)),
 }
 
 

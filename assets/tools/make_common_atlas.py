@@ -58,6 +58,9 @@ FRAMES = {
     "p_rank_keep.png": (24, 30, (200, 200, 200, 255)),
     # Tower power points.
     "icon_tower_power_1.png": (34, 34, (120, 200, 255, 255)),
+    # Main menu: the gift button's label, the newcomer pack and the advanced pack.
+    "mm_txt_xinshoulibao.png": (120, 30, (250, 220, 120, 255)),
+    "mm_txt_jinjielibao.png": (120, 30, (250, 170, 90, 255)),
 }
 
 

@@ -25,7 +25,8 @@ CHAPTERS = ["forest", "desert"]  # the "name" column of data/SD_ChapterA.json
 HARD = ["forest_hard"]
 # mapFile -> stage flag positions (x, y up from the bottom), stage index 1..n.
 MAPS = {
-    "chapter_1": [(200, 200), (400, 320), (620, 250), (850, 380), (1060, 300)],
+    "chapter_1": [(200, 200), (400, 320), (620, 250), (850, 380), (1060, 300), (1000, 520), (740, 560),
+                  (460, 530)],
     "chapter_2": [(180, 300), (420, 220), (640, 400), (860, 260), (1080, 420)],
 }
 

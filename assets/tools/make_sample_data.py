@@ -289,10 +289,10 @@ def main():
                                      "enemyLv": level, "enemyHp": 300 + 60 * level, "enemyAtk": 30 + 6 * level,
                                      "enemyExp": 5 + level, "enemyCoin": 10 + 2 * level})
 
-    def stage_rows(chapters, stages_per_chapter, type_):
+    def stage_rows(chapters, stages, type_):
         rows = []
         for ci, (cid, _, _) in enumerate(chapters):
-            for s in range(1, stages_per_chapter + 1):
+            for s in stages:
                 sid = cid * 10 + s
                 wave_ids, _ = make_waves(sid * 10, 3)
                 level = ci * 5 + s + (10 if type_ == 2 else 0)
@@ -307,8 +307,8 @@ def main():
                                            {"rewardId": 13 + s % 2, "firstProb": 50, "secondProb": 20}])})
         return rows
 
-    write("SD_StageA.json", stage_rows(CHAPTERS_A, 5, 1))
-    write("SD_StageB.json", stage_rows(CHAPTERS_B, 3, 2))
+    normal_stages = stage_rows(CHAPTERS_A, range(1, 6), 1)
+    write("SD_StageB.json", stage_rows(CHAPTERS_B, range(1, 4), 2))
 
     dungeons = []
     for dtype in (1, 2):
@@ -323,6 +323,11 @@ def main():
                              "reward": js([{"rewardId": 11 if dtype == 1 else 12, "firstProb": 100,
                                             "secondProb": 100}])})
     write("SD_StageDungeon.json", dungeons)
+    # The first chapter runs to stage 8, the stage that opens the main menu's
+    # shop, arena and tower. Its later stages come after everything above, so
+    # the waves and enemy groups of the rows before keep their ids and content.
+    normal_stages += stage_rows(CHAPTERS_A[:1], range(6, 9), 1)
+    write("SD_StageA.json", sorted(normal_stages, key=lambda r: r["id"]))
     write("SD_StageWave.json", waves)
     write("SD_StageEnemyConfig.json", stage_enemy_rows)
 

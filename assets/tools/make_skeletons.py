@@ -23,8 +23,10 @@ What the battle code looks up, and where it is made here:
 
 import json
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from qmpics import png_rows  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "spine")
 
@@ -59,14 +61,7 @@ def atlas(png, width, height):
 
 def png(width, height, rgba):
     """A flat-coloured picture."""
-    row = b"\x00" + bytes(rgba) * width
-    raw = row * height
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return png_rows(width, height, lambda y: bytes(rgba) * width)
 
 
 def write(folder, name, width, height, bones, animations, colour):

@@ -119,7 +119,7 @@ Node* textField(const ValueMap& p, const std::string&) {
     if (p.count("placeholderColor")) f->setPlaceHolderColor(Color4B(R::color(p, "placeholderColor"), 255));
     if (R::number(p, "maxLength") > 0) {
         f->setMaxLengthEnabled(true);
-        f->setMaxLength(static_cast<int>(R::number(p, "maxLength")));
+        f->setMaxLength(saturatingIntFromFile(R::number(p, "maxLength"), "maxLength"));
     }
     if (R::flag(p, "password")) f->setPasswordEnabled(true);
     return widgetCommon(f, p, true);

@@ -80,8 +80,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     spinStart_ = number(m, "rotationStart");
     spinEnd_ = number(m, "rotationEnd");
     if (m.find("blendFuncSource") != m.end()) {
-        blend_ = BlendFunc{static_cast<unsigned>(number(m, "blendFuncSource")),
-                           static_cast<unsigned>(number(m, "blendFuncDestination"))};
+        blend_ = BlendFunc{saturatingUnsigned(number(m, "blendFuncSource")),
+                           saturatingUnsigned(number(m, "blendFuncDestination"))};
     }
     const size_t slash = plistFile.find_last_of('/');
     folder_ = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);

@@ -238,7 +238,7 @@ TEST_F(GameRules, SweepsAndChapterBoxesNeedPassedStages) {
     get.set_storytype(STORY_NORMAL);
     get.set_chapterid(110001);
     EXPECT_EQ(h.send(28, get).code(), 1005);
-    for (int stage = 2; stage <= 5; ++stage) winStage(110001, stage);
+    for (int stage = 2; stage <= 8; ++stage) winStage(110001, stage); // to the chapter's last stage
     auto box = h.send(27, check).body<pb::OnReqCheckChapterBoxData>(27);
     EXPECT_TRUE(box->unlock());
     EXPECT_TRUE(box->condition1());

@@ -3,12 +3,14 @@
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
+#include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Foundation/Widgets/QMAwardIconNode.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/app/Scheduler.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBase.h"
 
@@ -41,6 +43,9 @@ bool QMAreneEndDialog::init() {
     m_btnText = m_button ? nodes.find<engine::ui::TextBase>("txt", m_button) : nullptr;
     if (!nodes.complete()) return false;
     m_button->addClickEventListener([this](engine::Ref*) { onButton(); });
+    // A title that does not load leaves the dialog without it, not without its result.
+    m_resultAni = SkeletonManager::getInstance()->createAnimation("spine/ui/jiesuan.json", "spine/ui/jiesuan.atlas");
+    if (m_resultAni != nullptr) m_aniNode->addChild(m_resultAni);
     return true;
 }
 
@@ -72,6 +77,10 @@ void QMAreneEndDialog::setResult(bool win, int oldRank, int newRank, const std::
 float QMAreneEndDialog::onOpen() {
     m_backdrop.take(this, kBlurKey);
     m_button->setTouchEnabled(false);
+    if (m_resultAni != nullptr) {
+        m_resultAni->setAnimation(0, m_win ? "shangli1" : "shibai1", false);
+        m_resultAni->addAnimation(0, m_win ? "shangli2" : "shibai2", true);
+    }
     m_btnText->setString(m_win ? "确定" : "返回");
     int track = m_win ? kMusicWin : kMusicLose;
     ObserverCenter::getInstance()->notify(EVENT_PLAY_MUSIC, &track);

@@ -3,7 +3,8 @@
 // blurred field it plays "show", lists the reply's rewards and, on a win that
 // improved the rank, counts the rank label down from the old rank to the new
 // one in one second with the gain beside an arrow; a touch meanwhile jumps to
-// the end. Its button leads back to the arena lobby. A rank of -1 is "no rank".
+// the end. The title skeleton plays the win or loss once, then loops it. Its
+// button leads back to the arena lobby. A rank of -1 is "no rank".
 //
 //   dialog->setResult(win, oldRank, newRank, rewards);
 //   dialog->open();
@@ -16,6 +17,7 @@
 
 namespace engine {
 class ActionTimeline;
+class SkeletonAnimation;
 class Sprite;
 namespace ui {
 class Button;
@@ -51,6 +53,8 @@ public:
     engine::ui::Button* getButton() const { return m_button; }
     engine::ui::TextBase* getButtonText() const { return m_btnText; }
     const std::vector<QMAwardIconNode*>& getAwardIcons() const { return m_awardIcons; }
+    // The title skeleton in "Node_Ani"; null when its files do not load.
+    engine::SkeletonAnimation* getResultAni() const { return m_resultAni; }
 
 protected:
     float onOpen() override;
@@ -69,6 +73,7 @@ private:
     engine::Sprite* m_arrow = nullptr;
     engine::ui::TextBase* m_btnText = nullptr;
     engine::ui::Button* m_button = nullptr;
+    engine::SkeletonAnimation* m_resultAni = nullptr; // child of m_aniNode
     std::vector<QMAwardIconNode*> m_awardIcons; // children of m_rewardNode
     bool m_win = false;
     bool m_counting = false;

@@ -12,13 +12,11 @@
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "engine/app/actions/CallFunc.h"
 #include "engine/app/actions/DelayTime.h"
-#include "engine/app/actions/FadeOut.h"
 #include "engine/app/actions/JumpBy.h"
 #include "engine/app/actions/MoveTo.h"
 #include "engine/app/actions/RemoveSelf.h"
 #include "engine/app/actions/Sequence.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <string>
@@ -29,26 +27,12 @@ constexpr int kCoinSound = 151007;
 constexpr const char* kBossJson = "spine/ui/shoulinglaixi.json";
 constexpr const char* kBossAtlas = "spine/ui/shoulinglaixi.atlas";
 
-// A digit label of the floating-number fonts: 23 x 31 glyphs from ".".
-engine::Node* digits(const char* font, int amount, float scale) {
-    engine::Label* label = engine::Label::createWithCharMap(font, 23, 31, '.');
-    if (label == nullptr) return nullptr;
-    label->setString(std::to_string(amount));
-    label->setScale(scale);
-    return label;
-}
-
 } // namespace
 
 QMGameUILayer* QMGameUILayer::create() { return engine::makeAutoreleased<QMGameUILayer>(); }
 
 bool QMGameUILayer::init() {
     if (!engine::Layer::init()) return false;
-    m_menuLayer = engine::Layer::create();
-    m_numberLayer = engine::Layer::create();
-    m_dropLayer = engine::Layer::create();
-    m_spareLayer = engine::Layer::create();
-    m_bannerLayer = engine::Layer::create();
     m_battleMenu = QMPveBattleMenu::create();
     m_endDialog = QMGameEndDialog::create();
     m_settingDialog = QMGameSettingDialog::create();
@@ -56,11 +40,7 @@ bool QMGameUILayer::init() {
     if (!m_battleMenu || !m_endDialog || !m_settingDialog || !m_prepareMenu) return false;
     m_settingDialog->setMode(SETTING_MODE_BATTLE);
 
-    addChild(m_numberLayer);
-    addChild(m_menuLayer);
-    addChild(m_dropLayer);
-    addChild(m_spareLayer);
-    addChild(m_bannerLayer);
+    if (!initLayers()) return false;
     addChild(m_endDialog);
     addChild(m_settingDialog);
     m_menuLayer->addChild(m_battleMenu);
@@ -70,10 +50,16 @@ bool QMGameUILayer::init() {
     return true;
 }
 
+void QMGameUILayer::addMiddleLayers() {
+    m_dropLayer = engine::Layer::create();
+    m_spareLayer = engine::Layer::create();
+    addChild(m_dropLayer);
+    addChild(m_spareLayer);
+}
+
 void QMGameUILayer::onEnter() {
-    engine::Layer::onEnter();
+    QMBattleUILayer::onEnter();
     ObserverCenter* hub = ObserverCenter::getInstance();
-    hub->addObserver(this, &QMGameUILayer::onCreateNums, EVENT_CREATE_NUMS);
     hub->addObserver(this, &QMGameUILayer::onCreateDrops, EVENT_CREATE_DROPS);
     hub->addObserver(this, &QMGameUILayer::onOpenSettingDialog, EVENT_OPEN_SETTING_DIALOG);
     hub->addObserver(this, &QMGameUILayer::onNewWaveStart, EVENT_NEW_WAVE_START);
@@ -81,11 +67,10 @@ void QMGameUILayer::onEnter() {
 
 void QMGameUILayer::onExit() {
     ObserverCenter* hub = ObserverCenter::getInstance();
-    hub->removeObserver(this, EVENT_CREATE_NUMS);
     hub->removeObserver(this, EVENT_CREATE_DROPS);
     hub->removeObserver(this, EVENT_OPEN_SETTING_DIALOG);
     hub->removeObserver(this, EVENT_NEW_WAVE_START);
-    engine::Layer::onExit();
+    QMBattleUILayer::onExit();
 }
 
 void QMGameUILayer::showPrepareUI() {
@@ -106,18 +91,6 @@ void QMGameUILayer::showGameEndDialog(bool win) {
 void QMGameUILayer::showGameSettingDialog() { m_settingDialog->open(); }
 
 void QMGameUILayer::onOpenSettingDialog(int, void*) { showGameSettingDialog(); }
-
-engine::SkeletonAnimation* QMGameUILayer::playBanner(const char* json, const char* atlas, const char* animation) {
-    engine::SkeletonAnimation* banner = SkeletonManager::getInstance()->createAnimation(json, atlas);
-    if (banner == nullptr) return nullptr;
-    banner->setPosition(kBannerPosition);
-    m_bannerLayer->addChild(banner);
-    engine::TrackEntry* entry = banner->setAnimation(0, animation, false);
-    banner->setTrackCompleteListener(entry, [banner](engine::TrackEntry*) {
-        banner->scheduleOnce([banner](float) { banner->removeFromParent(); }, 0.0f, "removeAni");
-    });
-    return banner;
-}
 
 void QMGameUILayer::playBattleStartAni() {
     playBanner("spine/ui/ui_kaishi.json", "spine/ui/ui_kaishi.atlas", "ui_kaishi");
@@ -165,26 +138,6 @@ void QMGameUILayer::onNewWaveStart(int, void* data) {
         number->removeFromParent();
         banner->scheduleOnce([banner](float) { banner->removeFromParent(); }, 0.0f, "removeAni");
     });
-}
-
-void QMGameUILayer::onCreateNums(int, void* data) {
-    if (data == nullptr) return;
-    const auto* request = static_cast<FloatingNumberPayload*>(data);
-    engine::Node* shown = nullptr;
-    if (request->numType == 1 && request->style == 0) {
-        shown = digits("fonts/n3.png", request->amount, 0.8f);
-    } else if (request->numType == 1 && request->style == 1) {
-        shown = digits("fonts/n1.png", request->amount, 2.0f);
-    } else if (request->numType == 1 && request->style == 2) {
-        shown = engine::Sprite::create("fonts/n4.png");
-    } else if (request->numType == 2 && request->style == 0) {
-        shown = digits("fonts/n2.png", request->amount, 0.8f);
-    }
-    if (shown == nullptr) return;
-    shown->setPosition(engine::Vec2(request->x, request->y));
-    m_numberLayer->addChild(shown);
-    shown->runAction(engine::Sequence::create(engine::JumpBy::create(0.4f, engine::Vec2(20, -30), 20.0f, 1),
-                                              engine::FadeOut::create(0.1f), engine::RemoveSelf::create()));
 }
 
 void QMGameUILayer::onCreateDrops(int, void* data) {

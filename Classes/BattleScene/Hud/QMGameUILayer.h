@@ -13,19 +13,16 @@
 // Observers (while on the scene): EVENT_CREATE_NUMS, EVENT_CREATE_DROPS,
 // EVENT_OPEN_SETTING_DIALOG and EVENT_NEW_WAVE_START. Main thread only.
 
-#include "engine/scene/Layer.h"
+#include "Classes/BattleScene/Hud/QMBattleUILayer.h"
 
-namespace engine {
-class SkeletonAnimation;
-}
 class QMGameEndDialog;
 class QMGameSettingDialog;
 class QMPveBattleMenu;
 class QMPvePrepareMenu;
 
-class QMGameUILayer : public engine::Layer {
+class QMGameUILayer : public QMBattleUILayer {
 public:
-    static constexpr engine::Vec2 kBannerPosition{640.0f, 360.0f};
+    static constexpr float kPlainDigitScale = 0.8f;
     static constexpr engine::Vec2 kCoinTarget{1022.0f, 665.0f};
 
     static QMGameUILayer* create();
@@ -38,7 +35,6 @@ public:
     void playBattleStartAni();
     void playBossComingAni();
 
-    void onCreateNums(int eventId, void* data);
     void onCreateDrops(int eventId, void* data);
     void onOpenSettingDialog(int eventId, void* data);
     void onNewWaveStart(int eventId, void* data);
@@ -50,18 +46,15 @@ public:
     QMPvePrepareMenu* getPrepareMenu() const { return m_prepareMenu; }
     QMGameEndDialog* getEndDialog() const { return m_endDialog; }
     QMGameSettingDialog* getSettingDialog() const { return m_settingDialog; }
-    engine::Node* getNumberLayer() const { return m_numberLayer; }
     engine::Node* getDropLayer() const { return m_dropLayer; }
-    engine::Node* getBannerLayer() const { return m_bannerLayer; }
+
+protected:
+    void addMiddleLayers() override;
+    float plainDigitScale() const override { return kPlainDigitScale; }
 
 private:
-    engine::SkeletonAnimation* playBanner(const char* json, const char* atlas, const char* animation);
-
-    engine::Layer* m_menuLayer = nullptr;
-    engine::Layer* m_numberLayer = nullptr;
     engine::Layer* m_dropLayer = nullptr;
     engine::Layer* m_spareLayer = nullptr;
-    engine::Layer* m_bannerLayer = nullptr;
     QMPveBattleMenu* m_battleMenu = nullptr;
     QMGameEndDialog* m_endDialog = nullptr;
     QMGameSettingDialog* m_settingDialog = nullptr;

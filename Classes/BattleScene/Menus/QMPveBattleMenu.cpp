@@ -1,14 +1,12 @@
 #include "Classes/BattleScene/Menus/QMPveBattleMenu.h"
 
 #include "Classes/Battle/AI/QMAutoAI.h"
-#include "Classes/Battle/AI/QMHeroAI.h"
 #include "Classes/Battle/Skill/QMLuaMainSkill.h"
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseHero.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/BattleScene/Hud/QMGameBossHpBar.h"
-#include "Classes/BattleScene/Hud/QMGameEnergyBar2.h"
 #include "Classes/BattleScene/Hud/QMGameSkillButton.h"
 #include "Classes/BattleScene/Spawner/QMStageController.h"
 #include "Classes/Data/QMUserSetting.h"
@@ -21,11 +19,8 @@
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
-#include "engine/input/Touch.h"
-#include "engine/layout/LayoutReader.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -38,8 +33,6 @@
 #include <string>
 
 namespace {
-
-constexpr float kPi = 3.14159274f;
 
 int playerLevel() {
     const PlayerNetData* player = PlayerNetData::getInstance();
@@ -59,9 +52,6 @@ QMPveBattleMenu* QMPveBattleMenu::create() { return engine::makeAutoreleased<QMP
 bool QMPveBattleMenu::init() {
     if (!QMStaticLayer::init()) return false;
     getDimMask()->setVisible(false);
-    m_selected = -1;
-    m_touching = false;
-    m_aimPoint = engine::Vec2();
 
     m_root = addLayout(kLayoutFile);
     m_timeline = getLayoutTimeline();
@@ -91,8 +81,6 @@ bool QMPveBattleMenu::init() {
 
     m_btnPause->addClickEventListener([this](engine::Ref*) { onPauseBtnClick(); });
     m_btnAuto->addClickEventListener([this](engine::Ref*) { onAutoBtnClick(); });
-    // A touch the system takes back must not leave the menu waiting for its end.
-    getTouchListener()->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
 
     m_rewardIcon =
         SkeletonManager::getInstance()->createAnimation("spine/ui/ui_effect.json", "spine/ui/ui_effect.atlas");
@@ -101,47 +89,7 @@ bool QMPveBattleMenu::init() {
         m_rewardNode->addChild(m_rewardIcon);
     }
 
-    m_arrow = engine::Scale9Sprite::create("pic/ui/select_arrow.png", engine::Rect(10, 0, 40, 65));
-    if (m_arrow == nullptr) m_arrow = engine::Scale9Sprite::create();
-    m_arrow->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    m_arrow->setOpacity(150);
-    m_arrow->setVisible(false);
-    addChild(m_arrow, -1);
-
-    m_circle = SkeletonManager::getInstance()->createAnimation("spine/effect/aoe_7.json", "spine/effect/aoe_7.atlas");
-    if (m_circle != nullptr) {
-        m_circle->setAnimation(0, "aoe_7", true);
-        m_circle->setOpacity(200);
-        m_circle->setVisible(false);
-        addChild(m_circle, -1);
-    } else {
-        m_circleHolder = engine::Node::create();
-        m_circleHolder->setVisible(false);
-        addChild(m_circleHolder, -1);
-    }
-
-    // The buttons of the first opening are built with the menu, while the
-    // battle loads: building six of them is the heaviest part of the frame the
-    // fight's menu opens in. A later opening builds fresh ones.
-    SkeletonManager::getInstance()->addSkeletonData("spine/ui/ui_energybar.json", "spine/ui/ui_energybar.atlas");
-    for (int i = 0; i < kButtons; ++i) {
-        if (QMGameSkillButton* button = QMGameSkillButton::create()) spareButtons_.emplace_back(button);
-    }
-
-    m_energyBar = QMGameEnergyBar2::create();
-    if (m_energyBar == nullptr) return false;
-    m_energyBar->setPosition(engine::Vec2(160, 165));
-    m_bottom->addChild(m_energyBar);
-    // Its row of units, for the first opening too.
-    m_energyBar->setMaxEnergy(kEnergyUnits);
-    freshEnergyRow_ = true;
-    return true;
-}
-
-engine::Node* QMPveBattleMenu::getAimArrow() const { return m_arrow; }
-
-engine::Node* QMPveBattleMenu::getAimCircle() const {
-    return m_circle != nullptr ? static_cast<engine::Node*>(m_circle) : m_circleHolder;
+    return initSkillCast(m_bottom);
 }
 
 void QMPveBattleMenu::onStaticEnter() {
@@ -172,14 +120,7 @@ float QMPveBattleMenu::onClose() {
     return 0.0f;
 }
 
-void QMPveBattleMenu::clear() {
-    for (QMGameSkillButton* button : m_buttons) button->removeFromParent();
-    m_buttons.clear();
-    m_aimPoint = engine::Vec2();
-    m_selected = -1;
-    m_touching = false;
-    hideAreaSelect();
-}
+void QMPveBattleMenu::clear() { clearSkillCast(); }
 
 void QMPveBattleMenu::update(float) {
     QMBaseShip* ship = QMGameState::getInstance()->getShip();
@@ -250,27 +191,12 @@ void QMPveBattleMenu::showAuto(bool on) {
 }
 
 void QMPveBattleMenu::refreshBottom() {
-    if (!freshEnergyRow_) m_energyBar->setMaxEnergy(kEnergyUnits);
-    freshEnergyRow_ = false;
-    m_energyBg->setContentSize(engine::Size(370, 38));
-    for (QMGameSkillButton* button : m_buttons) button->removeFromParent();
-    m_buttons.clear();
+    std::vector<QMLuaMainSkill*> skills;
     for (int i = 0; i < kButtons; ++i) {
-        QMGameSkillButton* button = nullptr;
-        if (!spareButtons_.empty()) {
-            // Held by the bar from here on.
-            button = spareButtons_.back().get();
-            m_skillBar->addChild(button);
-            spareButtons_.pop_back();
-        } else {
-            button = QMGameSkillButton::create();
-            if (button == nullptr) continue;
-            m_skillBar->addChild(button);
-        }
-        button->setPosition(engine::Vec2(100.0f + 165.0f * static_cast<float>(i), 80.0f));
-        m_buttons.push_back(button);
-        if (QMBaseHero* hero = heroAt(i)) button->bindMainSkill(hero->getMainSkill());
+        QMBaseHero* hero = heroAt(i);
+        skills.push_back(hero ? hero->getMainSkill() : nullptr);
     }
+    rebuildSkillButtons(m_skillBar, m_energyBg, skills);
     showAuto(QMUserSetting::getInstance()->autoBattle);
 }
 
@@ -310,104 +236,19 @@ void QMPveBattleMenu::onEnemySetAsBoss(int, void* data) {
 
 // --- casting by touch -------------------------------------------------------
 
-QMGameSkillButton* QMPveBattleMenu::selectedButton() const {
-    return m_selected >= 0 && m_selected < static_cast<int>(m_buttons.size()) ? m_buttons[m_selected] : nullptr;
-}
+bool QMPveBattleMenu::handLockedOut() const { return QMUserSetting::getInstance()->autoBattle; }
 
-bool QMPveBattleMenu::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (m_touching || QMUserSetting::getInstance()->autoBattle) return false;
-    m_touching = true;
-    leftButton_ = false;
-    if (m_selected >= 0) return true;
-    const engine::Vec2 point = touch->getLocation();
-    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
-        QMGameSkillButton* button = m_buttons[i];
-        if (!button->getRect().containsPoint(point) || !button->isReady()) continue;
-        m_selected = i;
-        QMBaseHero* hero = heroAt(i);
-        auto* ai = hero ? dynamic_cast<QMHeroAI*>(hero->getAI()) : nullptr;
-        m_aimPoint = ai ? ai->getPosByMainSkill() : point;
-        if (button->getSkill()->getSelectionMode() != 0) showAreaSelect(i, m_aimPoint);
-        break;
-    }
-    return true;
-}
-
-void QMPveBattleMenu::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    QMGameSkillButton* button = selectedButton();
-    if (button == nullptr || button->getSkill() == nullptr) return;
-    const engine::Vec2 point = touch->getLocation();
-    if (button->getRect().containsPoint(point)) return;
-    leftButton_ = true;
-    const float width = button->getSkill()->getSelectionSize().width;
-    m_aimPoint = engine::Vec2(std::max(point.x, Constant::ENEMY_AREA_LEFT + width * 0.5f), point.y);
-    moveAreaSelect(m_selected, m_aimPoint);
-}
-
-void QMPveBattleMenu::onTouchEnded(engine::Touch*, engine::Event*) {
-    m_touching = false;
-    QMGameSkillButton* button = selectedButton();
-    if (button == nullptr) {
-        endAim();
-        return;
-    }
-    hideAreaSelect();
-    // The hero may have died or been stunned while the finger was down: then
-    // the skill is neither paid nor cast.
-    QMLuaMainSkill* skill = button->getSkill();
-    QMUnit* owner = skill ? skill->getOwner() : nullptr;
-    if (skill != nullptr && owner != nullptr && owner->ifCanUseSkill() && button->isReady()) skill->active(m_aimPoint);
-    m_selected = -1;
-}
-
-void QMPveBattleMenu::onTouchCancelled(engine::Touch*, engine::Event*) {
-    m_touching = false;
-    endAim();
-}
-
-void QMPveBattleMenu::endAim() {
-    hideAreaSelect();
-    m_selected = -1;
+engine::Vec2 QMPveBattleMenu::aimFromFinger(const engine::Vec2& finger, const QMLuaMainSkill& skill) const {
+    const float width = skill.getSelectionSize().width;
+    return engine::Vec2(std::max(finger.x, Constant::ENEMY_AREA_LEFT + width * 0.5f), finger.y);
 }
 
 void QMPveBattleMenu::showAreaSelect(int index, const engine::Vec2& point) {
     QMBaseHero* hero = heroAt(index);
-    QMLuaMainSkill* skill = hero ? hero->getMainSkill() : nullptr;
-    if (skill == nullptr) return;
-    const engine::Size size = skill->getSelectionSize();
-    if (skill->getSelectionMode() == 1) {
-        const engine::Vec2 from =
-            convertToNodeSpace(hero->getParent() ? hero->getParent()->convertToWorldSpace(hero->getBodyColliderCenter())
-                                                 : hero->getBodyColliderCenter());
-        m_arrow->setPosition(from);
-        m_arrow->setVisible(true);
-        m_arrow->setScaleY(size.height / kArrowHeight);
-        moveAreaSelect(index, point);
-    } else if (skill->getSelectionMode() == 2) {
-        engine::Node* circle = getAimCircle();
-        circle->setVisible(true);
-        circle->setPosition(convertToNodeSpace(point));
-        circle->setScaleX(size.width / kCircleSize);
-        circle->setScaleY(size.height / kCircleSize);
-    }
+    showAim(hero ? hero->getMainSkill() : nullptr, point);
 }
 
 void QMPveBattleMenu::moveAreaSelect(int index, const engine::Vec2& point) {
     QMBaseHero* hero = heroAt(index);
-    QMLuaMainSkill* skill = hero ? hero->getMainSkill() : nullptr;
-    if (skill == nullptr) return;
-    const engine::Vec2 local = convertToNodeSpace(point);
-    if (skill->getSelectionMode() == 1) {
-        const engine::Vec2 d = local - m_arrow->getPosition();
-        const float length = std::max(std::sqrt(d.x * d.x + d.y * d.y), kArrowMinLength);
-        m_arrow->setContentSize(engine::Size(length, kArrowHeight));
-        m_arrow->setRotation(-std::atan2(d.y, d.x) * 180.0f / kPi);
-    } else if (skill->getSelectionMode() == 2) {
-        getAimCircle()->setPosition(local);
-    }
-}
-
-void QMPveBattleMenu::hideAreaSelect() {
-    m_arrow->setVisible(false);
-    getAimCircle()->setVisible(false);
+    moveAim(hero ? hero->getMainSkill() : nullptr, point);
 }

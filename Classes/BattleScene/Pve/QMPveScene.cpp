@@ -1,14 +1,7 @@
 #include "Classes/BattleScene/Pve/QMPveScene.h"
 
 #include "Classes/Battle/AI/QMAutoAI.h"
-#include "Classes/Battle/Aoe/QMAoeConfig.h"
-#include "Classes/Battle/Aoe/QMAoeManager.h"
-#include "Classes/Battle/Aoe/QMBaseAoe.h"
-#include "Classes/Battle/Bullet/QMBaseBullet.h"
-#include "Classes/Battle/Bullet/QMBulletConfig.h"
-#include "Classes/Battle/Bullet/QMBulletManager.h"
 #include "Classes/Battle/Collider/QMCollider.h"
-#include "Classes/Battle/Collider/QMColliderManager.h"
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseEnemy.h"
 #include "Classes/Battle/Unit/QMBaseHero.h"
@@ -35,15 +28,10 @@
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
-#include "engine/app/actions/CallFunc.h"
-#include "engine/app/actions/MoveBy.h"
-#include "engine/app/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/Camera.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -59,11 +47,6 @@ namespace pb = VevovOveDede::HttpMessage;
 namespace {
 
 constexpr int kFirstChapter = Constant::ID_TAG_CHAPTER * 1000 + 1;
-constexpr int kBattleMusic = 2;
-constexpr int kMenuMusic = 1;
-// Above every unit on the field (their order is 720 - y), below a casting hero
-// (raised by 1000 for its cast).
-constexpr int kDarkZOrder = 990;
 
 // Open and not passed yet: state 1 or 3.
 bool stageOpenNotPassed(int stageId) {
@@ -107,20 +90,8 @@ bool QMPveScene::init() {
     if (m_controller == nullptr) return false;
     addChild(m_controller);
 
-    m_bgLayer = engine::Layer::create();
-    m_lowerEffectLayer = engine::Layer::create();
     m_shipLayer = engine::Layer::create();
-    m_unitLayer = engine::Layer::create();
-    m_hitEffectLayer = engine::Layer::create();
-    m_upperEffectLayer = engine::Layer::create();
-    m_bulletLayer = engine::Layer::create();
-    addChild(m_bgLayer, -1);
-    addChild(m_lowerEffectLayer);
-    addChild(m_shipLayer);
-    addChild(m_unitLayer);
-    addChild(m_hitEffectLayer);
-    addChild(m_upperEffectLayer);
-    addChild(m_bulletLayer);
+    addFieldLayers(m_shipLayer);
     m_hud = QMGameUILayer::create();
     if (m_hud == nullptr) return false;
     addChild(m_hud);
@@ -132,9 +103,6 @@ bool QMPveScene::init() {
     state->stageController = spawner;
     addChild(spawner);
 
-    m_darkLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
-    m_darkLayer->setVisible(false);
-    m_unitLayer->addChild(m_darkLayer, kDarkZOrder);
     m_rangeLineOne = makeRangeLine(QMDataManager::getInstance()->m_DebugEnemyLineOne);
     m_rangeLineTwo = makeRangeLine(QMDataManager::getInstance()->m_DebugEnemyLineTwo);
     scheduleUpdate();
@@ -153,15 +121,9 @@ engine::Node* QMPveScene::makeRangeLine(int offset) {
 }
 
 void QMPveScene::onEnter() {
-    engine::Scene::onEnter();
+    QMBattleFieldScene::onEnter();
     ObserverCenter* hub = ObserverCenter::getInstance();
-    hub->addObserver(this, &QMPveScene::GetCreateBulletEvent, EVENT_CREATE_BULLET);
-    hub->addObserver(this, &QMPveScene::GetCreateAoeEventNew, EVENT_CREATE_AOE);
-    hub->addObserver(this, &QMPveScene::onHeroMainSkillStart, EVENT_HERO_MAIN_SKILL_START);
-    hub->addObserver(this, &QMPveScene::onHeroMainSkillFire, EVENT_HERO_MAIN_SKILL_FIRE);
-    hub->addObserver(this, &QMPveScene::onCreateHitEffect, EVENT_CREATE_HIT_EFFECT);
     hub->addObserver(this, &QMPveScene::onCreateEnemy, EVENT_CREATE_ENEMY);
-    hub->addObserver(this, &QMPveScene::onRequestShakeScreen, EVENT_SHAKE_SCREEN);
     hub->addObserver(this, &QMPveScene::onOpenSettingDialog, EVENT_OPEN_SETTING_DIALOG);
     hub->addObserver(this, &QMPveScene::onCloseSettingDialog, EVENT_CLOSE_SETTING_DIALOG);
     hub->addObserver(this, &QMPveScene::onRequestPauseOrResume, EVENT_GAME_PAUSE);
@@ -169,24 +131,17 @@ void QMPveScene::onEnter() {
     hub->addObserver(this, &QMPveScene::onDebugChangeLine, EVENT_DEBUG_CHANGE_LINE);
     hub->addServerObserver(this, &QMPveScene::onGetSubmitStoryResult, pb::OnReqSubmitStoryResult, 0);
     hub->addServerObserver(this, &QMPveScene::onReqSubmitDungeonResult, pb::OnReqSubmitDungeonResult, 0);
-    int track = kBattleMusic;
-    hub->notify(EVENT_PLAY_MUSIC, &track);
 }
 
 void QMPveScene::onExit() {
     ObserverCenter* hub = ObserverCenter::getInstance();
-    for (int id : {EVENT_CREATE_BULLET, EVENT_CREATE_AOE, EVENT_HERO_MAIN_SKILL_START, EVENT_HERO_MAIN_SKILL_FIRE,
-                   EVENT_CREATE_HIT_EFFECT, EVENT_CREATE_ENEMY, EVENT_SHAKE_SCREEN, EVENT_OPEN_SETTING_DIALOG,
-                   EVENT_CLOSE_SETTING_DIALOG, EVENT_GAME_PAUSE, EVENT_GAME_RESUME, EVENT_DEBUG_CHANGE_LINE}) {
+    for (int id : {EVENT_CREATE_ENEMY, EVENT_OPEN_SETTING_DIALOG, EVENT_CLOSE_SETTING_DIALOG, EVENT_GAME_PAUSE,
+                   EVENT_GAME_RESUME, EVENT_DEBUG_CHANGE_LINE}) {
         hub->removeObserver(this, id);
     }
     hub->removeServerObserver(this, pb::OnReqSubmitStoryResult);
     hub->removeServerObserver(this, pb::OnReqSubmitDungeonResult);
-    engine::Scene::onExit();
-    QMGameState::getInstance()->reset();
-    QMColliderManager::getInstance()->ClearAllCollider();
-    int track = kMenuMusic;
-    hub->notify(EVENT_PLAY_MUSIC, &track);
+    QMBattleFieldScene::onExit();
 }
 
 // --- set-up -----------------------------------------------------------------
@@ -388,45 +343,9 @@ void QMPveScene::onReqSubmitDungeonResult(const QMHttpResponse& response) {
 
 // --- frame ------------------------------------------------------------------
 
-void QMPveScene::update(float dt) {
-    m_controller->update(dt);
-    QMColliderManager::getInstance()->RunColliderSystem(dt);
-    ClearDestroyedObject();
-}
-
-void QMPveScene::ClearDestroyedObject() { QMGameState::getInstance()->sweep(); }
+void QMPveScene::stepController(float dt) { m_controller->update(dt); }
 
 // --- creation events --------------------------------------------------------
-
-void QMPveScene::GetCreateBulletEvent(int, void* data) {
-    auto* request = static_cast<CreateBulletPayload*>(data);
-    if (request == nullptr || request->config == nullptr) return;
-    QMBaseBullet* bullet = QMBulletManager::getInstance()->createBullet(request->config);
-    if (bullet == nullptr) return;
-    bullet->setPosition(engine::Vec2(request->x, request->y));
-    if (QMUnit* shooter = request->config->shooter.get()) bullet->setCamp(shooter->getCamp());
-    m_bulletLayer->addChild(bullet);
-    QMGameState::getInstance()->bullets.push_back(bullet);
-}
-
-void QMPveScene::GetCreateAoeEventNew(int, void* data) {
-    auto* request = static_cast<CreateAoePayload*>(data);
-    if (request == nullptr || request->config == nullptr) return;
-    const QMAoeInfo* table = QMDataManager::getInstance()->m_AoeInfo.get();
-    const Aoe_Info* row = table ? table->getInfoById(request->config->id) : nullptr;
-    QMBaseAoe* aoe = QMAoeManager::getInstance()->createAoe(request->config);
-    if (aoe == nullptr) return;
-    // Only 2 means below the units; any other layer goes above them, so an
-    // effect always has a parent and is drawn.
-    engine::Layer* layer = (row != nullptr && row->aniLayer == 2) ? m_lowerEffectLayer : m_upperEffectLayer;
-    if (row != nullptr && row->aniLayer != 1 && row->aniLayer != 2) {
-        engine::logError("PvE scene: area effect %d names layer %d; drawn above the units", row->id, row->aniLayer);
-    }
-    layer->addChild(aoe);
-    aoe->setPosition(engine::Vec2(request->x, request->y));
-    if (QMUnit* caster = request->config->caster.get()) aoe->setCamp(caster->getCamp());
-    QMGameState::getInstance()->aoes.push_back(aoe);
-}
 
 void QMPveScene::onCreateEnemy(int, void* data) {
     auto* request = static_cast<CreateEnemyPayload*>(data);
@@ -463,62 +382,19 @@ void QMPveScene::onCreateEnemy(int, void* data) {
     if (request->isBoss) enemy->setBoss();
 }
 
-void QMPveScene::onCreateHitEffect(int, void* data) {
-    auto* request = static_cast<HitEffectPayload*>(data);
-    if (request == nullptr) return;
-    engine::SkeletonAnimation* hit =
-        SkeletonManager::getInstance()->createAnimation("spine/effect/hit.json", "spine/effect/hit.atlas");
-    if (hit == nullptr) return;
-    hit->setScale(0.5f);
-    hit->setPosition(engine::Vec2(request->x, request->y));
-    m_hitEffectLayer->addChild(hit);
-    engine::TrackEntry* entry = hit->setAnimation(0, request->aniName, false);
-    hit->setTrackCompleteListener(entry, [hit](engine::TrackEntry*) {
-        hit->scheduleOnce([hit](float) { hit->removeFromParent(); }, kHitEffectLinger, "remove");
-    });
-}
-
 // --- time stop --------------------------------------------------------------
 
-void QMPveScene::freezeForTimeStop(QMEnity* entity) {
-    if (entity == nullptr) return;
-    entity->freeze();
-    frozenByTimeStop_.emplace_back(entity);
-}
-
-void QMPveScene::onHeroMainSkillStart(int, void* data) {
+// The ship waits and no wave comes while a main skill holds the field.
+void QMPveScene::onTimeStopChanged(bool stopped) {
     QMGameState* state = QMGameState::getInstance();
-    ++state->mainSkillCount;
-    if (state->timeStop) return;
-    auto* caster = static_cast<QMUnit*>(data);
-    if (QMBaseShip* ship = state->getShip()) ship->pause();
-    frozenByTimeStop_.clear();
-    for (QMUnit* hero : state->liveHeroes()) {
-        if (hero != caster) freezeForTimeStop(hero);
+    QMBaseShip* ship = state->getShip();
+    if (stopped) {
+        if (ship != nullptr) ship->pause();
+        if (state->stageController != nullptr) state->stageController->pauseStage();
+    } else {
+        if (ship != nullptr) ship->resume();
+        if (state->stageController != nullptr) state->stageController->resumeStage();
     }
-    for (QMEnity* bullet : QMGameState::live(state->bullets)) freezeForTimeStop(bullet);
-    for (QMEnity* aoe : QMGameState::live(state->aoes)) freezeForTimeStop(aoe);
-    for (QMUnit* enemy : state->liveEnemies()) freezeForTimeStop(enemy);
-    m_darkLayer->setVisible(true);
-    if (state->stageController != nullptr) state->stageController->pauseStage();
-    state->timeStop = true;
-}
-
-void QMPveScene::onHeroMainSkillFire(int, void*) {
-    QMGameState* state = QMGameState::getInstance();
-    if (!state->timeStop) return;
-    if (--state->mainSkillCount > 0) return;
-    state->mainSkillCount = 0;
-    if (QMBaseShip* ship = state->getShip()) ship->resume();
-    // Exactly what the stop froze (also the first caster of a nested stop); a
-    // freeze buff keeps its own hold.
-    for (const QMHandle<QMEnity>& entry : frozenByTimeStop_) {
-        if (QMEnity* entity = entry.get()) entity->unfreeze();
-    }
-    frozenByTimeStop_.clear();
-    m_darkLayer->setVisible(false);
-    if (state->stageController != nullptr) state->stageController->resumeStage();
-    state->timeStop = false;
 }
 
 // --- pause ------------------------------------------------------------------
@@ -563,20 +439,7 @@ void QMPveScene::onRequestPauseOrResume(int eventId, void*) {
     }
 }
 
-// --- shake and debug lines --------------------------------------------------
-
-void QMPveScene::onRequestShakeScreen(int, void*) { shakeScreen(); }
-
-void QMPveScene::shakeScreen() {
-    if (m_shaking) return;
-    engine::Camera* camera = engine::Camera::getDefaultCamera(this);
-    if (camera == nullptr) return;
-    m_shaking = true;
-    camera->runAction(engine::Sequence::create(
-        engine::MoveBy::create(0.02f, engine::Vec2(3, 3)), engine::MoveBy::create(0.04f, engine::Vec2(-8, -7)),
-        engine::MoveBy::create(0.04f, engine::Vec2(9, 6)), engine::MoveBy::create(0.02f, engine::Vec2(-4, -2)),
-        engine::CallFunc::create([this] { m_shaking = false; })));
-}
+// --- debug lines ------------------------------------------------------------
 
 void QMPveScene::onDebugChangeLine(int, void* data) {
     auto* request = static_cast<DebugLinePayload*>(data);

@@ -18,11 +18,10 @@
 // stays held. The time stop itself lifts exactly what it froze. Main thread
 // only.
 
-#include "Classes/Battle/Handle/QMHandle.h"
+#include "Classes/BattleScene/Field/QMBattleFieldScene.h"
 #include "Classes/BattleScene/Pve/QMPveBattleHooks.h"
 #include "Classes/Proto/GameEnums.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Scene.h"
 
 #include <string>
 #include <vector>
@@ -33,15 +32,13 @@ class LayerColor;
 class SkeletonAnimation;
 class Sprite;
 } // namespace engine
-class QMEnity;
 class QMGameUILayer;
 class QMHttpResponse;
 class QMPveController;
 
-class QMPveScene : public engine::Scene, public QMPveBattleHooks {
+class QMPveScene : public QMBattleFieldScene, public QMPveBattleHooks {
 public:
     static constexpr int kShipSound = 151004;
-    static constexpr float kHitEffectLinger = 2.0f;
     static constexpr float kScrollSpeed = 40.0f;
 
     static QMPveScene* createScene();
@@ -55,19 +52,10 @@ public:
     void onGameResult(bool win) override;
     void onGameEnd(bool win) override;
 
-    void update(float dt) override;
     void gamePause();
     void gameResume();
-    void shakeScreen();
-    void ClearDestroyedObject();
 
-    void GetCreateBulletEvent(int eventId, void* data);
-    void GetCreateAoeEventNew(int eventId, void* data);
-    void onHeroMainSkillStart(int eventId, void* data);
-    void onHeroMainSkillFire(int eventId, void* data);
-    void onCreateHitEffect(int eventId, void* data);
     void onCreateEnemy(int eventId, void* data);
-    void onRequestShakeScreen(int eventId, void* data);
     void onOpenSettingDialog(int eventId, void* data);
     void onCloseSettingDialog(int eventId, void* data);
     void onRequestPauseOrResume(int eventId, void* data);
@@ -80,18 +68,14 @@ public:
 
     QMPveController* getController() const { return m_controller; }
     QMGameUILayer* getHud() const { return m_hud; }
-    engine::Layer* getUnitLayer() const { return m_unitLayer; }
-    engine::Layer* getBulletLayer() const { return m_bulletLayer; }
-    engine::Layer* getUpperEffectLayer() const { return m_upperEffectLayer; }
-    engine::Layer* getLowerEffectLayer() const { return m_lowerEffectLayer; }
-    engine::Layer* getHitEffectLayer() const { return m_hitEffectLayer; }
-    engine::Layer* getBackgroundLayer() const { return m_bgLayer; }
-    engine::LayerColor* getDarkLayer() const { return m_darkLayer; }
     engine::Sprite* getBackground() const { return m_bg; }
     engine::Sprite* getSecondBackground() const { return m_bg2; }
     engine::Node* getRangeLine(int line) const { return line == 1 ? m_rangeLineOne : m_rangeLineTwo; }
-    bool isShaking() const { return m_shaking; }
     bool isGamePaused() const { return pausedByGame_; }
+
+protected:
+    void stepController(float dt) override;
+    void onTimeStopChanged(bool stopped) override;
 
 private:
     void onEnterGame();
@@ -99,26 +83,15 @@ private:
     void loadWaves(const std::vector<int>& waves, int enemyGroup);
     void addBackground(const std::string& sceneFile, bool mirrored);
     engine::Node* makeRangeLine(int offset);
-    void freezeForTimeStop(QMEnity* entity);
 
-    engine::Layer* m_bgLayer = nullptr;
-    engine::Layer* m_unitLayer = nullptr;
-    engine::Layer* m_bulletLayer = nullptr;
     engine::Layer* m_shipLayer = nullptr;
-    engine::Layer* m_lowerEffectLayer = nullptr;
-    engine::Layer* m_upperEffectLayer = nullptr;
-    engine::Layer* m_hitEffectLayer = nullptr;
     QMGameUILayer* m_hud = nullptr;
     engine::Sprite* m_bg = nullptr;
     engine::Sprite* m_bg2 = nullptr;
-    engine::LayerColor* m_darkLayer = nullptr;
-    bool m_shaking = false;
     QMPveController* m_controller = nullptr;
     engine::Node* m_rangeLineOne = nullptr;
     engine::Node* m_rangeLineTwo = nullptr;
 
-    // What the current time stop froze, to lift exactly that.
-    std::vector<QMHandle<QMEnity>> frozenByTimeStop_;
     // What the pause suspended (it was running), to wake exactly that.
     std::vector<engine::RefPtr<engine::Node>> suspended_;
     bool pausedByGame_ = false;

@@ -2,8 +2,8 @@
 
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMUnit.h"
-#include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/BattleScene/Pvp/PvpPhase.h"
+#include "Classes/BattleScene/Pvp/PvpSideHp.h"
 #include "Classes/BattleScene/Pvp/QMPvpBattleHooks.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMGameConfig.h"
@@ -19,17 +19,6 @@
 #include <string>
 
 namespace pb = VevovOveDede::HttpMessage;
-
-namespace {
-
-struct HpSums {
-    double cur = 0.0;
-    double max = 0.0;
-    // A side without any maximum HP (no heroes yet) counts as untouched.
-    double share() const { return max > 0.0 ? cur / max : 1.0; }
-};
-
-} // namespace
 
 QMPvpController* QMPvpController::create(QMPvpBattleHooks* scene) {
     return engine::makeAutoreleased<QMPvpController>(&QMPvpController::init, scene);
@@ -72,18 +61,8 @@ bool QMPvpController::checkGameResult() {
 
 void QMPvpController::getPvpOverTimeResult() {
     QMGameState* state = QMGameState::getInstance();
-    HpSums player;
-    HpSums opponent;
-    QMGameState::forEachLive(state->heroes, [&](const QMUnit* unit) {
-        const QMUnitState* stats = unit->getState();
-        if (stats == nullptr) return;
-        HpSums* side = unit->getCamp() == UnitCamp::Player ? &player
-            : unit->getCamp() == UnitCamp::Opponent        ? &opponent
-                                                           : nullptr;
-        if (side == nullptr) return;
-        side->cur += stats->getCurHp();
-        side->max += stats->GetValue(StateType::Hp);
-    });
+    const PvpSideHp player = PvpSideHp::of(UnitCamp::Player);
+    const PvpSideHp opponent = PvpSideHp::of(UnitCamp::Opponent);
     state->result = player.share() >= opponent.share() ? BattleResult::Win : BattleResult::Lose;
 }
 

@@ -60,8 +60,29 @@ bool replaceFromReply(const QMHttpResponse& response, void (PlayerNetData::*clea
     return true;
 }
 
-const auto byType = [](const auto& record) { return record.type(); };
-const auto byHeroId = [](const auto& record) { return record.heroid(); };
+// The keys and the records of the fetch replies (see QMServerLogic::refill).
+constexpr auto byType = [](const auto& record) { return record.type(); };
+constexpr auto byHeroId = [](const auto& record) { return record.heroid(); };
+constexpr auto byChapterid = [](const auto& record) { return record.chapterid(); };
+constexpr auto byItemid = [](const auto& record) { return record.itemid(); };
+constexpr auto byQuestid = [](const auto& record) { return record.questid(); };
+constexpr auto byShoptype = [](const auto& record) { return record.shoptype(); };
+constexpr auto byUid = [](const auto& record) { return record.uid(); };
+constexpr auto recordsCurrency = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& { return r.currencies(); };
+constexpr auto recordsPower = [](const pb::OnReqGetUserPowerData& r) -> const auto& { return r.powers(); };
+constexpr auto recordsDailyLimit = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& { return r.limits(); };
+constexpr auto recordsHero = [](const pb::OnReqGetUserHeroData& r) -> const auto& { return r.heroes(); };
+constexpr auto recordsHeroFrag = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& { return r.frages(); };
+constexpr auto recordsEquip = [](const pb::OnReqGetUserEquipData& r) -> const auto& { return r.equips(); };
+constexpr auto recordsItem = [](const pb::OnReqGetUserItemData& r) -> const auto& { return r.items(); };
+constexpr auto recordsChapterBox = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& {
+    return r.boxrecords();
+};
+constexpr auto recordsQuest = [](const pb::OnReqGetUserQuestData& r) -> const auto& { return r.quests(); };
+constexpr auto recordsShopInfo = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& { return r.infos(); };
+constexpr auto recordsTimeRecord = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& { return r.records(); };
+constexpr auto recordsGameRecord = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& { return r.records(); };
+constexpr auto recordsEventRecord = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& { return r.records(); };
 
 void raiseInfoChange() { ObserverCenter::getInstance()->notify(EVENT_INFO_CHANGE, nullptr); }
 
@@ -75,6 +96,13 @@ std::map<int, std::string> ordered(const Map& equips) {
 }
 
 } // namespace
+
+template <class ReplyData, auto Clear, auto Map, auto Records, auto Key>
+void QMServerLogic::refill(QMServerLogic& logic, const QMHttpResponse& response) {
+    if (replaceFromReply<ReplyData>(response, Clear, Map, Records, Key)) {
+        logic.fetched(response);
+    }
+}
 
 // Every reply the logic applies, in the order of registration: one row each.
 // A reply of a new screen is a new row here (and nothing else): the row's
@@ -91,62 +119,26 @@ const QMServerLogic::Reply QMServerLogic::kReplies[] = {
         logic.sendGetInfoRequests();
      }},
     {8, "onReqGetUserCurrencyCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserCurrencyData& r) -> const auto& { return r.currencies(); };
-        if (replaceFromReply<pb::OnReqGetUserCurrencyData>(response, &PlayerNetData::clearCurrency,
-                                                           &PlayerNetData::m_Currencies, records, byType)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserCurrencyData, &PlayerNetData::clearCurrency, &PlayerNetData::m_Currencies,
+            recordsCurrency, byType>},
     {9, "onReqGetUserPowerCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserPowerData& r) -> const auto& { return r.powers(); };
-        if (replaceFromReply<pb::OnReqGetUserPowerData>(response, &PlayerNetData::clearPower, &PlayerNetData::m_Powers,
-                                                        records, byType)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserPowerData, &PlayerNetData::clearPower, &PlayerNetData::m_Powers,
+            recordsPower, byType>},
     {10, "onReqGetUserDailyLimitCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserDailyLimitData& r) -> const auto& { return r.limits(); };
-        if (replaceFromReply<pb::OnReqGetUserDailyLimitData>(response, &PlayerNetData::clearDailyLimit,
-                                                             &PlayerNetData::m_DailyLimits, records, byType)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserDailyLimitData, &PlayerNetData::clearDailyLimit, &PlayerNetData::m_DailyLimits,
+            recordsDailyLimit, byType>},
     {11, "onReqGetUserHeroCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserHeroData& r) -> const auto& { return r.heroes(); };
-        if (replaceFromReply<pb::OnReqGetUserHeroData>(response, &PlayerNetData::clearHero, &PlayerNetData::m_Heroes,
-                                                       records, byHeroId)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserHeroData, &PlayerNetData::clearHero, &PlayerNetData::m_Heroes,
+            recordsHero, byHeroId>},
     {12, "onReqGetUserHeroFragCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserHeroFragData& r) -> const auto& { return r.frages(); };
-        if (replaceFromReply<pb::OnReqGetUserHeroFragData>(response, &PlayerNetData::clearFrag, &PlayerNetData::m_Frags,
-                                                           records, byHeroId)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserHeroFragData, &PlayerNetData::clearFrag, &PlayerNetData::m_Frags,
+            recordsHeroFrag, byHeroId>},
     {13, "onReqGetUserEquipCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserEquipData& r) -> const auto& { return r.equips(); };
-        if (replaceFromReply<pb::OnReqGetUserEquipData>(response, &PlayerNetData::clearEquip, &PlayerNetData::m_Equips,
-                                                        records, [](const auto& r) { return r.uid(); })) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserEquipData, &PlayerNetData::clearEquip, &PlayerNetData::m_Equips,
+            recordsEquip, byUid>},
     {14, "onReqGetUserItemCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserItemData& r) -> const auto& { return r.items(); };
-        if (replaceFromReply<pb::OnReqGetUserItemData>(response, &PlayerNetData::clearSpecialTiem,
-                                                       &PlayerNetData::m_SpecialItems, records,
-                                                       [](const auto& r) { return r.itemid(); })) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserItemData, &PlayerNetData::clearSpecialTiem, &PlayerNetData::m_SpecialItems,
+            recordsItem, byItemid>},
     {15, "onReqGetUserTeamCallback",
      [](QMServerLogic& logic, const QMHttpResponse& response) {
         const auto* reply = accepted<pb::OnReqGetUserTeamData>(response);
@@ -165,14 +157,8 @@ const QMServerLogic::Reply QMServerLogic::kReplies[] = {
         logic.fetched(response);
      }},
     {16, "onReqGetUserChapterBoxCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserChapterBoxData& r) -> const auto& { return r.boxrecords(); };
-        if (replaceFromReply<pb::OnReqGetUserChapterBoxData>(response, &PlayerNetData::clearChapterBoxRecord,
-                                                             &PlayerNetData::m_ChapterBoxRecords, records,
-                                                             [](const auto& r) { return r.chapterid(); })) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserChapterBoxData, &PlayerNetData::clearChapterBoxRecord, &PlayerNetData::m_ChapterBoxRecords,
+            recordsChapterBox, byChapterid>},
     {17, "onReqGetUserStageRecordCallback",
      [](QMServerLogic& logic, const QMHttpResponse& response) {
         const auto* reply = accepted<pb::OnReqGetUserStageRecordData>(response);
@@ -189,46 +175,20 @@ const QMServerLogic::Reply QMServerLogic::kReplies[] = {
         logic.fetched(response);
      }},
     {18, "onReqGetUserQuestCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserQuestData& r) -> const auto& { return r.quests(); };
-        if (replaceFromReply<pb::OnReqGetUserQuestData>(response, &PlayerNetData::clearQuest, &PlayerNetData::m_Quests,
-                                                        records, [](const auto& r) { return r.questid(); })) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserQuestData, &PlayerNetData::clearQuest, &PlayerNetData::m_Quests,
+            recordsQuest, byQuestid>},
     {19, "onReqGetUserShopInfoCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserShopInfoData& r) -> const auto& { return r.infos(); };
-        if (replaceFromReply<pb::OnReqGetUserShopInfoData>(response, &PlayerNetData::clearShopInto,
-                                                           &PlayerNetData::m_ShopInfos, records,
-                                                           [](const auto& r) { return r.shoptype(); })) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserShopInfoData, &PlayerNetData::clearShopInto, &PlayerNetData::m_ShopInfos,
+            recordsShopInfo, byShoptype>},
     {20, "onReqGetUserTimeRecordCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserTimeRecordData& r) -> const auto& { return r.records(); };
-        if (replaceFromReply<pb::OnReqGetUserTimeRecordData>(response, &PlayerNetData::clearTimeRecord,
-                                                             &PlayerNetData::m_TimeRecords, records, byType)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserTimeRecordData, &PlayerNetData::clearTimeRecord, &PlayerNetData::m_TimeRecords,
+            recordsTimeRecord, byType>},
     {21, "onReqGetUserGameRecordCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserGameRecordData& r) -> const auto& { return r.records(); };
-        if (replaceFromReply<pb::OnReqGetUserGameRecordData>(response, &PlayerNetData::clearGameRecord,
-                                                             &PlayerNetData::m_GameRecords, records, byType)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserGameRecordData, &PlayerNetData::clearGameRecord, &PlayerNetData::m_GameRecords,
+            recordsGameRecord, byType>},
     {22, "onReqGetUserEventRecordCallback",
-     [](QMServerLogic& logic, const QMHttpResponse& response) {
-        const auto records = [](const pb::OnReqGetUserEventRecordData& r) -> const auto& { return r.records(); };
-        if (replaceFromReply<pb::OnReqGetUserEventRecordData>(response, &PlayerNetData::clearEventRecord,
-                                                              &PlayerNetData::m_EventRecords, records, byType)) {
-            logic.fetched(response);
-        }
-     }},
+     refill<pb::OnReqGetUserEventRecordData, &PlayerNetData::clearEventRecord, &PlayerNetData::m_EventRecords,
+            recordsEventRecord, byType>},
     {31, "onReqPvpRecord",
      [](QMServerLogic& logic, const QMHttpResponse& response) {
         const auto* reply = accepted<pb::OnReqPvpRecordData>(response);

@@ -73,6 +73,10 @@ private:
     void onReply(const QMHttpResponse& response);
 
     void fetched(const QMHttpResponse& response);
+    // The row of a fetch reply that empties one collection and refills it
+    // from the reply's records, each under its key.
+    template <class ReplyData, auto Clear, auto Map, auto Records, auto Key>
+    static void refill(QMServerLogic& logic, const QMHttpResponse& response);
 
     std::set<int> m_InfoRequestsSent;
     std::set<int> m_InfoResponsesReceived;

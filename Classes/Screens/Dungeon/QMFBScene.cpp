@@ -51,6 +51,7 @@ QMFBScene* QMFBScene::create() { return engine::makeAutoreleased<QMFBScene>(); }
 
 bool QMFBScene::init() {
     if (!Scene::init()) return false;
+    setName(kSceneName); // the navigator's name, which the road player and the logs go by
     engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
     if (!root) return false;
     addChild(root);

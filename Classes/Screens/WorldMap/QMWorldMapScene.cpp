@@ -23,6 +23,7 @@ QMWorldMapScene* QMWorldMapScene::create() { return engine::makeAutoreleased<QMW
 
 bool QMWorldMapScene::init() {
     if (!Scene::init()) return false;
+    setName(kSceneName); // the navigator's name, which the road player and the logs go by
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(QMChapterMapLayer::kAtlas);
     engine::Node* root = engine::LayoutReader::createNode(kLayoutFile);
     if (!root) return false;

@@ -214,7 +214,7 @@ TEST_F(QMGameEndDialogTest, TheMainButtonLeadsByBattleKindNewStageAndTutorial) {
          GameMode::Pve,
          PveKind::Story,
          PvpKind::Arena,
-         5,
+         8, // the first chapter's last stage
          true,
          0,
          {Target::WorldMap, STORY_NORMAL, 110002}},

@@ -1,5 +1,4 @@
-#include "Classes/BattleScene/BattleUiFixture.h"
-#include "Classes/Net/Transport/TransportTestKit.h"
+#include "Classes/BattleScene/PrepareMenuFixture.h"
 
 #include "Classes/BattleScene/Hud/QMPrepareHeroSlot.h"
 #include "Classes/BattleScene/Menus/QMPvePrepareMenu.h"
@@ -19,96 +18,20 @@
 namespace {
 
 namespace pb = VevovOveDede::HttpMessage;
-using Team = std::array<int, 6>;
+using namespace battletest;
 
-constexpr int A = 10001, B = 10002, C = 10003, D = 10004, E = 10005;
-
-class QMPvePrepareMenuTest : public battletest::BattleUiFixture {
+class QMPvePrepareMenuTest : public PrepareMenuFixture<QMPvePrepareMenu> {
 protected:
+    QMPvePrepareMenuTest() : PrepareMenuFixture(TEAM_STORY) {}
     void SetUp() override {
-        BattleUiFixture::SetUp();
-        HttpTool::getInstance()->setBackend(&backend);
-        HttpTool::getInstance()->setUi(&ui);
-        ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
-        QMDataManager* data = QMDataManager::getInstance();
-        data->m_HeroInfo->load();
-        data->m_PlayerLevelConfig->load();
-        data->m_EquipmentInfo->load();
-        data->m_RoleAniInfo->load();
-        PlayerNetData* player = PlayerNetData::getInstance();
-        const std::pair<int, int> heroes[] = {{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}};
-        for (auto [id, level] : heroes) {
-            pb::PBHero hero;
-            hero.set_heroid(id);
-            hero.set_level(level);
-            hero.set_star(1);
-            player->addHero(hero);
-        }
+        PrepareMenuFixture::SetUp();
         QMGameState* state = QMGameState::getInstance();
         state->pveKind = PveKind::Story;
         state->storyType = STORY_NORMAL;
         state->chapterId = 110001;
         state->stageId = 3;
     }
-    void TearDown() override {
-        HttpTool::resetInstance();
-        BattleUiFixture::TearDown();
-    }
-
-    // The player's level (2 to 7 allow three heroes, 8 to 12 four) and saved team.
-    void playerWith(int level, Team team) {
-        auto& info = PlayerNetData::getInstance()->m_BaseInfo;
-        info = std::make_unique<pb::PBUserBaseInfo>();
-        info->set_level(level);
-        pb::PBTeam saved;
-        saved.set_teamtype(TEAM_STORY);
-        saved.set_teamidx(1);
-        for (int key = 1; key <= 6; ++key) (*saved.mutable_slots())[key] = team[key - 1];
-        PlayerNetData::getInstance()->m_StoryTeams[1] = saved;
-    }
-    void openMenu() {
-        menu = QMPvePrepareMenu::create();
-        ASSERT_NE(menu, nullptr);
-        scene->addChild(menu);
-        menu->open();
-        stepSeconds(0.5f);
-    }
-    Team team() const {
-        Team out{};
-        for (int key = 1; key <= 6; ++key) out[key - 1] = menu->getTeam().at(key);
-        return out;
-    }
-    // The slots of every request 23 sent so far.
-    std::vector<Team> teamsSent() const {
-        std::vector<Team> sent;
-        for (size_t i = 0; i < backend.posts.size(); ++i) {
-            auto envelope = backend.envelope(i);
-            if (!envelope || envelope->requstid() != pb::ReqChangeTeam) continue;
-            pb::ReqChangeTeamData body;
-            envelope->data().UnpackTo(&body);
-            Team slots{};
-            for (const auto& [key, id] : body.teaminfo().slots()) slots[key - 1] = id;
-            sent.push_back(slots);
-        }
-        return sent;
-    }
     static engine::Vec2 slotAt(int index) { return VornTools::getHeroGridPos(index); }
-    static engine::Vec2 cardAt(int index) { return engine::Vec2(80 + 153.0f * index + 76.5f, 76.5f); }
-
-    void drag(engine::Vec2 from, std::vector<engine::Vec2> path) {
-        touch->began(0, from);
-        director->stepFrames(1);
-        for (const engine::Vec2& p : path) {
-            touch->moved(0, p);
-            director->stepFrames(1);
-        }
-        touch->ended(0, path.empty() ? from : path.back());
-        director->stepFrames(1);
-    }
-
-    transporttest::RecordingBackend backend;
-    transporttest::RecordingUi ui;
-    QMPvePrepareMenu* menu = nullptr;
 };
 
 TEST_F(QMPvePrepareMenuTest, DropsChangeTheTeamAndSaveOnlyRealChanges) {
@@ -144,7 +67,7 @@ TEST_F(QMPvePrepareMenuTest, DropsChangeTheTeamAndSaveOnlyRealChanges) {
         openMenu();
         drag(c.from, c.path);
         EXPECT_EQ(team(), c.after);
-        EXPECT_EQ(teamsSent(), c.saved ? std::vector<Team>{c.after} : std::vector<Team>{});
+        EXPECT_EQ(teamsSent(), (c.saved ? std::vector<SentTeam>{{TEAM_STORY, 1, c.after}} : std::vector<SentTeam>{}));
         EXPECT_EQ(menu->getDraggedHero(), nullptr);
         // The list never shows a hero of the team.
         for (const auto* hero : menu->getHeroList()) {
@@ -212,18 +135,13 @@ TEST_F(QMPvePrepareMenuTest, ARefusedSaveRestoresTheSavedTeamAndAnAcceptedOneKee
     drag(slotAt(0), {slotAt(3)});
     ASSERT_EQ(team(), (Team{0, B, C, A, 0, 0}));
 
-    QMHttpResponse refused;
-    refused.responseId = pb::OnReqChangeTeam;
-    refused.rstCode = 2001;
-    ObserverCenter::getInstance()->notifyServer(pb::OnReqChangeTeam, refused);
+    changeTeamReply(2001);
     EXPECT_EQ(team(), (Team{A, B, C, 0, 0, 0}));
     EXPECT_NE(menu->getSlotHero(0), nullptr);
     EXPECT_EQ(menu->getSlotHero(3), nullptr);
 
     drag(slotAt(2), {slotAt(4)});
-    QMHttpResponse accepted;
-    accepted.responseId = pb::OnReqChangeTeam;
-    ObserverCenter::getInstance()->notifyServer(pb::OnReqChangeTeam, accepted);
+    changeTeamReply(0);
     const auto& saved = PlayerNetData::getInstance()->getTeam(TEAM_STORY, 1)->slots();
     EXPECT_EQ(saved.at(3), 0);
     EXPECT_EQ(saved.at(5), C);

@@ -12,7 +12,11 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
+#include "Classes/Screens/Dungeon/QMFBScene.h"
 #include "Classes/Screens/MainMenu/QMMainMenuScene.h"
+#include "Classes/Screens/QMScreenCatalog.h"
+#include "Classes/Screens/WorldMap/QMChapterMapLayer.h"
+#include "Classes/Screens/WorldMap/QMWorldMapScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "Classes/Foundation/Tools/VornTools.h"
@@ -211,6 +215,33 @@ TEST_F(MainMenuTest, TheBattleBuildingOpensTheCurrentChapterOrTheMapWithoutOne) 
         auto* map = dynamic_cast<MapStandIn*>(running());
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->state, c.state);
+    }
+}
+
+TEST_F(MainMenuTest, TheBattleAndDungeonEntrancesOpenTheRealScreensThroughTheNavigator) {
+    QMScreenCatalog::install(); // the real world map in place of the stand-in
+    passStages(M::unlockStage(M::Trans), M::unlockStage(M::Trans) + 1);
+    const struct {
+        const char* name;
+        engine::ui::Button* (*button)(M*);
+        const char* scene;
+    } cases[] = {
+        {"battle building", [](M* m) { return m->getBuildButton(M::Battle); }, QMWorldMapScene::kSceneName},
+        {"battle side button", [](M* m) { return m->getSideButton(M::BtnBattle); }, QMWorldMapScene::kSceneName},
+        {"dungeon building", [](M* m) { return m->getBuildButton(M::Trans); }, QMFBScene::kSceneName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        M* menu = open();
+        ASSERT_TRUE(touch->tapNode(c.button(menu)));
+        frames(1);
+        ASSERT_NE(running(), menu);
+        EXPECT_EQ(running()->getName(), c.scene);
+        if (auto* map = dynamic_cast<QMWorldMapScene*>(running())) {
+            EXPECT_EQ(map->getChapterMap()->getChapterId(), 110001) << "further on, the current chapter opens";
+        } else {
+            EXPECT_NE(dynamic_cast<QMFBScene*>(running()), nullptr);
+        }
     }
 }
 

@@ -53,7 +53,7 @@ protected:
     }
     // Chapter 1 passed, chapter 2 standing at stage `at`.
     static void progress(int at) {
-        for (int s = 1; s <= 5; ++s) record(STORY_NORMAL, 110001, s, STAGE_PASSED, 3);
+        for (int s = 1; s <= 8; ++s) record(STORY_NORMAL, 110001, s, STAGE_PASSED, 3);
         for (int s = 1; s < at; ++s) record(STORY_NORMAL, 110002, s, STAGE_PASSED, 2);
         record(STORY_NORMAL, 110002, at, STAGE_OPEN);
     }
@@ -210,7 +210,7 @@ TEST_F(WorldMapTest, HardModeNeedsAnOpenedHardChapterAndSwitchingKeepsOneMap) {
     for (engine::Node* child : layer->getMapHolder()->getChildren())
         maps += child != static_cast<engine::Node*>(layer->getFireAni());
     EXPECT_EQ(maps, 1u);
-    EXPECT_EQ(layer->getStageNodes().size(), 5u); // chapter_1's tile map, shared by the hard chapter
+    EXPECT_EQ(layer->getStageNodes().size(), 8u); // chapter_1's tile map, shared by the hard chapter
 }
 
 TEST_F(WorldMapTest, TheChestAsksTheServerUnlessTakenAndClaimsOnce) {

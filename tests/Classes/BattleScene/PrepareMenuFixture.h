@@ -1,0 +1,132 @@
+#pragma once
+// What the team-panel tests share: five owned heroes of different levels, the
+// transport recording what is sent, the player's level and saved team, the
+// menu opened in the scene, drags by touch and the teams the menu saved.
+
+#include "Classes/BattleScene/BattleUiFixture.h"
+#include "Classes/Net/Transport/TransportTestKit.h"
+
+#include "Classes/Net/Transport/HttpTool.h"
+#include "Classes/Net/Transport/QMHttpResponse.h"
+
+#include "message.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace battletest {
+
+using Team = std::array<int, 6>;
+
+inline constexpr int A = 10001, B = 10002, C = 10003, D = 10004, E = 10005;
+
+// One request 23 as sent: the team's type and index and its six slots.
+struct SentTeam {
+    int type = 0;
+    int idx = 0;
+    Team slots{};
+    bool operator==(const SentTeam&) const = default;
+};
+
+template <class Menu>
+class PrepareMenuFixture : public BattleUiFixture {
+protected:
+    explicit PrepareMenuFixture(TeamType teamType) : teamType_(teamType) {}
+
+    void SetUp() override {
+        BattleUiFixture::SetUp();
+        HttpTool::getInstance()->setBackend(&backend);
+        HttpTool::getInstance()->setUi(&ui);
+        ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
+        QMDataManager* data = QMDataManager::getInstance();
+        data->m_HeroInfo->load();
+        data->m_PlayerLevelConfig->load();
+        data->m_EquipmentInfo->load();
+        data->m_RoleAniInfo->load();
+        PlayerNetData* player = PlayerNetData::getInstance();
+        const std::pair<int, int> heroes[] = {{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}};
+        for (auto [id, level] : heroes) {
+            VevovOveDede::HttpMessage::PBHero hero;
+            hero.set_heroid(id);
+            hero.set_level(level);
+            hero.set_star(1);
+            player->addHero(hero);
+        }
+    }
+    void TearDown() override {
+        HttpTool::resetInstance();
+        BattleUiFixture::TearDown();
+    }
+
+    // The player's level (2 to 7 allow three heroes, 8 to 12 four) and the
+    // saved team the menu edits, with its power.
+    void playerWith(int level, Team team, int64_t power = 0) {
+        auto& info = PlayerNetData::getInstance()->m_BaseInfo;
+        info = std::make_unique<VevovOveDede::HttpMessage::PBUserBaseInfo>();
+        info->set_level(level);
+        VevovOveDede::HttpMessage::PBTeam saved;
+        saved.set_teamtype(teamType_);
+        saved.set_teamidx(1);
+        saved.set_teamce(power);
+        for (int key = 1; key <= 6; ++key) (*saved.mutable_slots())[key] = team[key - 1];
+        auto& teams = teamType_ == TEAM_PVP ? PlayerNetData::getInstance()->m_PvpTeams
+                                            : PlayerNetData::getInstance()->m_StoryTeams;
+        teams[1] = saved;
+    }
+    void openMenu() {
+        menu = Menu::create();
+        ASSERT_NE(menu, nullptr);
+        scene->addChild(menu);
+        menu->open();
+        stepSeconds(0.5f);
+    }
+    Team team() const {
+        Team out{};
+        for (int key = 1; key <= 6; ++key) out[key - 1] = menu->getTeam().at(key);
+        return out;
+    }
+    // Every request 23 sent so far.
+    std::vector<SentTeam> teamsSent() const {
+        std::vector<SentTeam> sent;
+        for (size_t i = 0; i < backend.posts.size(); ++i) {
+            auto envelope = backend.envelope(i);
+            if (!envelope || envelope->requstid() != VevovOveDede::HttpMessage::ReqChangeTeam) continue;
+            VevovOveDede::HttpMessage::ReqChangeTeamData body;
+            envelope->data().UnpackTo(&body);
+            SentTeam one{body.teaminfo().teamtype(), body.teaminfo().teamidx(), {}};
+            for (const auto& [key, id] : body.teaminfo().slots()) one.slots[key - 1] = id;
+            sent.push_back(one);
+        }
+        return sent;
+    }
+    void changeTeamReply(int code) {
+        QMHttpResponse reply;
+        reply.responseId = VevovOveDede::HttpMessage::OnReqChangeTeam;
+        reply.rstCode = code;
+        ObserverCenter::getInstance()->notifyServer(VevovOveDede::HttpMessage::OnReqChangeTeam, reply);
+    }
+    // The middle of card `index` of the list, scrolled to its start.
+    static engine::Vec2 cardAt(int index) { return engine::Vec2(80 + 153.0f * index + 76.5f, 76.5f); }
+
+    void drag(engine::Vec2 from, std::vector<engine::Vec2> path) {
+        touch->began(0, from);
+        director->stepFrames(1);
+        for (const engine::Vec2& p : path) {
+            touch->moved(0, p);
+            director->stepFrames(1);
+        }
+        touch->ended(0, path.empty() ? from : path.back());
+        director->stepFrames(1);
+    }
+
+    transporttest::RecordingBackend backend;
+    transporttest::RecordingUi ui;
+    Menu* menu = nullptr;
+
+private:
+    TeamType teamType_;
+};
+
+} // namespace battletest
