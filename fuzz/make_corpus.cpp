@@ -193,6 +193,8 @@ int main(int argc, char** argv) {
     tmxSeeds();
     zipSeeds();
     protocolSeeds(assets);
+    copyFiles("lua", fs::path(assets) / "lua", ".lua");
+    copyFiles("lua", tests / "engine/lua/fixtures", ".lua");
     copyFiles("layout", fs::path(assets) / "ui", ".csb");
     copyFiles("layout", tests / "engine/layout/fixtures", ".csb");
     copyFiles("plist", fs::path(assets) / "pic", ".plist");

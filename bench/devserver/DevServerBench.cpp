@@ -6,9 +6,13 @@
 //   bench_devserver [--benchmark_filter=...]
 // Counters: rps (requests per second over all clients), p50_ms, p99_ms.
 // The aim: at least 10,000 requests per second at 16 clients, p99 under 5 ms.
+// BM_ServiceHandle: the game service's own cost per request, in-process.
 
 #include "Classes/Net/Cipher/CipherSettings.h"
 #include "devserver/core/DevServer.h"
+#include "devserver/core/GameData.h"
+#include "devserver/core/GameService.h"
+#include "devserver/core/PlayerStore.h"
 #include "devserver/core/RequestCodec.h"
 #include "engine/base/Log.h"
 #include "message.pb.h"
@@ -115,6 +119,72 @@ void BM_KeptAliveClients(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99);
     if (failed) state.SkipWithError("a request failed");
 }
+
+// The game service alone, in-process (no HTTP, no cipher): what one request
+// costs the server's own code and storage, from 1 and 16 threads at once.
+struct InProcess {
+    devserver::DevServerOptions options;
+    devserver::GameData data;
+    devserver::PlayerStore store;
+    std::unique_ptr<devserver::GameService> game;
+    std::vector<pb::RequestMsg> requests; // request 9 of 16 logged-in guests
+};
+
+InProcess& inProcess() {
+    static InProcess* p = [] {
+        engine::setLogThreshold(engine::LogLevel::Error);
+        auto* out = new InProcess();
+        out->options.dataDir = QM_ASSETS_DIR "/data";
+        out->options.passwordIterations = 1;
+        out->options.seed = 7;
+        out->options.quiet = true;
+        out->data.load(out->options.dataDir);
+        if (!out->store.open(":memory:")) std::abort();
+        out->game = std::make_unique<devserver::GameService>(out->options, out->data, out->store);
+        for (int i = 0; i < 16; ++i) {
+            pb::ReqFastRegisterLoginData login;
+            login.set_imei("bench" + std::to_string(i));
+            login.set_channel("10000000");
+            pb::RequestMsg guest;
+            guest.set_requstid(pb::ReqFastRegisterLogin);
+            guest.mutable_data()->PackFrom(login);
+            pb::OnReqFastRegisterLoginData guid;
+            auto reply = out->game->handle(guest);
+            if (!reply.msgs(reply.msgs_size() - 1).data().UnpackTo(&guid)) std::abort();
+            pb::RequestMsg enter;
+            enter.set_requstid(pb::ReqEnterServer);
+            enter.set_guid(guid.guid());
+            enter.set_serverid(1);
+            pb::OnReqEnterServerData entered;
+            reply = out->game->handle(enter);
+            if (!reply.msgs(reply.msgs_size() - 1).data().UnpackTo(&entered)) std::abort();
+            pb::RequestMsg power;
+            power.set_requstid(pb::ReqGetUserPower);
+            power.set_guid(guid.guid());
+            power.set_serverid(1);
+            power.set_cookie(entered.cookie());
+            out->requests.push_back(power);
+        }
+        return out;
+    }();
+    return *p;
+}
+
+void BM_ServiceHandle(benchmark::State& state) {
+    InProcess& p = inProcess();
+    const pb::RequestMsg& request = p.requests[static_cast<size_t>(state.thread_index()) % p.requests.size()];
+    for (auto _ : state) {
+        const pb::ResponseMsgList reply = p.game->handle(request);
+        if (reply.msgs_size() == 0 || reply.msgs(reply.msgs_size() - 1).rstcode() != 0) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reply);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_ServiceHandle)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_KeptAliveClients)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

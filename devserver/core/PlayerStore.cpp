@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -33,16 +34,53 @@ CREATE TABLE IF NOT EXISTS orders(
 CREATE TABLE IF NOT EXISTS gift_codes_used(user_id INTEGER NOT NULL, code TEXT NOT NULL, PRIMARY KEY(user_id, code));
 )sql";
 
-// One prepared statement; binds by position from 1, steps, reads columns from 0.
+} // namespace
+
+// Prepared statements by their SQL text, kept for the connection's life: a request runs a handful of
+// statements, and preparing them anew each time was half of what a request cost.
+struct PlayerStore::StatementCache {
+    struct Entry {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, Entry> entries;
+
+    void clear() {
+        for (auto& [sql, entry] : entries) sqlite3_finalize(entry.stmt);
+        entries.clear();
+    }
+};
+
+namespace {
+
+using StatementCache = PlayerStore::StatementCache;
+
+// One prepared statement, borrowed from the cache (or, while the cached one is stepping, prepared for
+// this use alone); binds by position from 1, steps, reads columns from 0. Reset and unbound when done.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            engine::logError("devserver: SQL prepare failed: %s", sqlite3_errmsg(db));
-            stmt_ = nullptr;
+    Statement(StatementCache& cache, const std::string& sql) : db_(cache.db) {
+        auto [it, added] = cache.entries.try_emplace(sql);
+        StatementCache::Entry& entry = it->second;
+        if (!entry.inUse && entry.stmt == nullptr) entry.stmt = prepare(sql, SQLITE_PREPARE_PERSISTENT);
+        if (!entry.inUse && entry.stmt != nullptr) {
+            entry.inUse = true;
+            entry_ = &entry;
+            stmt_ = entry.stmt;
+        } else {
+            stmt_ = prepare(sql, 0);
         }
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement() {
+        if (entry_ == nullptr) {
+            sqlite3_finalize(stmt_);
+            return;
+        }
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        entry_->inUse = false;
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -87,9 +125,19 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    sqlite3_stmt* prepare(const std::string& sql, unsigned flags) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), flags, &stmt, nullptr) != SQLITE_OK) {
+            engine::logError("devserver: SQL prepare failed: %s", sqlite3_errmsg(db_));
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        return stmt;
+    }
     void logFailure() { engine::logError("devserver: SQL step failed: %s", sqlite3_errmsg(db_)); }
 
     sqlite3* db_;
+    StatementCache::Entry* entry_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     bool failed_ = false;
 };
@@ -132,9 +180,9 @@ PlayerSummary readSummary(Statement& s) {
     return p;
 }
 
-std::optional<AccountRow> oneAccount(sqlite3* db, const std::string& where, const std::string& a,
+std::optional<AccountRow> oneAccount(StatementCache& db, const std::string& where, const std::string& a,
                                      const std::string* b = nullptr) {
-    Statement s(db, (std::string(kAccountColumns) + where).c_str());
+    Statement s(db, std::string(kAccountColumns) + where);
     s.bind(1, a);
     if (b) s.bind(2, *b);
     if (s.row()) return readAccount(s);
@@ -157,6 +205,8 @@ int64_t monthCardEnd(const PlayerState& state) {
 
 } // namespace
 
+PlayerStore::PlayerStore() : statements_(std::make_unique<StatementCache>()) {}
+
 PlayerStore::~PlayerStore() { close(); }
 
 bool PlayerStore::open(const std::string& path) {
@@ -168,7 +218,12 @@ bool PlayerStore::open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!exec("PRAGMA foreign_keys=ON;") || !exec(kSchema)) {
+    statements_->db = db_;
+    // A file is written ahead: a commit is one sync of the log instead of the rollback journal's several,
+    // and with full syncs a commit that returned survives a crash of the process or of the machine.
+    const bool file = path != ":memory:" && !path.empty();
+    if (!exec("PRAGMA foreign_keys=ON;") || (file && !exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) ||
+        !exec(kSchema)) {
         close();
         return false;
     }
@@ -176,6 +231,9 @@ bool PlayerStore::open(const std::string& path) {
 }
 
 void PlayerStore::close() {
+    // Cached statements first: a connection with statements left open does not close.
+    statements_->clear();
+    statements_->db = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -199,7 +257,7 @@ void PlayerStore::rollback() {
 bool PlayerStore::createAccount(const std::string& guid, const std::string& login, const std::string& passwordHash,
                                 const std::string& phone, const std::string& channel, const std::string& channelAccount,
                                 const std::string& imei, int64_t now) {
-    Statement s(db_,
+    Statement s(*statements_,
                 "INSERT INTO accounts(guid, login, password, phone, channel, channel_account, imei, created) "
                 "VALUES(?,?,?,?,?,?,?,?)");
     s.bind(1, guid);
@@ -212,21 +270,21 @@ bool PlayerStore::createAccount(const std::string& guid, const std::string& logi
 }
 
 std::optional<AccountRow> PlayerStore::accountByGuid(const std::string& guid) {
-    return oneAccount(db_, "WHERE guid = ?", guid);
+    return oneAccount(*statements_, "WHERE guid = ?", guid);
 }
 
 std::optional<AccountRow> PlayerStore::accountByLogin(const std::string& login) {
-    return oneAccount(db_, "WHERE login = ?", login);
+    return oneAccount(*statements_, "WHERE login = ?", login);
 }
 
 std::optional<AccountRow> PlayerStore::accountByChannel(const std::string& channel, const std::string& channelAccount) {
-    return oneAccount(db_, "WHERE channel = ? AND channel_account = ?", channel, &channelAccount);
+    return oneAccount(*statements_, "WHERE channel = ? AND channel_account = ?", channel, &channelAccount);
 }
 
 bool PlayerStore::bindAccount(int64_t accountId, const std::string& login, const std::string& passwordHash,
                               const std::string& phone) {
     // A bound account is reached with its password only: the device no longer logs into it as a guest.
-    Statement s(db_,
+    Statement s(*statements_,
                 "UPDATE accounts SET login = ?, password = ?, phone = ?, "
                 "channel_account = CASE WHEN channel = 'guest' THEN NULL ELSE channel_account END "
                 "WHERE id = ? AND login IS NULL");
@@ -235,26 +293,26 @@ bool PlayerStore::bindAccount(int64_t accountId, const std::string& login, const
 }
 
 void PlayerStore::setLastServer(int64_t accountId, int serverId) {
-    Statement s(db_, "UPDATE accounts SET last_server = ? WHERE id = ?");
+    Statement s(*statements_, "UPDATE accounts SET last_server = ? WHERE id = ?");
     s.bind(1, serverId).bind(2, accountId).run();
 }
 
 std::optional<PlayerRow> PlayerStore::player(int64_t accountId, int serverId) {
-    Statement s(db_, (std::string(kPlayerColumns) + "WHERE account_id = ? AND server_id = ?").c_str());
+    Statement s(*statements_, std::string(kPlayerColumns) + "WHERE account_id = ? AND server_id = ?");
     s.bind(1, accountId).bind(2, serverId);
     if (s.row()) return readPlayer(s);
     return std::nullopt;
 }
 
 std::optional<PlayerRow> PlayerStore::playerById(int userId) {
-    Statement s(db_, (std::string(kPlayerColumns) + "WHERE user_id = ?").c_str());
+    Statement s(*statements_, std::string(kPlayerColumns) + "WHERE user_id = ?");
     s.bind(1, userId);
     if (s.row()) return readPlayer(s);
     return std::nullopt;
 }
 
 int PlayerStore::createPlayer(int64_t accountId, int serverId, const PlayerState& state, int pvpRank) {
-    Statement s(db_, "INSERT INTO players(account_id, server_id, pvp_rank) VALUES(?,?,?)");
+    Statement s(*statements_, "INSERT INTO players(account_id, server_id, pvp_rank) VALUES(?,?,?)");
     accountId == 0 ? s.bindNull(1) : s.bind(1, accountId);
     s.bind(2, serverId).bind(3, pvpRank);
     if (!s.run()) return 0;
@@ -262,31 +320,43 @@ int PlayerStore::createPlayer(int64_t accountId, int serverId, const PlayerState
 }
 
 bool PlayerStore::setCookie(int userId, const std::string& cookie) {
-    return Statement(db_, "UPDATE players SET cookie = ? WHERE user_id = ?").bind(1, cookie).bind(2, userId).run();
+    return Statement(*statements_, "UPDATE players SET cookie = ? WHERE user_id = ?")
+        .bind(1, cookie)
+        .bind(2, userId)
+        .run();
 }
 
 bool PlayerStore::setPending(int userId, const std::string& pending) {
-    return Statement(db_, "UPDATE players SET pending = ? WHERE user_id = ?").bind(1, pending).bind(2, userId).run();
+    return Statement(*statements_, "UPDATE players SET pending = ? WHERE user_id = ?")
+        .bind(1, pending)
+        .bind(2, userId)
+        .run();
 }
 
 bool PlayerStore::setDailyDay(int userId, int64_t day) {
-    return Statement(db_, "UPDATE players SET daily_day = ? WHERE user_id = ?").bind(1, day).bind(2, userId).run();
+    return Statement(*statements_, "UPDATE players SET daily_day = ? WHERE user_id = ?")
+        .bind(1, day)
+        .bind(2, userId)
+        .run();
 }
 
 bool PlayerStore::setNewPvp(int userId, bool value) {
-    return Statement(db_, "UPDATE players SET new_pvp = ? WHERE user_id = ?")
+    return Statement(*statements_, "UPDATE players SET new_pvp = ? WHERE user_id = ?")
         .bind(1, value ? 1 : 0)
         .bind(2, userId)
         .run();
 }
 
 bool PlayerStore::setPvpRank(int userId, int rank) {
-    return Statement(db_, "UPDATE players SET pvp_rank = ? WHERE user_id = ?").bind(1, rank).bind(2, userId).run();
+    return Statement(*statements_, "UPDATE players SET pvp_rank = ? WHERE user_id = ?")
+        .bind(1, rank)
+        .bind(2, userId)
+        .run();
 }
 
 bool PlayerStore::loadState(int userId, PlayerState& state) {
     state = PlayerState();
-    Statement s(db_, "SELECT part, data FROM player_parts WHERE user_id = ?");
+    Statement s(*statements_, "SELECT part, data FROM player_parts WHERE user_id = ?");
     s.bind(1, userId);
     int parts = 0;
     while (s.row()) {
@@ -304,11 +374,11 @@ bool PlayerStore::saveState(int userId, const PlayerState& state, const std::vec
     for (int id : parts) {
         const google::protobuf::Message* part = state.part(id);
         if (!part) continue;
-        Statement s(db_, "INSERT OR REPLACE INTO player_parts(user_id, part, data) VALUES(?,?,?)");
+        Statement s(*statements_, "INSERT OR REPLACE INTO player_parts(user_id, part, data) VALUES(?,?,?)");
         s.bind(1, userId).bind(2, id).bindBlob(3, part->SerializeAsString());
         if (!s.run()) return false;
     }
-    Statement s(db_,
+    Statement s(*statements_,
                 "UPDATE players SET nick = ?, level = ?, vip = ?, stars = ?, story_ce = ?, pvp_ce = ?, portrait = ?, "
                 "month_card_end = ? WHERE user_id = ?");
     s.bind(1, state.base.nickname())
@@ -325,7 +395,7 @@ bool PlayerStore::saveState(int userId, const PlayerState& state, const std::vec
 
 std::vector<PlayerSummary> PlayerStore::playersOnServer(int serverId) {
     std::vector<PlayerSummary> out;
-    Statement s(db_, (std::string(kSummaryColumns) + "WHERE server_id = ? ORDER BY user_id").c_str());
+    Statement s(*statements_, std::string(kSummaryColumns) + "WHERE server_id = ? ORDER BY user_id");
     s.bind(1, serverId);
     while (s.row()) out.push_back(readSummary(s));
     return out;
@@ -333,7 +403,7 @@ std::vector<PlayerSummary> PlayerStore::playersOnServer(int serverId) {
 
 std::vector<PlayerSummary> PlayerStore::playersOfAccount(int64_t accountId, std::vector<int>* serverIds) {
     std::vector<PlayerSummary> out;
-    Statement s(db_, (std::string(kSummaryColumns) + "WHERE account_id = ? ORDER BY server_id").c_str());
+    Statement s(*statements_, std::string(kSummaryColumns) + "WHERE account_id = ? ORDER BY server_id");
     s.bind(1, accountId);
     while (s.row()) {
         out.push_back(readSummary(s));
@@ -343,46 +413,47 @@ std::vector<PlayerSummary> PlayerStore::playersOfAccount(int64_t accountId, std:
 }
 
 std::optional<PlayerSummary> PlayerStore::summary(int userId) {
-    Statement s(db_, (std::string(kSummaryColumns) + "WHERE user_id = ?").c_str());
+    Statement s(*statements_, std::string(kSummaryColumns) + "WHERE user_id = ?");
     s.bind(1, userId);
     if (s.row()) return readSummary(s);
     return std::nullopt;
 }
 
 int PlayerStore::playerByRank(int serverId, int rank) {
-    Statement s(db_, "SELECT user_id FROM players WHERE server_id = ? AND pvp_rank = ?");
+    Statement s(*statements_, "SELECT user_id FROM players WHERE server_id = ? AND pvp_rank = ?");
     s.bind(1, serverId).bind(2, rank);
     return s.row() ? static_cast<int>(s.integer(0)) : 0;
 }
 
 int PlayerStore::maxRank(int serverId) {
-    Statement s(db_, "SELECT IFNULL(MAX(pvp_rank), 0) FROM players WHERE server_id = ?");
+    Statement s(*statements_, "SELECT IFNULL(MAX(pvp_rank), 0) FROM players WHERE server_id = ?");
     s.bind(1, serverId);
     return s.row() ? static_cast<int>(s.integer(0)) : 0;
 }
 
 bool PlayerStore::recordVerification(const std::string& channelAccount, int64_t now) {
-    return Statement(db_, "INSERT OR REPLACE INTO verifications(channel_account, at) VALUES(?,?)")
+    return Statement(*statements_, "INSERT OR REPLACE INTO verifications(channel_account, at) VALUES(?,?)")
         .bind(1, channelAccount)
         .bind(2, now)
         .run();
 }
 
 bool PlayerStore::takeVerification(const std::string& channelAccount, int64_t now, int windowSeconds) {
-    Statement s(db_, "DELETE FROM verifications WHERE channel_account = ? AND at >= ? AND at <= ?");
+    Statement s(*statements_, "DELETE FROM verifications WHERE channel_account = ? AND at >= ? AND at <= ?");
     s.bind(1, channelAccount).bind(2, now - windowSeconds).bind(3, now);
     return s.run() && sqlite3_changes(db_) == 1;
 }
 
 bool PlayerStore::createOrder(const OrderRow& order, int64_t now) {
-    Statement s(db_, "INSERT INTO orders(order_num, user_id, pay_code, fee, status, created) VALUES(?,?,?,?,?,?)");
+    Statement s(*statements_,
+                "INSERT INTO orders(order_num, user_id, pay_code, fee, status, created) VALUES(?,?,?,?,?,?)");
     s.bind(1, order.orderNum).bind(2, order.userId).bind(3, order.payCode).bind(4, order.fee).bind(5, order.status);
     s.bind(6, now);
     return s.run();
 }
 
 std::optional<OrderRow> PlayerStore::order(const std::string& orderNum) {
-    Statement s(db_, "SELECT order_num, user_id, pay_code, fee, status FROM orders WHERE order_num = ?");
+    Statement s(*statements_, "SELECT order_num, user_id, pay_code, fee, status FROM orders WHERE order_num = ?");
     s.bind(1, orderNum);
     if (!s.row()) return std::nullopt;
     return OrderRow{s.text(0), static_cast<int>(s.integer(1)), static_cast<int>(s.integer(2)),
@@ -390,11 +461,14 @@ std::optional<OrderRow> PlayerStore::order(const std::string& orderNum) {
 }
 
 bool PlayerStore::setOrderStatus(const std::string& orderNum, int status) {
-    return Statement(db_, "UPDATE orders SET status = ? WHERE order_num = ?").bind(1, status).bind(2, orderNum).run();
+    return Statement(*statements_, "UPDATE orders SET status = ? WHERE order_num = ?")
+        .bind(1, status)
+        .bind(2, orderNum)
+        .run();
 }
 
 bool PlayerStore::useGiftCode(int userId, const std::string& code) {
-    Statement s(db_, "INSERT OR IGNORE INTO gift_codes_used(user_id, code) VALUES(?,?)");
+    Statement s(*statements_, "INSERT OR IGNORE INTO gift_codes_used(user_id, code) VALUES(?,?)");
     s.bind(1, userId).bind(2, code);
     return s.run() && sqlite3_changes(db_) == 1;
 }

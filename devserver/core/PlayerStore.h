@@ -1,9 +1,11 @@
 #pragma once
 // The server's storage: accounts, players per server with their state parts, publisher verifications,
 // pay orders and used gift codes, in one SQLite database (a file, or in memory). Every value reaches
-// SQL as a bound parameter. Not thread-safe: the game service calls it under its own lock.
+// SQL as a bound parameter; statements are prepared once per connection and kept. A database file is
+// written ahead (WAL) with full syncs. Not thread-safe: the game service calls it under its own lock.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +59,7 @@ struct OrderRow {
 
 class PlayerStore {
 public:
-    PlayerStore() = default;
+    PlayerStore();
     ~PlayerStore();
     PlayerStore(const PlayerStore&) = delete;
     PlayerStore& operator=(const PlayerStore&) = delete;
@@ -118,10 +120,14 @@ public:
     // False when the player has used the code before.
     bool useGiftCode(int userId, const std::string& code);
 
+    // The prepared statements of the open connection (PlayerStore.cpp).
+    struct StatementCache;
+
 private:
     bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
 };
 
 } // namespace devserver

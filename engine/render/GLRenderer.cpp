@@ -595,9 +595,16 @@ void GLRenderer::beginClip(const DrawCommand& command, std::span<const Vertex> v
     if (!hasStencil) {
         logWarning("GL renderer: a clip inside render target %d, which has no stencil buffer, does not clip", target);
     }
+    // One stencil bit per nesting level: a pixel shows when, for every open
+    // clip, its bit says "inside" (or "outside" for an inverted clip).
+    const size_t level = stack.size();
+    if (hasStencil && level >= kStencilLevels && !deepClipLogged_) {
+        deepClipLogged_ = true;
+        logError("GL renderer: clips nested deeper than %zu do not clip", kStencilLevels);
+    }
     bindTarget(target);
-    clip.drawn = hasStencil && !clip.vertices.empty();
-    if (clip.drawn) writeStencil(clip, true);
+    clip.bit = hasStencil && level < kStencilLevels ? static_cast<uint8_t>(1u << level) : 0;
+    if (clip.bit && !clip.vertices.empty()) writeStencil(clip, true);
     stack.push_back(std::move(clip));
     applyStencilTest();
 }
@@ -612,18 +619,17 @@ void GLRenderer::endClip() {
     Clip clip = std::move(it->second.back());
     it->second.pop_back();
     bindTarget(target);
-    if (clip.drawn) writeStencil(clip, false);
+    if (clip.bit && !clip.vertices.empty()) writeStencil(clip, false);
     applyStencilTest();
 }
 
 void GLRenderer::writeStencil(const Clip& clip, bool add) {
-    // Inside the enclosing clips the stencil holds their depth; the shape
-    // raises it by one (or takes that back at the clip's end).
-    const auto depth = static_cast<GLint>(clips_[currentTarget()].size());
+    // The shape sets its level's bit (and clears it again at the clip's end);
+    // the other levels' bits stay as they are.
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    glStencilFunc(GL_EQUAL, add ? depth : depth + 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, add ? GL_INCR : GL_DECR);
+    glStencilMask(clip.bit);
+    glStencilFunc(GL_ALWAYS, add ? clip.bit : 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glUseProgram(stencil_.id);
     if (stencil_.texture >= 0) glUniform1i(stencil_.texture, 0);
@@ -636,15 +642,20 @@ void GLRenderer::writeStencil(const Clip& clip, bool add) {
 }
 
 void GLRenderer::applyStencilTest() {
-    auto it = clips_.find(boundTarget_);
-    if (it == clips_.end() || it->second.empty()) {
+    GLuint mask = 0, inside = 0;
+    if (auto it = clips_.find(boundTarget_); it != clips_.end()) {
+        for (const Clip& clip : it->second) {
+            mask |= clip.bit;
+            if (!clip.inverted) inside |= clip.bit;
+        }
+    }
+    if (mask == 0) {
         glDisable(GL_STENCIL_TEST);
         return;
     }
-    const auto depth = static_cast<GLint>(it->second.size());
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0x00);
-    glStencilFunc(GL_EQUAL, it->second.back().inverted ? depth - 1 : depth, 0xFF);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(inside), mask);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 

@@ -105,8 +105,9 @@ private:
         RefPtr<Texture2D> picture;
         float threshold = -1.0f;
         bool inverted = false;
-        bool drawn = false;
+        uint8_t bit = 0; // its level's stencil bit; 0 when it cannot clip
     };
+    static constexpr size_t kStencilLevels = 8;
     struct Batch {
         RefPtr<Texture2D> picture;
         const Program* program = nullptr;
@@ -154,6 +155,7 @@ private:
     std::map<int, std::vector<Clip>> clips_; // by target
     Batch batch_;
     int boundTarget_ = -1;
+    bool deepClipLogged_ = false;
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;
 };

@@ -65,6 +65,21 @@ void Scale9Sprite::setTexture(Texture2D* texture) {
     settingPicture_ = false;
 }
 
+namespace {
+
+// Where a point of the original picture lands in the node along one axis:
+// the slices below `low` and above `high` keep their size (times `corner`,
+// below 1 only when the node is smaller than both corners), the middle one
+// stretches over what is left.
+float stretched(float at, float low, float high, float original, float shown, float corner) {
+    if (at <= low) return at * corner;
+    if (at >= high) return shown - (original - at) * corner;
+    const float from = low * corner, to = shown - (original - high) * corner;
+    return high > low ? from + (at - low) * (to - from) / (high - low) : from;
+}
+
+} // namespace
+
 void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!renderer) return;
     const Size& size = getContentSize();
@@ -74,19 +89,40 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
         return;
     }
     const Rect insets = getCapInsets();
-    // Column and row edges on the picture (fractions, from the left and from
-    // the bottom) and in the node (points).
-    const float left = std::clamp(insets.origin.x, 0.0f, original.width);
-    const float right = std::clamp(original.width - insets.origin.x - insets.size.width, 0.0f, original.width - left);
-    const float top = std::clamp(insets.origin.y, 0.0f, original.height);
-    const float bottom =
-        std::clamp(original.height - insets.origin.y - insets.size.height, 0.0f, original.height - top);
+    // Slice edges on the original picture, measured from its left and its bottom.
+    float left = std::clamp(insets.origin.x, 0.0f, original.width);
+    float right = std::clamp(original.width - insets.origin.x - insets.size.width, 0.0f, original.width - left);
+    float top = std::clamp(insets.origin.y, 0.0f, original.height);
+    float bottom = std::clamp(original.height - insets.origin.y - insets.size.height, 0.0f, original.height - top);
+    // A trimmed frame covers only part of the original: its rectangle sits
+    // at the frame's offset from the centre (mirrored with a flip, as the
+    // picture is).
+    const Rect& rect = getTextureRect();
+    const Size shown = rect.size.width > 0 && rect.size.height > 0 ? rect.size : original;
+    Vec2 offset = getSpriteFrame() ? getSpriteFrame()->getOffset() : Vec2();
+    if (isFlippedX()) {
+        std::swap(left, right);
+        offset.x = -offset.x;
+    }
+    if (isFlippedY()) {
+        std::swap(top, bottom);
+        offset.y = -offset.y;
+    }
+    const float tx0 = (original.width - shown.width) / 2 + offset.x, tx1 = tx0 + shown.width;
+    const float ty0 = (original.height - shown.height) / 2 + offset.y, ty1 = ty0 + shown.height;
     const float sx = left + right > size.width && left + right > 0 ? size.width / (left + right) : 1.0f;
     const float sy = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1.0f;
-    const float fx[4] = {0, left / original.width, 1 - right / original.width, 1};
-    const float fy[4] = {0, bottom / original.height, 1 - top / original.height, 1};
-    const float px[4] = {0, left * sx, size.width - right * sx, size.width};
-    const float py[4] = {0, bottom * sy, size.height - top * sy, size.height};
+    // Column and row edges: the slice edges that fall on the trimmed
+    // rectangle, as fractions of it and as node points.
+    const float cx[4] = {tx0, std::clamp(left, tx0, tx1), std::clamp(original.width - right, tx0, tx1), tx1};
+    const float cy[4] = {ty0, std::clamp(bottom, ty0, ty1), std::clamp(original.height - top, ty0, ty1), ty1};
+    float fx[4], fy[4], px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        fx[i] = (cx[i] - tx0) / shown.width;
+        fy[i] = (cy[i] - ty0) / shown.height;
+        px[i] = stretched(cx[i], left, original.width - right, original.width, size.width, sx);
+        py[i] = stretched(cy[i], bottom, original.height - top, original.height, size.height, sy);
+    }
 
     const Color4B c = vertexColorShown();
     vertices_.clear();

@@ -29,7 +29,9 @@ public:
     void setSpriteFrame(SpriteFrame* frame) override;
     void setTexture(Texture2D* texture) override;
     // Nine quads: corners at their picture size (shrunk evenly when the
-    // content is smaller than two corners), edges and centre stretched.
+    // content is smaller than two corners), edges and centre stretched. A
+    // trimmed frame draws only its rectangle, placed in the original picture
+    // by its offset; slices it does not reach stay empty.
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:

@@ -92,8 +92,37 @@ void Skeleton::getBounds(float& x, float& y, float& width, float& height) const 
     bool any = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         const AttachmentData* att = data_->setupAttachment(static_cast<int>(i));
-        if (!att || att->width <= 0.0f || att->height <= 0.0f) continue;
+        if (!att) continue;
         const Bone& bone = bones_[static_cast<size_t>(slots_[i].data->bone)];
+        auto include = [&](float wx, float wy) {
+            minX = std::min(minX, wx);
+            maxX = std::max(maxX, wx);
+            minY = std::min(minY, wy);
+            maxY = std::max(maxY, wy);
+            any = true;
+        };
+        if (att->isMesh()) {
+            // A mesh's box in the file is its picture's size, not where it
+            // lies: its vertices say that.
+            for (size_t k = 0; k < att->meshVertexCount(); ++k) {
+                float wx = 0.0f, wy = 0.0f;
+                if (att->isWeighted()) {
+                    for (uint32_t w = att->weightStarts[k]; w < att->weightStarts[k + 1]; ++w) {
+                        const MeshWeight& mw = att->weights[w];
+                        const Bone& b = bones_[static_cast<size_t>(mw.bone)];
+                        wx += (b.a * mw.x + b.b * mw.y + b.worldX) * mw.weight;
+                        wy += (b.c * mw.x + b.d * mw.y + b.worldY) * mw.weight;
+                    }
+                } else {
+                    const float x = att->vertices[k * 2], y = att->vertices[k * 2 + 1];
+                    wx = bone.a * x + bone.b * y + bone.worldX;
+                    wy = bone.c * x + bone.d * y + bone.worldY;
+                }
+                include(wx, wy);
+            }
+            continue;
+        }
+        if (att->width <= 0.0f || att->height <= 0.0f) continue;
         const float r = att->rotation * kDegToRad;
         const float cosR = std::cos(r), sinR = std::sin(r);
         const float hw = att->width / 2, hh = att->height / 2;
@@ -104,11 +133,7 @@ void Skeleton::getBounds(float& x, float& y, float& width, float& height) const 
             const float ay = att->y + corner[0] * sinR + corner[1] * cosR;
             const float wx = bone.a * ax + bone.b * ay + bone.worldX;
             const float wy = bone.c * ax + bone.d * ay + bone.worldY;
-            minX = std::min(minX, wx);
-            maxX = std::max(maxX, wx);
-            minY = std::min(minY, wy);
-            maxY = std::max(maxY, wy);
-            any = true;
+            include(wx, wy);
         }
     }
     if (!any) {

@@ -135,12 +135,16 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         auto bySlot = skin->attachments.find(static_cast<int>(i));
         if (bySlot == skin->attachments.end()) continue;
         auto found = bySlot->second.find(slot.attachment);
-        if (found == bySlot->second.end() || found->second.type != "region") continue;
+        if (found == bySlot->second.end()) continue;
         const AttachmentData& att = found->second;
-        const AtlasRegion* region = atlas_->findRegion(att.name.empty() ? slot.attachment : att.name);
+        const bool mesh = att.isMesh();
+        if (!mesh && att.type != "region") continue;
+        const AtlasRegion* region = atlas_->findRegion(att.path.empty() ? slot.attachment : att.path);
         if (!region) region = atlas_->findRegion(slot.attachment);
         if (!region || region->page < 0 || static_cast<size_t>(region->page) >= pages_.size()) continue;
-        if (region->page != runPage || vertices_.size() + 4 > 65535) {
+        const size_t count = mesh ? att.meshVertexCount() : 4;
+        if (count == 0) continue;
+        if (region->page != runPage || vertices_.size() + count > 65535) {
             submitRun();
             runPage = region->page;
         }
@@ -150,22 +154,14 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         const float ph = static_cast<float>(page->isEmpty() ? pageInfo.height : page->getPixelsHigh());
         if (pw <= 0 || ph <= 0) continue;
 
-        // The region's trimmed picture inside the attachment's box, in attachment space.
-        const float ow = static_cast<float>(region->originalWidth > 0 ? region->originalWidth : region->width);
-        const float oh = static_cast<float>(region->originalHeight > 0 ? region->originalHeight : region->height);
-        const float w = att.width > 0 ? att.width : ow, h = att.height > 0 ? att.height : oh;
-        const float sx = w / ow, sy = h / oh;
-        const float x0 = -w / 2 + static_cast<float>(region->offsetX) * sx;
-        const float y0 = -h / 2 + static_cast<float>(region->offsetY) * sy;
-        const float x1 = x0 + static_cast<float>(region->width) * sx, y1 = y0 + static_cast<float>(region->height) * sy;
-        const float r = att.rotation * std::numbers::pi_v<float> / 180.0f;
-        const float cs = std::cos(r), sn = std::sin(r);
-        const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.data->bone)];
-
-        // Texture coordinates as sprites use them: a region stored turned runs
-        // its left edge along the page region's top.
+        // Texture coordinates of a point of the region's trimmed picture (fx
+        // from its left, fy from its bottom), as sprites map them: a region
+        // stored turned runs its left edge along the page region's top.
         const float rx = static_cast<float>(region->x), ry = static_cast<float>(region->y);
         const float rw = static_cast<float>(region->width), rh = static_cast<float>(region->height);
+        const float ow = static_cast<float>(region->originalWidth > 0 ? region->originalWidth : region->width);
+        const float oh = static_cast<float>(region->originalHeight > 0 ? region->originalHeight : region->height);
+        if (rw <= 0 || rh <= 0 || ow <= 0 || oh <= 0) continue;
         const bool turned = region->rotate == 90 || region->rotate == -270;
         auto uvAt = [&](float fx, float fy) {
             if (!turned) return Vec2((rx + fx * rw) / pw, (ry + (1.0f - fy) * rh) / ph);
@@ -177,15 +173,54 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         const Color3B c(channel(slot.color.r, tint.r), channel(slot.color.g, tint.g), channel(slot.color.b, tint.b));
         const Color4B colour = vertexColor(
             c, static_cast<uint8_t>(std::lround(std::clamp(slot.color.a * opacity, 0.0f, 1.0f) * 255)), true);
-        const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+        const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.data->bone)];
+        // Bone space -> skeleton (node) space -> world.
+        auto place = [&](const Bone& b, float x, float y) {
+            return Vec2(b.a * x + b.b * y + b.worldX, b.c * x + b.d * y + b.worldY);
+        };
         const auto base = static_cast<uint16_t>(vertices_.size());
+
+        if (mesh) {
+            // Mesh texture coordinates are fractions of the original picture
+            // from its top-left; the trimmed region sits in it at the atlas
+            // offset (measured from the bottom-left).
+            const float regionTop = oh - static_cast<float>(region->offsetY) - rh;
+            for (size_t k = 0; k < count; ++k) {
+                Vec2 local;
+                if (att.isWeighted()) {
+                    for (uint32_t w = att.weightStarts[k]; w < att.weightStarts[k + 1]; ++w) {
+                        const MeshWeight& mw = att.weights[w];
+                        const Vec2 p = place(skeleton_->bones()[static_cast<size_t>(mw.bone)], mw.x, mw.y);
+                        local.x += p.x * mw.weight;
+                        local.y += p.y * mw.weight;
+                    }
+                } else {
+                    local = place(bone, att.vertices[k * 2], att.vertices[k * 2 + 1]);
+                }
+                const float fx = (att.uvs[k * 2] * ow - static_cast<float>(region->offsetX)) / rw;
+                const float fy = 1.0f - (att.uvs[k * 2 + 1] * oh - regionTop) / rh;
+                const Vec2 uv = uvAt(fx, fy);
+                vertices_.push_back(Vertex{transform.apply(local), uv.x, uv.y, colour});
+            }
+            for (uint16_t idx : att.triangles) indices_.push_back(static_cast<uint16_t>(base + idx));
+            continue;
+        }
+
+        // The region's trimmed picture inside the attachment's box, in attachment space.
+        const float w = att.width > 0 ? att.width : ow, h = att.height > 0 ? att.height : oh;
+        const float sx = w / ow, sy = h / oh;
+        const float x0 = -w / 2 + static_cast<float>(region->offsetX) * sx;
+        const float y0 = -h / 2 + static_cast<float>(region->offsetY) * sy;
+        const float x1 = x0 + rw * sx, y1 = y0 + rh * sy;
+        const float r = att.rotation * std::numbers::pi_v<float> / 180.0f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
         for (const auto& k : corners) {
-            // Attachment space -> bone space -> skeleton (node) space -> world.
+            // Attachment space -> bone space, then on as above.
             const float ax = att.x + k[0] * cs - k[1] * sn;
             const float ay = att.y + k[0] * sn + k[1] * cs;
-            const Vec2 local(bone.a * ax + bone.b * ay + bone.worldX, bone.c * ax + bone.d * ay + bone.worldY);
             const Vec2 uv = uvAt(k[2], k[3]);
-            vertices_.push_back(Vertex{transform.apply(local), uv.x, uv.y, colour});
+            vertices_.push_back(Vertex{transform.apply(place(bone, ax, ay)), uv.x, uv.y, colour});
         }
         for (uint16_t idx : kQuadIndices) indices_.push_back(static_cast<uint16_t>(base + idx));
     }

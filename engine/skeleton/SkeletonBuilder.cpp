@@ -60,7 +60,7 @@ SkeletonBuilder& SkeletonBuilder::region(const std::string& slot, const std::str
     for (SkinData& k : data_->skins) {
         if (k.name == "default") skin = &k;
     }
-    skin->attachments[s][name] = AttachmentData{name, "region", x, y, 0.0f, width, height};
+    skin->attachments[s][name] = AttachmentData{name, "region", name, x, y, 0.0f, width, height};
     return *this;
 }
 

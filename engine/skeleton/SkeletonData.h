@@ -1,5 +1,5 @@
 #pragma once
-// Skeleton data: the setup pose, slots, skins (only as far as sizes go),
+// Skeleton data: the setup pose, slots, skins (attachment boxes and meshes),
 // events and animations of one skeleton, as read from skeleton JSON or built in
 // code (SkeletonBuilder). Immutable once built and shared by every animation
 // node made from it; the game's skeleton cache keeps it alive.
@@ -7,6 +7,7 @@
 // Units: positions in skeleton units (points, after the load scale), rotations
 // in degrees counter-clockwise as in the file, times in seconds.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,12 +36,40 @@ struct SlotData {
     std::string attachment; // set-up attachment, may be empty
 };
 
-// What a skin says about one attachment: enough for sizes and bounds.
+// One bone's share of a weighted mesh vertex: the vertex as the bone sees it
+// and how much of it follows that bone.
+struct MeshWeight {
+    int bone = 0;
+    float x = 0.0f, y = 0.0f;
+    float weight = 0.0f;
+};
+
+// What a skin says about one attachment: its box (regions), its mesh
+// (meshes), and the atlas region its picture comes from.
 struct AttachmentData {
     std::string name;
-    std::string type = "region"; // region, mesh, boundingbox, point, ...
+    std::string type = "region"; // region, mesh, linkedmesh, boundingbox, point, ...
+    std::string path; // the atlas region; the attachment's name when the file names none
     float x = 0.0f, y = 0.0f, rotation = 0.0f;
     float width = 0.0f, height = 0.0f;
+
+    // Meshes. Texture coordinates are fractions of the original (untrimmed)
+    // picture, u to the right and v down from its top, one pair per vertex.
+    // An unweighted mesh has x, y per vertex in its slot's bone space; a
+    // weighted one lists every vertex's bones in `weights`, vertex k's from
+    // weightStarts[k] up to weightStarts[k + 1].
+    std::vector<float> uvs;
+    std::vector<uint16_t> triangles;
+    std::vector<float> vertices;
+    std::vector<MeshWeight> weights;
+    std::vector<uint32_t> weightStarts;
+    // A linked mesh takes the geometry of the mesh it names (in this skin,
+    // or in `parentSkin`); resolved when the file is read.
+    std::string parentMesh, parentSkin;
+
+    bool isMesh() const { return type == "mesh" || type == "linkedmesh"; }
+    bool isWeighted() const { return !weightStarts.empty(); }
+    size_t meshVertexCount() const { return uvs.size() / 2; }
 };
 
 struct SkinData {

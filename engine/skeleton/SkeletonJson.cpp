@@ -127,6 +127,7 @@ public:
         readBones(root);
         readSlots(root);
         readSkins(root);
+        linkMeshes();
         readEvents(root);
         readAnimations(root);
     }
@@ -187,12 +188,105 @@ private:
                 AttachmentData att;
                 att.name = text(a->value, "name", a->name.GetString());
                 att.type = text(a->value, "type", "region");
+                att.path = text(a->value, "path", att.name);
                 att.x = number(a->value, "x", 0.0f) * scale_;
                 att.y = number(a->value, "y", 0.0f) * scale_;
                 att.rotation = number(a->value, "rotation", 0.0f);
                 att.width = number(a->value, "width", 0.0f) * scale_;
                 att.height = number(a->value, "height", 0.0f) * scale_;
+                if (att.type == "mesh") readMesh(att, a->value);
+                if (att.type == "linkedmesh") {
+                    att.parentMesh = text(a->value, "parent");
+                    att.parentSkin = text(a->value, "skin");
+                    if (att.parentMesh.empty()) throw BadSkeleton("linked mesh \"" + att.name + "\" names no parent");
+                }
                 skin.attachments[slot].emplace(a->name.GetString(), std::move(att));
+            }
+        }
+    }
+
+    static std::vector<float> numbers(const Value& object, const char* key) {
+        const Value* list = member(object, key);
+        if (!list) return {};
+        if (!list->IsArray()) throw BadSkeleton(std::string("\"") + key + "\" is not an array");
+        std::vector<float> out;
+        out.reserve(list->Size());
+        for (const Value& v : list->GetArray()) {
+            if (!v.IsNumber()) throw BadSkeleton(std::string("\"") + key + "\" holds a non-number");
+            out.push_back(v.GetFloat());
+        }
+        return out;
+    }
+
+    // "uvs" (a pair per vertex), "triangles" (vertex indices, three per
+    // triangle) and "vertices": x, y per vertex when it has as many numbers
+    // as "uvs", else per vertex a bone count followed by (bone, x, y, weight)
+    // for each of those bones.
+    void readMesh(AttachmentData& att, const Value& mesh) {
+        const std::string what = "mesh \"" + att.name + "\"";
+        att.uvs = numbers(mesh, "uvs");
+        const size_t count = att.uvs.size() / 2;
+        if (count == 0 || att.uvs.size() % 2 != 0 || count > 65535) {
+            throw BadSkeleton(what + " needs texture coordinates in pairs, at most 65535 vertices");
+        }
+        for (float t : numbers(mesh, "triangles")) {
+            if (t < 0 || t >= static_cast<float>(count) || t != static_cast<float>(static_cast<int>(t))) {
+                throw BadSkeleton(what + " has a triangle corner that is not one of its vertices");
+            }
+            att.triangles.push_back(static_cast<uint16_t>(t));
+        }
+        if (att.triangles.size() % 3 != 0) throw BadSkeleton(what + " has a partial triangle");
+        std::vector<float> v = numbers(mesh, "vertices");
+        if (v.size() == att.uvs.size()) {
+            for (float& f : v) f *= scale_;
+            att.vertices = std::move(v);
+            return;
+        }
+        size_t at = 0;
+        for (size_t vertex = 0; vertex < count; ++vertex) {
+            if (at >= v.size()) throw BadSkeleton(what + " has fewer vertices than texture coordinates");
+            const float bones = v[at++];
+            if (bones < 1 || bones > 64 || at + static_cast<size_t>(bones) * 4 > v.size()) {
+                throw BadSkeleton(what + " has a malformed weighted vertex");
+            }
+            att.weightStarts.push_back(static_cast<uint32_t>(att.weights.size()));
+            for (int i = 0; i < static_cast<int>(bones); ++i, at += 4) {
+                const float bone = v[at];
+                if (bone < 0 || bone >= static_cast<float>(d_.bones.size())) {
+                    throw BadSkeleton(what + " is weighted to a bone the skeleton lacks");
+                }
+                att.weights.push_back(
+                    MeshWeight{static_cast<int>(bone), v[at + 1] * scale_, v[at + 2] * scale_, v[at + 3]});
+            }
+        }
+        if (at != v.size()) throw BadSkeleton(what + " has more vertices than texture coordinates");
+        att.weightStarts.push_back(static_cast<uint32_t>(att.weights.size()));
+    }
+
+    // Linked meshes share their parent's geometry; a parent that is missing
+    // (or itself unresolved) is a load error.
+    void linkMeshes() {
+        for (SkinData& skin : d_.skins) {
+            for (auto& [slot, byName] : skin.attachments) {
+                for (auto& [key, att] : byName) {
+                    if (att.type != "linkedmesh") continue;
+                    const SkinData* owner = att.parentSkin.empty() ? &skin : d_.findSkin(att.parentSkin);
+                    const AttachmentData* parent = nullptr;
+                    if (owner) {
+                        auto inSlot = owner->attachments.find(slot);
+                        if (inSlot != owner->attachments.end()) {
+                            auto found = inSlot->second.find(att.parentMesh);
+                            if (found != inSlot->second.end() && found->second.type == "mesh") parent = &found->second;
+                        }
+                    }
+                    if (!parent)
+                        throw BadSkeleton("linked mesh \"" + key + "\" has no parent mesh \"" + att.parentMesh + "\"");
+                    att.uvs = parent->uvs;
+                    att.triangles = parent->triangles;
+                    att.vertices = parent->vertices;
+                    att.weights = parent->weights;
+                    att.weightStarts = parent->weightStarts;
+                }
             }
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Tile maps in the TMX format, read as data; nothing here draws.
+// Tile maps in the TMX format, read as data (TileMapNode draws them).
 //
 // Supported: orthogonal maps; map, tileset, per-tile, layer, object-group and
 // object properties with their types (bool, int, float, string; "color" and
@@ -53,7 +53,10 @@ struct TMXTileset {
     int tileHeight = 0;
     int tileCount = 0;
     int columns = 0;
-    std::string image;
+    int margin = 0; // pixels around the tiles in the picture
+    int spacing = 0; // pixels between tiles
+    std::string image; // relative to the map file's folder
+    int imageWidth = 0, imageHeight = 0; // as the file states them; 0 when it does not
     TMXProperties properties;
     std::map<int, TMXProperties> tileProperties; // by local tile id
 };

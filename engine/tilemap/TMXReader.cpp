@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -138,7 +139,11 @@ bool TMXReader::readTileset(const pugi::xml_node& node, TMXMap& map) {
     ts.tileHeight = node.attribute("tileheight").as_int();
     ts.tileCount = node.attribute("tilecount").as_int();
     ts.columns = node.attribute("columns").as_int();
+    ts.margin = std::max(0, node.attribute("margin").as_int());
+    ts.spacing = std::max(0, node.attribute("spacing").as_int());
     ts.image = node.child("image").attribute("source").as_string();
+    ts.imageWidth = std::max(0, node.child("image").attribute("width").as_int());
+    ts.imageHeight = std::max(0, node.child("image").attribute("height").as_int());
     ts.properties = readProperties(node);
     for (pugi::xml_node tile : node.children("tile")) {
         TMXProperties props = readProperties(tile);

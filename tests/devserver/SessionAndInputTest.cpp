@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "DevServerHarness.h"
 #include "Classes/Net/Cipher/CipherSettings.h"
+#include "devserver/core/PlayerStore.h"
 #include "devserver/core/PublisherService.h"
 #include "engine/base/Log.h"
 
@@ -260,6 +264,40 @@ TEST(DevServerStorage, StateSurvivesARestartOnTheSameDatabaseFile) {
     auto entered = h.send(5).body<pb::OnReqEnterServerData>(5);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->userinfo().normalstar(), 3);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DevServerStorage, WhatWasCommittedSurvivesAProcessThatDiesWithoutClosing) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qm_devserver_crash_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "players.db").string();
+    {
+        devserver::PlayerStore store;
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(store.createAccount("before", "", "", "", "guest", "dev-0", "dev-0", 1));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The server's process: one request committed, the next one's transaction still open when it dies.
+        devserver::PlayerStore store;
+        bool ok = store.open(path) && store.begin() &&
+            store.createAccount("committed", "", "", "", "guest", "dev-1", "dev-1", 2) && store.commit() &&
+            store.begin() && store.createAccount("open", "", "", "", "guest", "dev-2", "dev-2", 3);
+        ::_exit(ok ? 0 : 1); // no close, no destructors, no checkpoint
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    devserver::PlayerStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(store.accountByGuid("before"));
+    EXPECT_TRUE(store.accountByGuid("committed"));
+    EXPECT_FALSE(store.accountByGuid("open"));
+    // The store goes on working on the recovered file.
+    EXPECT_TRUE(store.createAccount("after", "", "", "", "guest", "dev-2", "dev-2", 4));
+    store.close();
     std::filesystem::remove_all(dir);
 }
 

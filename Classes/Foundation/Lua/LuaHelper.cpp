@@ -3,6 +3,7 @@
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/base/Log.h"
 #include "engine/platform/lua/LuaEngine.h"
+#include "engine/platform/lua/LuaRunGuard.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int runChunk(lua_State* L) {
     const int base = lua_gettop(L); // the chunk
     lua_pushcfunction(L, traceback);
     lua_insert(L, base);
+    const engine::LuaRunGuard guard(L);
     const int status = lua_pcall(L, 0, LUA_MULTRET, base);
     lua_remove(L, base);
     if (status != 0) logError(L);

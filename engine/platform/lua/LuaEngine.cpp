@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/base/SingletonRegistry.h"
+#include "engine/platform/lua/LuaRunGuard.h"
 
 #include <filesystem>
 #include <memory>
@@ -158,6 +159,13 @@ void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
     lua_call(L, 1, 0);
 }
 
+void removeField(lua_State* L, const char* library, const char* name) {
+    lua_getglobal(L, library);
+    lua_pushnil(L);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
 Value toValueAt(lua_State* L, int index, int depth) {
     switch (lua_type(L, index)) {
         case LUA_TBOOLEAN: return Value(lua_toboolean(L, index) != 0);
@@ -232,6 +240,13 @@ LuaEngine::LuaEngine() : L_(luaL_newstate()) {
     openLibrary(L_, luaopen_jit, LUA_JITLIBNAME);
     openLibrary(L_, luaopen_debug, LUA_DBLIBNAME);
 
+    // The run guard counts interpreted instructions; compiled code would
+    // escape it, and so would a script that turned the compiler back on or
+    // replaced the hook.
+    luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    removeField(L_, LUA_JITLIBNAME, "on");
+    removeField(L_, LUA_DBLIBNAME, "sethook");
+
     lua_register(L_, "dofile", packagedDofile);
     lua_register(L_, "loadfile", packagedLoadfile);
     lua_register(L_, "print", logPrint);
@@ -280,6 +295,7 @@ bool LuaEngine::protectedCall(int nargs, int nresults, std::string* error) {
     const int base = lua_gettop(L_) - nargs;
     lua_pushcfunction(L_, traceback);
     lua_insert(L_, base);
+    const LuaRunGuard guard(L_);
     const int rc = lua_pcall(L_, nargs, nresults, base);
     lua_remove(L_, base);
     if (rc == 0) return true;

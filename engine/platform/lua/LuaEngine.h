@@ -2,7 +2,9 @@
 // The engine's one Lua state (LuaJIT, Lua 5.1 API).
 //
 // Libraries: base, package, table, string, math, bit, jit, debug and
-// coroutine; io, os and ffi are left out. Scripts come only from the packaged
+// coroutine; io, os and ffi are left out. The JIT compiler is off and
+// jit.on and debug.sethook are gone, so the run guard (LuaRunGuard: every
+// protected call has a budget of instructions) sees every instruction. Scripts come only from the packaged
 // asset tree: the search paths of FileUtils other than the writable directory,
 // so a file the data update wrote there is never run. `require "a.b"` finds
 // "lua/a/b.lua" (or a name given as a path, "lua/a/b.lua"); `dofile` and

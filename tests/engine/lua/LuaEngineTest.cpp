@@ -2,6 +2,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/lua/LuaEngine.h"
+#include "engine/platform/lua/LuaRunGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,58 @@ TEST_F(LuaEngineTest, RuntimeErrorsCarryATraceback) {
     lua_pop(L, 1);
 }
 
+// C++ that Lua calls and that runs Lua again, as a skill's createBullet does
+// through the battle scene.
+int reenter(lua_State* L) {
+    const char* code = luaL_checkstring(L, 1);
+    LuaEngine::getInstance()->executeString(code, nullptr, "=inner");
+    lua_settop(L, 0);
+    return 0;
+}
+
+TEST_F(LuaEngineTest, ARunawayScriptIsStoppedWithAnErrorAndTheNextCallRunsInFull) {
+    lua_register(L, "reenter", reenter);
+    const char* runaways[] = {
+        "while true do end",
+        "local function f() return f() end f()",
+        "local n = 0 repeat n = n + 1 until n < 0",
+        // Catching the stop does not let the script go on.
+        "while true do pcall(function() while true do end end) end",
+        "while true do pcall(error, 'again') end",
+        "while true do coroutine.wrap(function() while true do end end)() end",
+        "local co = coroutine.create(function() while true do end end) while true do coroutine.resume(co) end",
+        // Calls back into C++ that runs Lua share the outer call's budget.
+        "while true do reenter('for i = 1, 1000 do end') end",
+        // Nothing turns the counting off.
+        "jit.on() while true do end",
+        "debug.sethook() while true do end",
+    };
+    for (const char* code : runaways) {
+        std::string error;
+        EXPECT_FALSE(lua_->executeString(code, &error, "=runaway")) << code;
+        EXPECT_NE(error.find("runaway:1:"), std::string::npos) << code << ": " << error;
+        if (std::string(code).find("jit.on") == std::string::npos &&
+            std::string(code).find("sethook") == std::string::npos) {
+            EXPECT_NE(error.find(engine::LuaRunGuard::message()), std::string::npos) << code << ": " << error;
+        }
+        EXPECT_EQ(lua_gettop(L), 0) << code;
+    }
+
+    // The budget is per call, not spent over calls: thirty calls of about a
+    // fifth of it each (two instructions a turn) all finish.
+    const int turns = engine::LuaRunGuard::kInstructionBudget / 10;
+    ASSERT_TRUE(lua_->executeString("function work(n) local s = 0 for i = 1, n do s = s + i end return s end"));
+    for (int i = 0; i < 30; ++i) {
+        std::string error;
+        EXPECT_TRUE(lua_->executeString("work(" + std::to_string(turns) + ")", &error)) << i << ": " << error;
+    }
+    EXPECT_EQ(eval("work(10)").asInt(), 55);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(lua_->executeString("while true do end", nullptr, "=logged"));
+    EXPECT_TRUE(log.contains("[lua error]logged:1: script ran too long"));
+}
+
 TEST_F(LuaEngineTest, RequireFindsModulesInThePackagedTreeOnce) {
     std::string error;
     ASSERT_TRUE(lua_->executeString("greeting = require 'util.greeting'", &error)) << error;
@@ -150,7 +203,7 @@ TEST_F(LuaEngineTest, FilesInTheWritableDirectoryAreNeverRun) {
 }
 
 TEST_F(LuaEngineTest, OnlyTheSafeLibrariesAreThere) {
-    const char* absent[] = {"io", "os", "package.loadlib", "ffi"};
+    const char* absent[] = {"io", "os", "package.loadlib", "ffi", "jit.on", "debug.sethook"};
     for (const char* name : absent) EXPECT_TRUE(eval(std::string(name) + " == nil").asBool()) << name;
     EXPECT_TRUE(eval("package.cpath == '' and package.path == '' and #package.loaders == 2").asBool());
     std::string error;

@@ -15,6 +15,9 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonJson.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,73 @@ TEST_F(GLPixels, Scale9KeepsItsCornersAtAnySize) {
     }
 }
 
+TEST_F(GLPixels, Scale9OfATrimmedFrameKeepsItsTrimmedBordersInPlace) {
+    // The 30x30 picture of nine() packed without its transparent 5-pixel
+    // strip on the left and at the bottom: 25x25 on the page, its centre 2.5
+    // right of and above the original's. Stored as is, or turned a quarter
+    // clockwise (the picture's left edge along the page region's top).
+    struct Case {
+        const char* name;
+        bool rotated, flipX;
+    };
+    const Case cases[] = {{"upright", false, false}, {"rotated", true, false}, {"flipped x", false, true}};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        auto trimmed = [](int x, int y) { return nine(x + 5, y); };
+        auto turned = [](int x, int y) { return nine(y + 5, 24 - x); };
+        Texture2D* page = c.rotated ? picture(25, 25, turned) : picture(25, 25, trimmed);
+        page->setAliasTexParameters();
+        SpriteFrame* packed = SpriteFrame::create(page, Rect(0, 0, 25, 25), c.rotated, Vec2(2.5f, 2.5f), Size(30, 30));
+        Scale9Sprite* s = Scale9Sprite::createWithSpriteFrame(packed, Rect(10, 10, 10, 10));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(10, 10);
+        s->setContentSize(Size(120, 60)); // covers 10..130 x 10..70
+        s->setFlippedX(c.flipX);
+        scene->addChild(s);
+        const Image img = frame();
+        // Node x of a point at `x` from the original's left as drawn.
+        auto nodeX = [&](int x) { return c.flipX ? 10 + 119 - x : 10 + x; };
+        EXPECT_TRUE(near(at(img, nodeX(2), 40), kBlack)) << c.name << ": the trimmed strip stays empty";
+        EXPECT_TRUE(near(at(img, nodeX(7), 40), kGreen)) << c.name << ": the side edge starts after it";
+        EXPECT_TRUE(near(at(img, nodeX(7), 12), kBlack)) << c.name << ": the trimmed rows at the bottom";
+        EXPECT_TRUE(near(at(img, nodeX(7), 17), kRed)) << c.name << ": the bottom corner, cut by the trim";
+        EXPECT_TRUE(near(at(img, nodeX(2), 67), kBlack)) << c.name << ": the top corner, cut by the trim";
+        EXPECT_TRUE(near(at(img, nodeX(7), 67), kRed)) << c.name;
+        EXPECT_TRUE(near(at(img, nodeX(116), 67), kRed)) << c.name << ": the far corner keeps its size";
+        EXPECT_TRUE(near(at(img, nodeX(108), 67), kGreen)) << c.name;
+        EXPECT_TRUE(near(at(img, nodeX(60), 17), kGreen)) << c.name << ": the bottom edge";
+        EXPECT_TRUE(near(at(img, nodeX(60), 40), kBlue)) << c.name << ": the centre";
+    }
+}
+
+TEST_F(GLPixels, ASkeletonMeshDrawsItsPictureWhereItsVerticesAndUvsSay) {
+    // A 20x20 picture, red left and blue right, on a mesh whose vertices are
+    // mirrored left to right against its texture coordinates, around a bone
+    // at (80, 60): the red half shows on the right.
+    Texture2D* page = picture(20, 20, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    page->setAliasTexParameters();
+    TextureCache::getInstance()->addTexture(page, "mesh.png");
+    SkeletonDataPtr data = SkeletonJson::parse(R"({
+        "bones": [{"name": "root"}, {"name": "b", "parent": "root", "x": 80, "y": 60}],
+        "slots": [{"name": "s", "bone": "b", "attachment": "m"}],
+        "skins": {"default": {"s": {"m": {"type": "mesh", "uvs": [0, 1, 1, 1, 1, 0, 0, 0],
+            "triangles": [0, 1, 2, 2, 3, 0], "vertices": [20, -20, -20, -20, -20, 20, 20, 20]}}}}})");
+    ASSERT_TRUE(data);
+    auto* node = new SkeletonAnimation();
+    ASSERT_TRUE(node->initWithData(
+        data,
+        Atlas::parse("mesh.png\nsize: 20,20\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
+                     "m\n  rotate: false\n  xy: 0, 0\n  size: 20, 20\n  orig: 20, 20\n  offset: 0, 0\n")));
+    node->autorelease();
+    scene->addChild(node);
+    const Image img = frame();
+    EXPECT_TRUE(near(at(img, 70, 60), kBlue));
+    EXPECT_TRUE(near(at(img, 90, 60), kRed));
+    EXPECT_TRUE(near(at(img, 98, 78), kRed)) << "the mesh reaches its corner";
+    EXPECT_TRUE(near(at(img, 58, 60), kBlack)) << "and nothing past it";
+    EXPECT_TRUE(near(at(img, 80, 82), kBlack));
+}
+
 TEST_F(GLPixels, ALabelsGlyphsAreDrawnInsideItsBounds) {
     ASSERT_FALSE(FontAtlas::fallbackFontPath().empty()) << "scripts/setup installs fonts-wqy-microhei";
     Label* label = Label::createWithSystemFont("Hg 中文", "", 24);
@@ -182,6 +252,48 @@ TEST_F(GLPixels, AClippingNodeShowsItsChildrenOnlyInsideItsStencilOrOutsideWhenI
         EXPECT_TRUE(near(at(img, 50, 50), inverted ? kBlack : kRed)) << inverted;
         EXPECT_TRUE(near(at(img, 100, 50), inverted ? kRed : kBlack)) << inverted;
         EXPECT_TRUE(near(at(img, 5, 5), kBlue)) << "drawing after the clip is whole again";
+    }
+}
+
+TEST_F(GLPixels, NestedClipsShowExactlyWhereEveryLevelAgreesInvertedOrNot) {
+    // The outer stencil covers x 20..100, the inner one x 60..140 (both y 20..100);
+    // probes lie in the outer only, in both, in the inner only, and in neither.
+    struct Probe {
+        int x, y;
+        bool inOuter, inInner;
+    };
+    const Probe probes[] = {
+        {40, 60, true, false}, {80, 60, true, true}, {120, 60, false, true}, {150, 60, false, false}};
+    auto rectStencil = [](float x) {
+        Node* n = Node::create();
+        n->setContentSize(Size(80, 80));
+        n->setAnchorPoint(Vec2(0, 0));
+        n->setPosition(x, 20);
+        return n;
+    };
+    for (bool outerInverted : {false, true}) {
+        for (bool innerInverted : {false, true}) {
+            scene->removeAllChildren();
+            ClippingNode* outer = ClippingNode::create(rectStencil(20));
+            outer->setInverted(outerInverted);
+            ClippingNode* inner = ClippingNode::create(rectStencil(60));
+            inner->setInverted(innerInverted);
+            inner->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 160, 120));
+            outer->addChild(inner);
+            // Drawn inside the outer clip once the inner one has ended.
+            outer->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 160, 10));
+            scene->addChild(outer);
+            const Image img = frame();
+            const std::string name = std::string(outerInverted ? "inverted" : "plain") + " outer, " +
+                (innerInverted ? "inverted" : "plain") + " inner";
+            for (const Probe& p : probes) {
+                const bool shows = p.inOuter != outerInverted && p.inInner != innerInverted;
+                EXPECT_TRUE(near(at(img, p.x, p.y), shows ? kRed : kBlack)) << name << " at " << p.x << "," << p.y;
+            }
+            // The band y 0..10 lies outside both stencils: after the inner clip
+            // ends only the outer one decides.
+            EXPECT_TRUE(near(at(img, 40, 5), outerInverted ? kBlue : kBlack)) << name << ": the inner clip ended";
+        }
     }
 }
 

@@ -1,11 +1,12 @@
-// Skeleton timelines ease along their bezier curves, and region attachments
-// reach the renderer as quads on their atlas page.
+// Skeleton timelines ease along their bezier curves, and region and mesh
+// attachments reach the renderer as vertices on their atlas page.
 
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "engine/scene/TextureCache.h"
 
 #include "support/SceneFixture.h"
 
@@ -104,6 +105,136 @@ TEST_F(SkeletonDrawing, RegionAttachmentsAreQuadsAtTheirBoneWithTheirAtlasRegion
     EXPECT_NEAR(v[2].u, 62.0f / 256, 1e-5);
     EXPECT_NEAR(v[2].v, 102.0f / 128, 1e-5);
     EXPECT_EQ(v[0].color, engine::Color4B(255, 128, 255, 255)) << "the node's colour tints the slot";
+}
+
+// Two meshes on a 64x64 page. "flag": four vertices around its bone, which
+// sits at (50, 20) turned a quarter; its region is stored turned. "band":
+// weighted to two bones, its region trimmed of 8 columns on each side; its
+// middle vertex follows each bone by half. "flag2" links to the flag's mesh.
+constexpr const char* kMeshes = R"({
+  "bones": [{"name": "root"}, {"name": "a", "parent": "root", "x": 50, "y": 20, "rotation": 90},
+            {"name": "b", "parent": "root", "x": 100}],
+  "slots": [{"name": "flag", "bone": "a", "attachment": "flag"}, {"name": "band", "bone": "root", "attachment": "band"}],
+  "skins": [{"name": "default", "attachments": {
+    "flag": {
+      "flag": {"type": "mesh", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2, 2, 3, 0],
+               "vertices": [-10, -10, 10, -10, 10, 10, -10, 10]},
+      "flag2": {"type": "linkedmesh", "parent": "flag", "path": "band"}},
+    "band": {"band": {"type": "mesh", "uvs": [0, 1, 0.5, 0, 1, 1], "triangles": [0, 1, 2],
+             "vertices": [1, 0, 0, 0, 1,  2, 0, 20, 0, 0.5, 2, -20, 0, 0.5,  1, 2, 0, -10, 1]}}}}],
+  "animations": {"shift": {"bones": {"b": {"translate": [{"time": 0, "x": 40, "y": 0}]}}}}
+})";
+
+constexpr const char* kMeshAtlas = R"(
+mesh.png
+size: 64,64
+format: RGBA8888
+filter: Nearest,Nearest
+repeat: none
+flag
+  rotate: true
+  xy: 0, 0
+  size: 32, 16
+  orig: 32, 16
+  offset: 0, 0
+  index: -1
+band
+  rotate: false
+  xy: 32, 0
+  size: 16, 32
+  orig: 32, 32
+  offset: 8, 0
+  index: -1
+)";
+
+TEST_F(SkeletonDrawing, MeshesPlaceTheirVerticesByBoneAndWeightAndMapTheirUvsThroughTheRegion) {
+    engine::RefPtr<engine::Texture2D> page = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
+    page->initEmpty("mesh.png", 64, 64, engine::Texture2D::PixelFormat::RGBA8888);
+    engine::TextureCache::getInstance()->addTexture(page.get(), "mesh.png");
+    engine::SkeletonDataPtr data = engine::SkeletonJson::parse(kMeshes);
+    ASSERT_TRUE(data);
+    auto* node = new engine::SkeletonAnimation();
+    ASSERT_TRUE(node->initWithData(data, engine::Atlas::parse(kMeshAtlas)));
+    node->autorelease();
+    node->setName("meshes");
+    scene->addChild(node);
+    frames(1);
+    const engine::DrawCommand* drawn = renderer.findInLastFrame("meshes");
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->vertices().size(), 7u) << "both meshes, one run on one page";
+    ASSERT_EQ(drawn->indices().size(), 9u);
+    auto v = drawn->vertices();
+    auto expectAt = [](const engine::Vertex& got, float x, float y, float u, float vv, const char* what) {
+        EXPECT_NEAR(got.position.x, x, 1e-3) << what;
+        EXPECT_NEAR(got.position.y, y, 1e-3) << what;
+        EXPECT_NEAR(got.u, u, 1e-4) << what;
+        EXPECT_NEAR(got.v, vv, 1e-4) << what;
+    };
+    // The flag turned a quarter about its bone; its picture's bottom-left
+    // lies at the turned region's top-left on the page.
+    expectAt(v[0], 60, 10, 0, 0, "flag bottom-left");
+    expectAt(v[2], 40, 30, 16.0f / 64, 32.0f / 64, "flag top-right");
+    // The band: original u 0.5 is the trimmed region's middle (page x 40).
+    expectAt(v[4], 0, 0, 24.0f / 64, 32.0f / 64, "band on bone root");
+    expectAt(v[5], 50, 0, 40.0f / 64, 0, "band's middle, half on root and half on b");
+    expectAt(v[6], 100, -10, 56.0f / 64, 32.0f / 64, "band on bone b");
+    EXPECT_EQ(drawn->indices()[6], 4) << "the band's triangle follows the flag's vertices";
+    const engine::Rect bounds = node->getSkeletonBounds();
+    EXPECT_NEAR(bounds.origin.y, -10, 1e-3) << "a mesh's bounds come from its vertices";
+    EXPECT_NEAR(bounds.origin.x + bounds.size.width, 100, 1e-3);
+
+    // Bone b moves 40 to the right: its vertex follows it whole, the shared one by half.
+    node->setAnimation(0, "shift", false);
+    frames(2);
+    v = renderer.findInLastFrame("meshes")->vertices();
+    EXPECT_NEAR(v[4].position.x, 0, 1e-3);
+    EXPECT_NEAR(v[5].position.x, 70, 1e-3);
+    EXPECT_NEAR(v[6].position.x, 140, 1e-3);
+
+    // The linked mesh keeps the flag's geometry and takes the band's picture.
+    std::string linkedText = kMeshes;
+    linkedText.replace(linkedText.find(R"("attachment": "flag")"), 20, R"("attachment": "flag2")");
+    auto* linked = new engine::SkeletonAnimation();
+    ASSERT_TRUE(linked->initWithData(engine::SkeletonJson::parse(linkedText), engine::Atlas::parse(kMeshAtlas)));
+    linked->autorelease();
+    linked->setName("linked");
+    scene->addChild(linked);
+    frames(1);
+    v = renderer.findInLastFrame("linked")->vertices();
+    ASSERT_EQ(v.size(), 7u);
+    expectAt(v[0], 60, 10, 24.0f / 64, 32.0f / 64, "linked mesh bottom-left, on the band's region");
+}
+
+TEST(SkeletonMeshes, AMalformedMeshIsALoadError) {
+    auto withMesh = [](const std::string& mesh) {
+        return R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+                   "skins": {"default": {"s": {"m": )" +
+            mesh + "}}}}";
+    };
+    struct Case {
+        const char* name;
+        std::string mesh;
+    };
+    const Case cases[] = {
+        {"a triangle past the vertices",
+         R"({"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 3], "vertices": [0, 0, 1, 0, 1, 1]})"},
+        {"texture coordinates not in pairs",
+         R"({"type": "mesh", "uvs": [0, 0, 1], "triangles": [0, 0, 0], "vertices": [0, 0, 1]})"},
+        {"a partial triangle",
+         R"({"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1], "vertices": [0, 0, 1, 0, 1, 1]})"},
+        {"weighted to a missing bone",
+         R"({"type": "mesh", "uvs": [0, 0], "triangles": [], "vertices": [1, 5, 0, 0, 1]})"},
+        {"a weighted vertex cut short",
+         R"({"type": "mesh", "uvs": [0, 0], "triangles": [], "vertices": [2, 0, 0, 0, 1]})"},
+        {"a linked mesh without its parent", R"({"type": "linkedmesh", "parent": "nothing"})"},
+    };
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::SkeletonJson::parse(withMesh(c.mesh)), nullptr) << c.name;
+    }
+    EXPECT_TRUE(engine::SkeletonJson::parse(withMesh(
+        R"({"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2], "vertices": [0, 0, 1, 0, 1, 1]})")))
+        << "the well-formed one reads";
 }
 
 } // namespace

@@ -1,0 +1,4 @@
+local t = {
+    missing = "the closing brace"
+
+return t

@@ -1,0 +1,7 @@
+local strings = {}
+
+function strings.shout(text)
+    return string.upper(text) .. "!"
+end
+
+return strings
