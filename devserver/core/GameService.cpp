@@ -58,12 +58,12 @@ void GameService::setAddress(std::string publicHost, int port, std::string archi
 
 int64_t GameService::now() const {
     using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + timeOffset_;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + timeOffset_.load();
 }
 
 void GameService::setTimeOffset(int64_t seconds) {
     std::lock_guard lock(mutex_);
-    timeOffset_ = seconds;
+    timeOffset_.store(seconds);
 }
 
 void GameService::setPayOutcome(int status) {
@@ -140,7 +140,9 @@ void GameService::dailyReset(PlayerSession& session) {
 }
 
 pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
-    std::lock_guard lock(mutex_);
+    // Held while the request reads or changes stored state; the reply is built from the request's own
+    // copy of the player after the commit, with the lock released.
+    std::unique_lock lock(mutex_);
     const int id = static_cast<int>(request.requstid());
     const HandlerEntry* entry = handlers_.find(id);
     if (!entry) {
@@ -186,6 +188,7 @@ pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
         store_.rollback();
         return errorReply(id, ResultCode::kServerBusy, kBusyText);
     }
+    lock.unlock();
 
     if (session) {
         const PlayerState& state = session->state;

@@ -1,8 +1,10 @@
 #pragma once
 // The game side of the server: takes the deciphered envelope of one request, checks who sends it, runs
 // its handler inside one storage transaction, and builds the reply list with the refresh responses and
-// pushes the client needs to keep its mirror of the player in step. Requests are served one at a time.
+// pushes the client needs to keep its mirror of the player in step. Requests read and change stored state
+// one at a time; their replies are built in parallel.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -58,7 +60,7 @@ private:
     HandlerTable handlers_;
     std::mutex mutex_;
     std::mt19937_64 rng_;
-    int64_t timeOffset_ = 0;
+    std::atomic<int64_t> timeOffset_{0}; // read by replies built outside the lock
     int payOutcome_ = 100;
     std::string publicHost_;
     int port_ = 0;

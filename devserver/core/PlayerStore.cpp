@@ -248,8 +248,8 @@ bool PlayerStore::exec(const char* sql) {
     return true;
 }
 
-bool PlayerStore::begin() { return exec("BEGIN IMMEDIATE;"); }
-bool PlayerStore::commit() { return exec("COMMIT;"); }
+bool PlayerStore::begin() { return Statement(*statements_, "BEGIN IMMEDIATE").run(); }
+bool PlayerStore::commit() { return Statement(*statements_, "COMMIT").run(); }
 void PlayerStore::rollback() {
     if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK;");
 }

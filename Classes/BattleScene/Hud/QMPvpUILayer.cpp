@@ -3,9 +3,10 @@
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/BattleScene/Dialogs/QMAreneEndDialog.h"
 #include "Classes/BattleScene/Dialogs/QMGameEndDialog.h"
+#include "Classes/BattleScene/Pvp/QMPvpBattleMenu.h"
+#include "Classes/BattleScene/Pvp/QMPvpPrepareMenu.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
-#include "Classes/Foundation/UI/QMStaticLayer.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "engine/scene/Label.h"
@@ -49,25 +50,15 @@ QMPvpUILayer* QMPvpUILayer::create() { return engine::makeAutoreleased<QMPvpUILa
 
 bool QMPvpUILayer::init() {
     if (!engine::Layer::init()) return false;
-    if (!initLayers() || !createMenus()) return false;
+    m_prepareMenu = QMPvpPrepareMenu::create();
+    m_battleMenu = QMPvpBattleMenu::create();
+    if (!m_prepareMenu || !m_battleMenu || !initLayers()) return false;
     m_menuLayer->addChild(m_prepareMenu);
     m_menuLayer->addChild(m_battleMenu);
     // Closing the preparation always leads into the fight's menu.
     m_prepareMenu->setAfterCloseCallback([this] { m_battleMenu->open(); });
     return true;
 }
-
-// --- the menus --------------------------------------------------------------
-// The team panel and the fight's menu of the arena and tower; plain panels
-// stand in until those menus exist.
-
-bool QMPvpUILayer::createMenus() {
-    m_prepareMenu = QMStaticLayer::create();
-    m_battleMenu = QMStaticLayer::create();
-    return m_prepareMenu != nullptr && m_battleMenu != nullptr;
-}
-
-void QMPvpUILayer::showBattleMenuTop() {}
 
 // --- phases -----------------------------------------------------------------
 
@@ -120,7 +111,7 @@ void QMPvpUILayer::playBattleStartAni1() {
 
 void QMPvpUILayer::playBattleStartAni2() {
     playBanner("spine/ui/ui_kaishi.json", "spine/ui/ui_kaishi.atlas", "ui_kaishi2", true);
-    showBattleMenuTop();
+    m_battleMenu->showTop();
 }
 
 // --- results ----------------------------------------------------------------

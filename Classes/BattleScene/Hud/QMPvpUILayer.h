@@ -22,7 +22,8 @@
 
 class QMAreneEndDialog;
 class QMGameEndDialog;
-class QMStaticLayer;
+class QMPvpBattleMenu;
+class QMPvpPrepareMenu;
 
 class QMPvpUILayer : public QMBattleUILayer {
 public:
@@ -39,8 +40,8 @@ public:
     void showAreneEndDialog(bool win, int oldRank, int newRank, const std::vector<Reward>& rewards);
     void showGameEndDialog(bool win);
 
-    QMStaticLayer* getPrepareMenu() const { return m_prepareMenu; }
-    QMStaticLayer* getBattleMenu() const { return m_battleMenu; }
+    QMPvpPrepareMenu* getPrepareMenu() const { return m_prepareMenu; }
+    QMPvpBattleMenu* getBattleMenu() const { return m_battleMenu; }
     // Null until the result reply opened one.
     QMAreneEndDialog* getAreneEndDialog() const { return m_areneEndDialog; }
     QMGameEndDialog* getGameEndDialog() const { return m_gameEndDialog; }
@@ -49,12 +50,10 @@ protected:
     float plainDigitScale() const override { return kPlainDigitScale; }
 
 private:
-    bool createMenus();
-    void showBattleMenuTop();
     engine::Node* makeSideInfo(const std::string& name, long long power);
 
-    QMStaticLayer* m_prepareMenu = nullptr;
-    QMStaticLayer* m_battleMenu = nullptr;
+    QMPvpPrepareMenu* m_prepareMenu = nullptr;
+    QMPvpBattleMenu* m_battleMenu = nullptr;
     QMAreneEndDialog* m_areneEndDialog = nullptr;
     QMGameEndDialog* m_gameEndDialog = nullptr;
 };

@@ -2,7 +2,7 @@
 // start reply, the fight on auto battle at the fixed step, the submitted
 // result, the rewards in the player state and the result dialog.
 
-#include "tests/e2e/transport/DevServerStack.h"
+#include "tests/e2e/transport/GameRoadStack.h"
 
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
@@ -19,12 +19,8 @@
 #include "Classes/Data/QMUserSetting.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
-#include "Classes/Screens/QMScreenCatalog.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
-#include "engine/layout/WidgetReaders.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -38,22 +34,11 @@ namespace {
 namespace pb = VevovOveDede::HttpMessage;
 using namespace std::chrono_literals;
 
-class PveBattleRoadTest : public transporttest::DevServerStack {
+class PveBattleRoadTest : public transporttest::GameRoadStack {
 protected:
     void SetUp() override {
-        engine::UserDefault::setInMemory(true);
-        DevServerStack::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
-        engine::registerWidgetReaders();
-        QMScreenCatalog::install();
-        loginAndEnter();
-        QMDataManager::getInstance()->preLoad();
-        QMUserSetting::getInstance()->load();
+        GameRoadStack::SetUp();
         QMUserSetting::getInstance()->setAutoBattle(true);
-    }
-    void TearDown() override {
-        QMUIManager::clearRegistrations();
-        DevServerStack::TearDown();
     }
 
     QMPveScene* battle() { return dynamic_cast<QMPveScene*>(director()->getRunningScene()); }
@@ -92,18 +77,7 @@ protected:
 
     // The last request 25 the server saw.
     std::optional<pb::ReqSubmitStoryResultData> submitted() {
-        std::optional<pb::ReqSubmitStoryResultData> last;
-        for (const auto& seen : server->requestsSeen()) {
-            if (seen.requestId != pb::ReqSubmitStoryResult) continue;
-            last.emplace();
-            seen.envelope.data().UnpackTo(&*last);
-        }
-        return last;
-    }
-    int seen(int requestId) {
-        int count = 0;
-        for (const auto& request : server->requestsSeen()) count += request.requestId == requestId;
-        return count;
+        return lastSeen<pb::ReqSubmitStoryResultData>(pb::ReqSubmitStoryResult);
     }
 };
 

@@ -4,7 +4,7 @@
 // dialog. Each road is played twice from the same seed, and the two fights
 // must record the same frames.
 
-#include "tests/e2e/transport/DevServerStack.h"
+#include "tests/e2e/transport/GameRoadStack.h"
 
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseHero.h"
@@ -13,24 +13,20 @@
 #include "Classes/BattleScene/Dialogs/QMGameEndDialog.h"
 #include "Classes/BattleScene/Hud/QMPvpUILayer.h"
 #include "Classes/BattleScene/Pvp/PvpPhase.h"
+#include "Classes/BattleScene/Pvp/QMPvpBattleMenu.h"
 #include "Classes/BattleScene/Pvp/QMPvpController.h"
 #include "Classes/BattleScene/Pvp/QMPvpScene.h"
-#include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMUserSetting.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
-#include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "Classes/BattleScene/Pvp/QMPvpPrepareMenu.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PvpNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Screens/Arena/QMPvpListMenu.h"
 #include "Classes/Screens/Arena/QMPvpListNode.h"
-#include "Classes/Screens/QMScreenCatalog.h"
 #include "Classes/Screens/Tower/QMTowerMenu.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
-#include "engine/layout/WidgetReaders.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
@@ -62,65 +58,22 @@ struct FightRecord {
     unsigned length = 0;
 };
 
-class PvpBattleRoadTest : public transporttest::DevServerStack {
+class PvpBattleRoadTest : public transporttest::GameRoadStack {
 protected:
     void SetUp() override {
-        engine::UserDefault::setInMemory(true);
-        DevServerStack::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
-        engine::registerWidgetReaders();
-        QMScreenCatalog::install();
-        loginAndEnter();
-        QMDataManager::getInstance()->preLoad();
-        QMUserSetting::getInstance()->load();
+        GameRoadStack::SetUp();
         QMUserSetting::getInstance()->setPvpAutoBattle(true);
     }
-    void TearDown() override {
-        QMUIManager::clearRegistrations();
-        DevServerStack::TearDown();
-    }
 
-    template <class T>
-    T* running() {
-        return dynamic_cast<T*>(director()->getRunningScene());
-    }
     QMPvpScene* battle() { return running<QMPvpScene>(); }
     int phase() { return battle() ? battle()->getController()->getCurStateId() : -1; }
-    int seen(int requestId) {
-        int count = 0;
-        for (const auto& request : server->requestsSeen()) count += request.requestId == requestId;
-        return count;
-    }
-    template <class T>
-    std::optional<T> lastSeen(int requestId) {
-        std::optional<T> last;
-        for (const auto& request : server->requestsSeen()) {
-            if (request.requestId != requestId) continue;
-            last.emplace();
-            request.envelope.data().UnpackTo(&*last);
-        }
-        return last;
-    }
-
-    // The preparation menu's start: the arena asks the server for the
-    // opponent's team (33), a tower floor starts at once.
-    void pressStart() {
-        QMGameState* state = QMGameState::getInstance();
-        if (state->pvpKind == PvpKind::Arena) {
-            auto body = std::make_unique<pb::ReqStartPvpData>();
-            body->set_targetuserid(state->opponent ? state->opponent->id : 0);
-            HttpTool::getInstance()->send(pb::ReqStartPvp, std::move(body), true);
-        } else {
-            battle()->getController()->pushEvent(QMPvpController::kStartEvent);
-        }
-    }
 
     // From the open preparation menu to the End phase, from the seed, at the
     // fixed step; replies are waited for between frames.
     FightRecord fight() {
         FightRecord record;
         QMGameState::getInstance()->random.seed(kSeed);
-        pressStart();
+        battle()->getHud()->getPrepareMenu()->onBtnStartCallback();
         // Frames count from the start of the fight: the start reply takes its own time.
         unsigned fought = 0;
         for (unsigned frame = 0; frame < kMaxFightFrames && phase() != PVP_END; ++frame) {
@@ -198,6 +151,7 @@ TEST_F(PvpBattleRoadTest, AnArenaChallengeEndsInTheRankDialogAndReplaysFromItsSe
         const int rankBefore = PlayerNetData::getInstance()->m_BaseInfo->pvprank();
         fights.push_back(fight());
         ASSERT_EQ(phase(), PVP_END) << "the fight did not end";
+        EXPECT_TRUE(battle()->getHud()->getBattleMenu()->isOpen());
         ASSERT_TRUE(runUntil([&] {
             return battle()->getHud()->getAreneEndDialog() && battle()->getHud()->getAreneEndDialog()->isOpen();
         }));
@@ -238,6 +192,7 @@ TEST_F(PvpBattleRoadTest, ATowerFloorEndsInItsResultAndReplaysFromItsSeed) {
         EXPECT_EQ(QMGameState::getInstance()->pvpKind, PvpKind::Tower);
         fights.push_back(fight());
         ASSERT_EQ(phase(), PVP_END) << "the fight did not end";
+        EXPECT_TRUE(battle()->getHud()->getBattleMenu()->isOpen());
         ASSERT_TRUE(runUntil([&] {
             return battle()->getHud()->getGameEndDialog() && battle()->getHud()->getGameEndDialog()->isOpen();
         }));

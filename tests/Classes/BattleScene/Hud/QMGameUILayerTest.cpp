@@ -5,6 +5,7 @@
 #include "Classes/Battle/Unit/QMHeroManager.h"
 #include "Classes/BattleScene/Hud/QMGameSkillButton.h"
 #include "Classes/BattleScene/Hud/QMGameUILayer.h"
+#include "Classes/BattleScene/Hud/QMPvpUILayer.h"
 #include "Classes/BattleScene/Menus/QMPveBattleMenu.h"
 #include "Classes/BattleScene/Menus/QMPvePrepareMenu.h"
 #include "Classes/BattleScene/Spawner/QMStageController.h"
@@ -37,32 +38,45 @@ protected:
     QMGameUILayer* hud = nullptr;
 };
 
-TEST_F(QMGameUILayerTest, FloatingNumbersByKindAndStyle) {
+TEST_F(QMGameUILayerTest, FloatingNumbersByKindAndStyleOnBothHuds) {
+    constexpr float kPlain = -1.0f; // the HUD's own scale of plain digits
     struct Case {
         int kind, style;
         bool shown, digits;
         float scale;
     };
     const Case cases[] = {
-        {1, 0, true, true, 0.8f}, {1, 1, true, true, 2.0f}, {1, 2, true, false, 1.0f},
-        {2, 0, true, true, 0.8f}, {2, 1, false, false, 0},  {3, 0, false, false, 0},
+        {1, 0, true, true, kPlain}, {1, 1, true, true, 2.0f}, {1, 2, true, false, 1.0f},
+        {2, 0, true, true, kPlain}, {2, 1, false, false, 0},  {3, 0, false, false, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind * 10 + c.style);
-        hud->getNumberLayer()->removeAllChildren();
-        FloatingNumberPayload request{c.kind, c.style, 300, 400, 125};
-        ObserverCenter::getInstance()->notify(EVENT_CREATE_NUMS, &request);
-        ASSERT_EQ(hud->getNumberLayer()->getChildren().size(), c.shown ? 1u : 0u);
-        if (!c.shown) continue;
-        engine::Node* number = hud->getNumberLayer()->getChildren()[0];
-        auto* label = dynamic_cast<engine::Label*>(number);
-        EXPECT_EQ(label != nullptr, c.digits);
-        if (label != nullptr) {
-            EXPECT_EQ(label->getString(), "125");
+    // Only one HUD listens at a time, as only one battle scene runs.
+    hud->removeFromParent();
+    struct Hud {
+        engine::RefPtr<QMBattleUILayer> layer; // kept while the other HUD is on the scene
+        float plain;
+    };
+    const Hud huds[] = {{QMGameUILayer::create(), 0.8f}, {QMPvpUILayer::create(), 1.0f}};
+    for (const Hud& h : huds) {
+        SCOPED_TRACE(h.plain);
+        scene->addChild(h.layer.get());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind * 10 + c.style);
+            h.layer->getNumberLayer()->removeAllChildren();
+            FloatingNumberPayload request{c.kind, c.style, 300, 400, 125};
+            ObserverCenter::getInstance()->notify(EVENT_CREATE_NUMS, &request);
+            ASSERT_EQ(h.layer->getNumberLayer()->getChildren().size(), c.shown ? 1u : 0u);
+            if (!c.shown) continue;
+            engine::Node* number = h.layer->getNumberLayer()->getChildren()[0];
+            auto* label = dynamic_cast<engine::Label*>(number);
+            EXPECT_EQ(label != nullptr, c.digits);
+            if (label != nullptr) {
+                EXPECT_EQ(label->getString(), "125");
+            }
+            EXPECT_FLOAT_EQ(number->getScale(), c.scale == kPlain ? h.plain : c.scale);
+            stepSeconds(0.6f); // jump, fade, gone
+            EXPECT_TRUE(h.layer->getNumberLayer()->getChildren().empty());
         }
-        EXPECT_FLOAT_EQ(number->getScale(), c.scale);
-        stepSeconds(0.6f); // jump, fade, gone
-        EXPECT_TRUE(hud->getNumberLayer()->getChildren().empty());
+        h.layer->removeFromParent();
     }
 }
 

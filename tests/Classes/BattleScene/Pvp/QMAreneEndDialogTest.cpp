@@ -2,6 +2,8 @@
 
 #include "Classes/BattleScene/Dialogs/QMAreneEndDialog.h"
 #include "engine/scene/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/TrackEntry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextBase.h"
 
@@ -99,6 +101,29 @@ TEST_F(QMAreneEndDialogTest, ATouchDuringTheCountJumpsToTheNewRankAndTheButtonLe
     director->stepFrames(5);
     ASSERT_FALSE(visits.empty());
     EXPECT_EQ(visits.back(), "Pvp");
+}
+
+TEST_F(QMAreneEndDialogTest, TheTitlePlaysTheResultOnceThenLoopsIt) {
+    struct Case {
+        bool win;
+        const char* first;
+        const char* then;
+    };
+    for (const Case& c : {Case{true, "shangli1", "shangli2"}, Case{false, "shibai1", "shibai2"}}) {
+        SCOPED_TRACE(c.first);
+        dialog->setResult(c.win, 50, 50, {});
+        dialog->open();
+        engine::SkeletonAnimation* title = dialog->getResultAni();
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(title->getCurrent(), nullptr);
+        EXPECT_EQ(title->getCurrent()->getAnimationName(), c.first);
+        EXPECT_FALSE(title->getCurrent()->getLoop());
+        stepSeconds(1.1f);
+        EXPECT_EQ(title->getCurrent()->getAnimationName(), c.then);
+        EXPECT_TRUE(title->getCurrent()->getLoop());
+        dialog->close();
+        director->stepFrames(5);
+    }
 }
 
 } // namespace
