@@ -155,7 +155,12 @@ std::shared_ptr<Atlas> Atlas::load(const std::string& path) {
         logError("atlas %s: can not read the file", path.c_str());
         return nullptr;
     }
-    return parse(std::string(bytes.begin(), bytes.end()), path);
+    std::shared_ptr<Atlas> atlas = parse(std::string(bytes.begin(), bytes.end()), path);
+    if (atlas) {
+        const size_t slash = path.find_last_of('/');
+        atlas->folder_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    }
+    return atlas;
 }
 
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {

@@ -37,8 +37,12 @@ public:
     const std::vector<AtlasPage>& pages() const { return pages_; }
     const std::vector<AtlasRegion>& regions() const { return regions_; }
     const AtlasRegion* findRegion(const std::string& name) const;
+    // The folder of the file it was loaded from ("spine/role/"), which the
+    // page names are relative to; empty for a parsed text.
+    const std::string& folder() const { return folder_; }
 
 private:
+    std::string folder_;
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
 };

@@ -26,10 +26,6 @@ SkeletonAnimation* SkeletonAnimation::createWithFiles(const std::string& jsonPat
     if (!atlas) return nullptr;
     SkeletonAnimation* node =
         makeAutoreleased<SkeletonAnimation>(&SkeletonAnimation::initWithData, std::move(data), std::move(atlas));
-    if (node) {
-        const size_t slash = atlasPath.find_last_of('/');
-        node->atlasFolder_ = slash == std::string::npos ? std::string() : atlasPath.substr(0, slash + 1);
-    }
     return node;
 }
 
@@ -106,7 +102,8 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     if (!renderer || !atlas_) return;
     if (pages_.empty()) {
         for (const AtlasPage& page : atlas_->pages()) {
-            pages_.emplace_back(TextureCache::getInstance()->addImage(atlasFolder_ + page.name));
+            // Beside the atlas file, however the node got its atlas (a cache shares one).
+            pages_.emplace_back(TextureCache::getInstance()->addImage(atlas_->folder() + page.name));
         }
     }
     const SkinData* skin = data_->findSkin("default");

@@ -79,7 +79,6 @@ private:
     std::shared_ptr<Atlas> atlas_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
-    std::string atlasFolder_; // where the atlas's page pictures are
     std::vector<RefPtr<Texture2D>> pages_; // looked up on the first draw
     std::vector<Vertex> vertices_; // reused every frame
     std::vector<uint16_t> indices_;

@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopHost.h"
 
+#include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Host/QMDesktopHost.h"
 #include "Classes/Net/Transport/HttpTool.h"
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <thread>
 
@@ -73,6 +75,10 @@ int DesktopHost::run() {
         std::fprintf(stderr, "quillmere: no first scene (the game has no app-init entry point yet)\n");
         return 0;
     }
+    if (options_.seed) {
+        const long seed = *options_.seed;
+        QMAppDelegate::setSeedClock([seed] { return static_cast<std::time_t>(seed); });
+    }
     quillmere_app_init();
     engine::Application* app = engine::Application::getInstance();
     if (app == nullptr) {
@@ -83,7 +89,8 @@ int DesktopHost::run() {
     if (!startDrawing()) return 1;
     engine::Director* director = engine::Director::getInstance();
     // A run that waits for a scene without a window steps the fixed clock too.
-    const bool fixed = options_.frames || (!options_.road.until.empty() && !options_.render.window);
+    const bool fixed =
+        options_.frames || ((!options_.road.until.empty() || options_.road.playsStage()) && !options_.render.window);
     director->setClock(fixed ? engine::Director::Clock::Fixed : engine::Director::Clock::Real);
     if (!app->applicationDidFinishLaunching()) {
         engine::logError("quillmere: the application did not finish launching");
@@ -95,12 +102,16 @@ int DesktopHost::run() {
         shutDownEngine();
         return 0;
     }
-    if (render_) render_->attach();
+    if (render_) {
+        if (options_.road.active() && render_->picturesSteps()) render_->drawOnlySteps();
+        render_->attach();
+    }
     if (options_.road.active()) {
         road_ = std::make_unique<RoadPlayer>(options_.road);
         road_->attach();
     }
     runFrames();
+    if (render_) render_->reportSteps();
     const int code = road_ ? road_->exitCode() : 0;
     road_.reset();
     shutDownEngine();
@@ -116,9 +127,11 @@ void DesktopHost::runFrames() {
         const unsigned long limit = options_.frames.value_or(~0UL);
         for (unsigned long i = 0; i < limit && !g_stop.load() && !director->hasEnded(); ++i) {
             director->mainLoop();
-            if (!afterFrame(++frame)) break;
-            if (road_ && !road_->afterFrame(frame)) break;
-            if (road_ && !options_.road.until.empty()) road_->pace();
+            ++frame;
+            // The road acts on the frame just drawn; its steps are pictured before it is presented.
+            const bool goOn = !road_ || road_->afterFrame(frame);
+            if (!afterFrame(frame) || !goOn) break;
+            if (road_ && (!options_.road.until.empty() || options_.road.playsStage())) road_->pace();
         }
         if (render_) render_->finished(frame);
         return;
@@ -127,8 +140,9 @@ void DesktopHost::runFrames() {
     auto next = clock::now();
     while (!g_stop.load() && !director->hasEnded()) {
         director->mainLoop();
-        if (!afterFrame(++frame)) break;
-        if (road_ && !road_->afterFrame(frame)) break;
+        ++frame;
+        const bool goOn = !road_ || road_->afterFrame(frame);
+        if (!afterFrame(frame) || !goOn) break;
         next += std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
         auto now = clock::now();
@@ -171,6 +185,12 @@ int DesktopHost::runTestCard() {
 
 bool DesktopHost::afterFrame(unsigned long frame) {
     if (!render_) return true;
+    if (road_ && render_->picturesSteps()) {
+        const std::vector<RoadStep>& steps = road_->steps();
+        for (; stepsPictured_ < steps.size(); ++stepsPictured_) {
+            render_->pictureStep(steps[stepsPictured_].number, steps[stepsPictured_].scene, frame);
+        }
+    }
     render_->frameDone(frame);
     if (render_->isPausedAt(frame)) {
         render_->holdFrame(frame, g_stop);

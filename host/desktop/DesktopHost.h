@@ -32,7 +32,8 @@ private:
 
     HostOptions options_;
     std::unique_ptr<RenderHost> render_; // only when asked to draw
-    std::unique_ptr<RoadPlayer> road_; // only with --server, --until or --print-road
+    std::unique_ptr<RoadPlayer> road_; // only with --server, --until, --print-road or --stage
+    size_t stepsPictured_ = 0;
 };
 
 } // namespace host

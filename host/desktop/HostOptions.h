@@ -20,6 +20,9 @@ struct HostOptions {
     // The device and channel strings a phone's host would answer; empty keeps
     // the defaults.
     std::string deviceFile;
+    // Seeds the game's generator instead of the time at launch, so a run
+    // plays the same battles every time.
+    std::optional<long> seed;
     bool help = false;
     // Window and screenshots.
     RenderOptions render;

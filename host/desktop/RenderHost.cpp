@@ -6,6 +6,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/EglContext.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 
 #include <SDL.h>
 
@@ -17,6 +19,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -114,8 +117,11 @@ void RenderHost::attach() {
     } else {
         renderer_->setScreenLayout(frameSize_, engine::Rect(engine::Vec2(), frameSize_), frameSize_);
     }
-    director->setRenderer(renderer_.get());
-    std::printf("quillmere: drawing %s at %dx%d\n", window_ ? "in a window" : "off-screen",
+    if (!onlySteps_) director->setRenderer(renderer_.get());
+    std::printf("quillmere: drawing %s at %dx%d\n",
+                window_          ? "in a window"
+                    : onlySteps_ ? "off-screen, each step"
+                                 : "off-screen",
                 static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
     std::fflush(stdout);
 }
@@ -178,7 +184,7 @@ void RenderHost::frameDone(unsigned long frame) {
 }
 
 void RenderHost::finished(unsigned long lastFrame) {
-    if (options_.screenshotDir.empty() || lastShot_ != 0 || lastFrame == 0) return;
+    if (options_.screenshotDir.empty() || lastShot_ != 0 || stepShots_ != 0 || lastFrame == 0) return;
     if (options_.screenshotAt.empty() && options_.screenshotEvery == 0) screenshot(lastFrame);
 }
 
@@ -192,24 +198,61 @@ void RenderHost::holdFrame(unsigned long frame, const std::atomic<bool>& stop) {
 }
 
 void RenderHost::screenshot(unsigned long frame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "frame-%06lu.png", frame);
+    if (!writeFrame(name)) return;
+    lastShot_ = frame;
+    std::printf("quillmere: screenshot %s\n", (std::filesystem::path(options_.screenshotDir) / name).c_str());
+    std::fflush(stdout);
+}
+
+void RenderHost::reportSteps() const {
+    if (stepShots_ == 0) return;
+    std::printf("quillmere: %d step screenshots in %s\n", stepShots_, options_.screenshotDir.c_str());
+    std::fflush(stdout);
+}
+
+void RenderHost::drawFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(renderer_.get());
+    renderer_->beginFrame();
+    if (engine::Scene* scene = director->getRunningScene()) {
+        scene->visit(renderer_.get(), engine::Camera::viewTransform(scene));
+    }
+    if (engine::Node* top = director->getNotificationNode())
+        top->visit(renderer_.get(), engine::AffineTransform::IDENTITY);
+    renderer_->endFrame();
+    director->setRenderer(nullptr);
+}
+
+void RenderHost::pictureStep(int number, const std::string& scene, unsigned long frame) {
+    if (onlySteps_ && drawnFrame_ != frame) {
+        drawFrame();
+        drawnFrame_ = frame;
+    }
+    // Scene names are the game's own, but a file name takes only plain characters.
+    std::string safe;
+    for (char c : scene) safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    char name[96];
+    std::snprintf(name, sizeof name, "step-%03d-%.60s.png", number, safe.c_str());
+    if (writeFrame(name)) ++stepShots_;
+}
+
+bool RenderHost::writeFrame(const std::string& fileName) {
     engine::Image image;
     if (!renderer_->readPixels(0, image)) {
-        engine::logError("quillmere: frame %lu could not be read back for its screenshot", frame);
-        return;
+        engine::logError("quillmere: the frame could not be read back for %s", fileName.c_str());
+        return false;
     }
     // The screen is opaque, whatever alpha the blending left in the frame.
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-    char name[64];
-    std::snprintf(name, sizeof name, "frame-%06lu.png", frame);
-    const std::string path = (std::filesystem::path(options_.screenshotDir) / name).string();
-    if (writePng(path, image)) {
-        lastShot_ = frame;
-        std::printf("quillmere: screenshot %s\n", path.c_str());
-        std::fflush(stdout);
-    }
+    return writePng((std::filesystem::path(options_.screenshotDir) / fileName).string(), image);
 }
 
 bool RenderHost::writePng(const std::string& path, const engine::Image& image) {
+    // Screenshots are written while the game runs: fast over small.
+    stbi_write_png_compression_level = 2;
+    stbi_write_force_png_filter = 1;
     if (image.empty() ||
         !stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         engine::logError("quillmere: can not write %s", path.c_str());

@@ -35,8 +35,22 @@ public:
     bool pumpEvents();
     // Screenshots and presenting after the director's frame `frame` (from 1).
     void frameDone(unsigned long frame);
-    // After the last frame of a --frames run: its screenshot when no frame was chosen.
+    // After the last frame of a --frames run: its screenshot when no frame was
+    // chosen and no road step was taken.
     void finished(unsigned long lastFrame);
+    // With --screenshot and no frames chosen, a played road is pictured step by step.
+    bool picturesSteps() const {
+        return !options_.screenshotDir.empty() && options_.screenshotAt.empty() && options_.screenshotEvery == 0;
+    }
+    // The frame just played as "step-012-MainMenuScene.png" (before frameDone presents it).
+    void pictureStep(int number, const std::string& scene, unsigned long frame);
+    // Off-screen, a road pictured step by step needs only the frames of its
+    // steps: the director then draws nothing, and each step's frame is drawn
+    // when it is pictured (a blurred backdrop taken from the director's
+    // renderer in between is left out). Before attach.
+    void drawOnlySteps() { onlySteps_ = !window_; }
+    // Says how many steps were pictured, and where.
+    void reportSteps() const;
     // Shows the paused frame until the window closes or a stop is asked for.
     void holdFrame(unsigned long frame, const std::atomic<bool>& stop);
     bool isPausedAt(unsigned long frame) const { return options_.pauseAt && *options_.pauseAt == frame; }
@@ -49,6 +63,8 @@ private:
     bool startWindow(std::string& error);
     bool startOffscreen(std::string& error);
     void screenshot(unsigned long frame);
+    bool writeFrame(const std::string& fileName);
+    void drawFrame();
 
     RenderOptions options_;
     void* window_ = nullptr; // SDL_Window
@@ -58,6 +74,9 @@ private:
     engine::Size frameSize_;
     bool mouseDown_ = false;
     unsigned long lastShot_ = 0;
+    int stepShots_ = 0;
+    bool onlySteps_ = false;
+    unsigned long drawnFrame_ = 0;
 };
 
 } // namespace host

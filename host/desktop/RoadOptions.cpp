@@ -8,8 +8,32 @@ const char* roadUsage() {
     return "  --server URL    the game server to use, http://host:port/ (default: the build's address)\n"
            "  --until SCENE   run until that scene stands (StartScene, UpdateResource, ServerScene,\n"
            "                  LoadingScene, MainMenuScene), then exit; exit 3 after --timeout seconds\n"
-           "  --timeout S     how long --until waits (default 30)\n"
-           "  --print-road    print each step of the road to the main menu\n";
+           "  --timeout S     how long --until waits (default 30, with --stage 300)\n"
+           "  --print-road    print each step of the road\n"
+           "  --stage C-S     from the main menu on into chapter C stage S on auto battle and back\n";
+}
+
+namespace {
+
+bool wholeNumber(std::string_view digits, int& n) {
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
+}
+
+} // namespace
+
+bool parseStage(const std::string& text, int& chapterId, int& stageId) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    int chapter = 0, stage = 0;
+    const std::string_view all(text);
+    if (!wholeNumber(all.substr(0, dash), chapter) || !wholeNumber(all.substr(dash + 1), stage) || chapter < 1 ||
+        chapter > 999 || stage < 1) {
+        return false;
+    }
+    chapterId = 110000 + chapter;
+    stageId = stage;
+    return true;
 }
 
 bool parseServerUrl(const std::string& url, std::string& host, int& port) {
@@ -45,7 +69,7 @@ bool parseRoadOption(const std::vector<std::string>& args, size_t& i, RoadOption
         options.printRoad = true;
         return true;
     }
-    if (arg != "--server" && arg != "--until" && arg != "--timeout") return false;
+    if (arg != "--server" && arg != "--until" && arg != "--timeout" && arg != "--stage") return false;
     if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = arg + " needs a value";
         return true;
@@ -62,6 +86,11 @@ bool parseRoadOption(const std::vector<std::string>& args, size_t& i, RoadOption
         options.serverPort = port;
     } else if (arg == "--until") {
         options.until = value;
+    } else if (arg == "--stage") {
+        if (!parseStage(value, options.stageChapterId, options.stageId)) {
+            error = "--stage needs a chapter and a stage like 1-1, not " + value;
+            return true;
+        }
     } else {
         double seconds = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);

@@ -14,15 +14,26 @@ struct RoadOptions {
     std::optional<std::string> serverHost;
     int serverPort = 0;
     // Run until the running scene has this name ("MainMenuScene"), then exit 0;
-    // exit 3 with a message when it has not stood after `timeoutSeconds`.
+    // exit 3 with a message when it has not stood after the time-out. With a
+    // stage, the scene counts only once the road is back from that stage.
     std::string until;
-    double timeoutSeconds = 30.0;
+    // Seconds; unset: 30, or 300 with a stage.
+    std::optional<double> timeoutSeconds;
     // Print each step of the road as it happens; on its own, or with --until,
     // also play the player's part (close the announcements, press start).
     bool printRoad = false;
+    // --stage C-S: from the main menu on into normal chapter C (id 110000 + C)
+    // stage S on auto battle, to its result and back to the main menu.
+    int stageChapterId = 0;
+    int stageId = 0;
 
-    bool active() const { return serverHost || !until.empty() || printRoad; }
+    bool active() const { return serverHost || !until.empty() || printRoad || stageChapterId != 0; }
+    bool playsStage() const { return stageChapterId != 0; }
+    double timeout() const { return timeoutSeconds.value_or(playsStage() ? 300.0 : 30.0); }
 };
+
+// "C-S" with whole numbers from 1 (chapter 1 to 999); false for anything else.
+bool parseStage(const std::string& text, int& chapterId, int& stageId);
 
 // Splits "http://host:port/" (the path may be empty or "/"); false for
 // anything else. IPv6 hosts come in brackets.

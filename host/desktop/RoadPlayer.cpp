@@ -10,6 +10,9 @@
 #include "Classes/Screens/Server/QMBillboardDialog.h"
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "Classes/Screens/Update/QMUpdateResource.h"
+#include "Classes/Screens/WorldMap/QMWorldMapScene.h"
+#include "Classes/BattleScene/Pve/QMPveScene.h"
+#include "host/desktop/StageRoad.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/input/TouchInjector.h"
@@ -28,7 +31,9 @@ namespace {
 namespace pb = VevovOveDede::HttpMessage;
 
 // The replies of the road that are worth a line.
-constexpr int kWatched[] = {65, 55, 73, 1, 2, 3, 72, 57, 58, 56, 5};
+constexpr int kWatched[] = {65, 55, 73, 1, 2, 3, 72, 57, 58, 56, 5, 24, 25};
+// Replies 57, 58 and 56 as bits of serverReplies_.
+constexpr unsigned kServerList = 1, kServerZones = 2, kLastServer = 4, kAllServerReplies = 7;
 // Frames a player takes to read a screen before pressing on.
 constexpr unsigned long kReadingFrames = 20;
 
@@ -50,10 +55,29 @@ void RoadPlayer::attach() {
     attached_ = true;
 }
 
+std::string RoadPlayer::sceneName() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return "unnamed";
+    if (!scene->getName().empty()) return scene->getName();
+    if (dynamic_cast<QMWorldMapScene*>(scene)) return QMWorldMapScene::kSceneName;
+    if (dynamic_cast<QMPveScene*>(scene)) return "PveScene";
+    return "unnamed";
+}
+
 void RoadPlayer::say(const std::string& line) {
+    steps_.push_back(RoadStep{static_cast<int>(steps_.size()) + 1, sceneName(), line});
     if (!options_.printRoad) return;
-    std::printf("road: %s\n", line.c_str());
+    std::printf("road %d: %s\n", steps_.back().number, line.c_str());
     std::fflush(stdout);
+}
+
+void RoadPlayer::sayServers() {
+    if (serversSaid_ || serverReplies_ != kAllServerReplies) return;
+    serversSaid_ = true;
+    PlayerNetData* player = PlayerNetData::getInstance();
+    say("server list of " + std::to_string(player->m_AllServers.size()) + " servers in " +
+        std::to_string(player->m_BigServers.size()) +
+        " zones; last server used: " + std::to_string(player->m_LastLoginServerId));
 }
 
 void RoadPlayer::onResponse(const QMHttpResponse& r) {
@@ -78,24 +102,28 @@ void RoadPlayer::onResponse(const QMHttpResponse& r) {
         case 2: say("registered and logged in"); break;
         case 3: say("account login"); break;
         case 72: say("publisher login"); break;
-        case 57: say("server list of " + std::to_string(player->m_AllServers.size()) + " servers"); break;
-        case 58: say(std::to_string(player->m_BigServers.size()) + " server zones"); break;
-        case 56: say("last server used: " + std::to_string(player->m_LastLoginServerId)); break;
+        case 57:
+        case 58:
+        case 56:
+            serverReplies_ |= r.responseId == 57 ? kServerList : r.responseId == 58 ? kServerZones : kLastServer;
+            sayServers();
+            break;
         case 5:
             say("entered server " + std::to_string(player->m_ServerId) + "; fetching " +
                 std::to_string(QMServerLogic::getInstance()->getNetDataCountTotal()) + " player-state replies");
             break;
+        case 24: say("the server let the stage begin"); break;
+        case 25: say("the server took the stage's result"); break;
         default: break;
     }
 }
 
 void RoadPlayer::watchScene() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    const std::string name = scene ? scene->getName() : std::string();
+    const std::string name = sceneName();
     if (name != sceneName_) {
         sceneName_ = name;
         waitedFrames_ = 0;
-        say("scene " + (name.empty() ? std::string("(unnamed)") : name));
+        say("scene " + name);
     }
 }
 
@@ -134,6 +162,9 @@ void RoadPlayer::playServerScene() {
     if (!startPressed_ && scene->getStartButton()->isVisible() && scene->getSelectedServerId() > 0 &&
         waitedFrames_ > kReadingFrames) {
         startPressed_ = true;
+        // A reply that never came is not waited for: the start is the player's.
+        serverReplies_ = kAllServerReplies;
+        sayServers();
         say("start pressed on server " + std::to_string(scene->getSelectedServerId()));
         scene->onStartGameBtnPressed();
     }
@@ -161,32 +192,48 @@ void RoadPlayer::playDialogs() {
 void RoadPlayer::playLoading() {
     auto* loading = dynamic_cast<QMLoadingScene*>(engine::Director::getInstance()->getRunningScene());
     if (!loading) return;
+    // In quarters: how the replies fall into frames depends on the server's speed.
     const int percent = static_cast<int>(std::floor(loading->getBar()->getPercent()));
-    if (percent != loadingPercent_) {
-        loadingPercent_ = percent;
-        say("loading " + std::to_string(percent) + "%");
+    while (loadingPercent_ < 100 && percent >= loadingPercent_ + 25) {
+        loadingPercent_ += 25;
+        say("loading " + std::to_string(loadingPercent_) + "%");
     }
 }
 
 bool RoadPlayer::afterFrame(unsigned long) {
     watchScene();
-    const bool playing = options_.printRoad || !options_.until.empty();
+    const bool playing = options_.printRoad || !options_.until.empty() || options_.playsStage();
     if (playing) {
         playUpdate();
         playServerScene();
         playLoading();
         playDialogs();
     }
+    if (options_.playsStage()) {
+        if (!stageRoad_ && sceneName_ == "MainMenuScene") {
+            stageRoad_ = std::make_unique<StageRoad>(options_.stageChapterId, options_.stageId,
+                                                     [this](const std::string& line) { say(line); });
+        }
+        if (stageRoad_) {
+            stageRoad_->play();
+            if (!stageRoad_->stuck().empty()) {
+                say("the road is stuck: " + stageRoad_->stuck());
+                std::fprintf(stderr, "quillmere: the road is stuck on %s: %s\n", sceneName_.c_str(),
+                             stageRoad_->stuck().c_str());
+                exitCode_ = 4;
+                return false;
+            }
+        }
+    }
     if (options_.until.empty()) return true;
-    if (sceneName_ == options_.until) {
+    if (sceneName_ == options_.until && (!options_.playsStage() || (stageRoad_ && stageRoad_->isDone()))) {
         say(options_.until + " stands");
         return false;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-    if (elapsed.count() > options_.timeoutSeconds) {
+    if (elapsed.count() > options_.timeout()) {
         std::fprintf(stderr, "quillmere: %s did not stand within %g s (the running scene is %s)\n",
-                     options_.until.c_str(), options_.timeoutSeconds,
-                     sceneName_.empty() ? "unnamed" : sceneName_.c_str());
+                     options_.until.c_str(), options_.timeout(), sceneName_.c_str());
         exitCode_ = 3;
         return false;
     }

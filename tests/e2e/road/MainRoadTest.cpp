@@ -3,23 +3,12 @@
 // fresh writable directory with every table in step, and again with one table
 // changed on the server, which brings the archive down, checked and installed.
 
-#include "support/ProcessState.h"
-#include "support/TempFolder.h"
+#include "support/RoadGameTest.h"
 #include "support/TestServerOptions.h"
 
-#include "Classes/Foundation/App/QMAppDelegate.h"
-#include "Classes/Foundation/Host/JniFunc.h"
-#include "Classes/Foundation/Host/QMDesktopHost.h"
-#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/State/PlayerNetData.h"
-#include "Classes/Net/Transport/HttpTool.h"
-#include "devserver/core/DevServer.h"
-#include "engine/app/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
-#include "host/desktop/RoadPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,23 +28,12 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-class MainRoadTest : public ::testing::Test {
+class MainRoadTest : public enginetest::RoadGameTest {
 protected:
     void SetUp() override {
-        engine::UserDefault::setInMemory(true);
-        enginetest::resetProcessState();
-        root = enginetest::testTempFolder("main_road");
-        fs::remove_all(root);
-        fs::create_directories(root / "writable");
+        RoadGameTest::SetUp();
         fs::create_directories(root / "served");
         fs::copy(QM_ASSETS_DIR "/data", root / "served", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        JniFunc::setHost(nullptr);
-        QMUIManager::clearRegistrations();
-        enginetest::resetProcessState();
-        if (server) server->stop();
-        fs::remove_all(root);
     }
 
     // Starts the server on the served copy, then the game as the desktop host
@@ -66,35 +44,13 @@ protected:
         server = std::make_unique<devserver::DevServer>(options);
         if (!server->start()) return false;
         if (faultyRequest >= 0) server->setFault(faultyRequest, fault);
-
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({QM_ASSETS_DIR});
-        files->setWritablePath((root / "writable").string());
-        host.setBaseAddressProvider([] { return HttpTool::getInstance()->getBaseAddress(); });
-        JniFunc::setHost(&host);
-        EXPECT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", server->port()));
-
-        quillmere_app_init();
-        engine::Director* director = engine::Director::getInstance();
-        director->setClock(engine::Director::Clock::Fixed);
-        EXPECT_TRUE(QMAppDelegate::getInstance()->applicationDidFinishLaunching());
         host::RoadOptions road;
         road.until = "MainMenuScene";
         road.timeoutSeconds = 20;
         road.printRoad = std::getenv("QM_PRINT_ROAD") != nullptr;
-        host::RoadPlayer player(road);
-        player.attach();
-        for (unsigned long frame = 1;; ++frame) {
-            director->mainLoop();
-            if (!player.afterFrame(frame)) break;
-            player.pace();
-        }
-        return player.exitCode() == 0 && director->getRunningScene()->getName() == "MainMenuScene";
+        return playRoad(road, root / "writable") == 0 &&
+            engine::Director::getInstance()->getRunningScene()->getName() == "MainMenuScene";
     }
-
-    fs::path root;
-    std::unique_ptr<devserver::DevServer> server;
-    QMDesktopHost host;
 };
 
 TEST_F(MainRoadTest, AFreshInstallWithMatchingTablesReachesTheMainMenu) {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/scene/TextureCache.h"
@@ -105,6 +106,21 @@ TEST_F(SkeletonDrawing, RegionAttachmentsAreQuadsAtTheirBoneWithTheirAtlasRegion
     EXPECT_NEAR(v[2].u, 62.0f / 256, 1e-5);
     EXPECT_NEAR(v[2].v, 102.0f / 128, 1e-5);
     EXPECT_EQ(v[0].color, engine::Color4B(255, 128, 255, 255)) << "the node's colour tints the slot";
+}
+
+TEST_F(SkeletonDrawing, ANodeBuiltFromSharedDataFindsItsPageBesideTheAtlasFile) {
+    // Skeleton caches load the data and the atlas once and build every node
+    // from them; the page is still the one beside the atlas file.
+    auto* hero = engine::makeAutoreleased<engine::SkeletonAnimation>(&engine::SkeletonAnimation::initWithData,
+                                                                     engine::SkeletonJson::load("spine/hero.json"),
+                                                                     engine::Atlas::load("spine/hero.atlas"));
+    ASSERT_NE(hero, nullptr);
+    hero->setName("hero");
+    scene->addChild(hero);
+    frames(1);
+    const engine::DrawCommand* drawn = renderer.findInLastFrame("hero");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->texture, "spine/hero.png");
 }
 
 // Two meshes on a 64x64 page. "flag": four vertices around its bone, which

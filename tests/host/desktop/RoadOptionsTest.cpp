@@ -44,11 +44,42 @@ TEST(RoadOptionsTest, UntilTimeoutAndServerOnTheCommandLine) {
     EXPECT_EQ(options->road.serverHost, "127.0.0.1");
     EXPECT_EQ(options->road.serverPort, 9300);
     EXPECT_EQ(options->road.until, "MainMenuScene");
-    EXPECT_DOUBLE_EQ(options->road.timeoutSeconds, 5);
+    EXPECT_DOUBLE_EQ(options->road.timeout(), 5);
     EXPECT_TRUE(options->road.printRoad);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--server", "ftp://x:1/"}, {"--until"}, {"--timeout", "0"}, {"--timeout", "soon"}}) {
+        error.clear();
+        EXPECT_FALSE(host::parseHostOptions(bad, error)) << bad[0];
+        EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
+    }
+}
+
+TEST(RoadOptionsTest, AStageIsAChapterAndAStageOfTheNormalStory) {
+    const struct {
+        const char* text;
+        bool ok;
+        int chapterId, stageId;
+    } cases[] = {
+        {"1-1", true, 110001, 1}, {"12-8", true, 110012, 8}, {"0-1", false, 0, 0},  {"1-0", false, 0, 0},
+        {"1000-1", false, 0, 0},  {"1", false, 0, 0},        {"1-1x", false, 0, 0}, {"-1-1", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int chapter = 0, stage = 0;
+        EXPECT_EQ(host::parseStage(c.text, chapter, stage), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(chapter, c.chapterId) << c.text;
+            EXPECT_EQ(stage, c.stageId) << c.text;
+        }
+    }
+    std::string error;
+    auto options = host::parseHostOptions({"--stage", "1-1", "--seed", "42"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->road.active()) << "a stage alone plays the road";
+    EXPECT_DOUBLE_EQ(options->road.timeout(), 300) << "a battle's road waits longer than start-up";
+    EXPECT_EQ(options->seed, 42);
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--stage", "one"}, {"--seed", "x"}, {"--seed"}}) {
         error.clear();
         EXPECT_FALSE(host::parseHostOptions(bad, error)) << bad[0];
         EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
