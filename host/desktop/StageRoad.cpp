@@ -73,22 +73,17 @@ void StageRoad::look(const std::string& situation) {
 
 bool StageRoad::press(engine::Node* node, const std::string& what) {
     if (readFrames_ < kReadingFrames) return false;
-    if (what == lastPress_) {
-        if (++repeats_ >= kMaxRepeats) {
-            stuck_ = "pressing " + what + " changes nothing";
-            return false;
-        }
-    } else {
-        lastPress_ = what;
-        repeats_ = 0;
-    }
+    repeats_ = what == lastPress_ ? repeats_ + 1 : 0;
+    lastPress_ = what;
     readFrames_ = 0;
-    say_(repeats_ == 0 ? what : what + " (again)");
-    if (!engine::TouchInjector().tapNode(node)) {
-        stuck_ = what + ": there is nothing to press";
+    if (repeats_ >= kMaxRepeats) {
+        stuck_ = lastTapMissed_ ? what + ": there is nothing to press" : "pressing " + what + " changes nothing";
         return false;
     }
-    return true;
+    // A control that is hidden for a moment (an animation, a dialog closing) is tried again after a look.
+    lastTapMissed_ = !engine::TouchInjector().tapNode(node);
+    if (!lastTapMissed_) say_(repeats_ == 0 ? what : what + " (again)");
+    return !lastTapMissed_;
 }
 
 bool StageRoad::followGuide() {

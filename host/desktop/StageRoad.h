@@ -39,7 +39,8 @@ public:
     static constexpr unsigned long kResultFrames = 90;
     // Frames between two skills cast by touch.
     static constexpr unsigned long kTouchFrames = 10;
-    // The same press this many times in a row without the screen moving on: stuck.
+    // The same press this many times in a row without the screen moving on
+    // (or without anything there to press): stuck.
     static constexpr int kMaxRepeats = 5;
 
     StageRoad(int chapterId, int stageId, Say say);
@@ -78,6 +79,7 @@ private:
     unsigned long readFrames_ = 0;
     std::string lastPress_;
     int repeats_ = 0;
+    bool lastTapMissed_ = false;
     bool resultSaid_ = false;
     bool touchFight_ = false;
     unsigned long touchFrames_ = 0;

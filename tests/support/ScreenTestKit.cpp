@@ -1,6 +1,9 @@
 #include "support/ScreenTestKit.h"
 #include "support/TempFolder.h"
 
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Host/JniFunc.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/Ui/QMSharedInterface.h"
@@ -32,15 +35,23 @@ void ScreenTest::SetUp() {
     QMSharedInterface::setServerMode(QMSharedInterface::kServerRelease);
     JniFunc::setHost(&host);
     QMScreenCatalog::install();
+    QMDataManager::getInstance()->preLoad();
     // As the start scene does: the player state is filled before the screens see a reply.
     QMServerLogic::getInstance();
     engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
+    scene = engine::Scene::create();
+    director->runWithScene(scene);
     director->stepFrames(1);
     touch = std::make_unique<engine::TouchInjector>(*director->getEventDispatcher());
+    auto info = std::make_unique<pb::PBUserBaseInfo>();
+    info->set_userid(kPlayerId);
+    info->set_nickname("旧名字");
+    player()->m_BaseInfo = std::move(info);
+    ObserverCenter::getInstance()->addObserver(this, &ScreenTest::onInfoChange, EVENT_INFO_CHANGE);
 }
 
 void ScreenTest::TearDown() {
+    ObserverCenter::getInstance()->removeObserver(this, EVENT_INFO_CHANGE);
     touch.reset();
     TransportTest::TearDown();
     JniFunc::setHost(nullptr);
@@ -57,7 +68,7 @@ void ScreenTest::frames(unsigned n) { engine::Director::getInstance()->stepFrame
 
 void ScreenTest::seconds(float s) { frames(static_cast<unsigned>(std::lround(s * 60.0f))); }
 
-engine::Scene* ScreenTest::running() const { return engine::Director::getInstance()->getRunningScene(); }
+engine::Scene* ScreenTest::running() { return engine::Director::getInstance()->getRunningScene(); }
 
 int ScreenTest::lastPost(int requestId) const {
     const std::vector<int> ids = backend.postedIds();
@@ -103,7 +114,24 @@ bool ScreenTest::tapAt(const engine::Vec2& point) {
     return true;
 }
 
-std::vector<std::string> ScreenTest::toasts() const {
+bool ScreenTest::tap(engine::Node* node) { return touch->tapNode(node); }
+
+void ScreenTest::setPower(PowerType type, int count, int max) {
+    pb::PBPower power;
+    power.set_type(type);
+    power.set_count(count);
+    power.set_max(max);
+    player()->m_Powers[type] = power;
+}
+
+void ScreenTest::setGameRecord(GameRecordType type, int count) {
+    pb::PBGameRecord record;
+    record.set_type(type);
+    record.set_count(count);
+    player()->m_GameRecords[type] = record;
+}
+
+std::vector<std::string> ScreenTest::toasts() {
     std::vector<std::string> out;
     for (engine::Node* child : QMSharedInterface::getInstance()->m_NotifyLayer->getChildren()) {
         if (dynamic_cast<Toast*>(child)) {

@@ -1,20 +1,38 @@
 #pragma once
-// What the screen tests share: the transport on the recording backend and UI
-// (TransportTest), the sample assets on the search path with the widget
-// readers, a fresh writable directory and an in-memory key-value store, the
-// screen catalog installed, a running director on the fixed clock and a touch
-// injector on its dispatcher. Replies are written by the test:
+// What the screen and dialog tests share: the transport on the recording
+// backend and UI (TransportTest), the sample assets on the search path with
+// the widget readers, every static table loaded, a fresh writable directory
+// and an in-memory key-value store, the screen catalog installed, the server
+// logic observing, a running scene on the fixed clock with a touch injector on
+// its dispatcher, and a player whose base info (id kPlayerId) the test fills
+// further. Replies are written by the test:
 //
 //   QMServerScene* scene = show(QMServerScene::createScene());
 //   answer(RequestId::ReqBillboard, 0, &billboard);   // the last post of 73
 //   tap("btn_start_game");
 //
+//   auto* dialog = openOnScene(QMVipInfoDialog::create());
+//   dialog->onClickBtnReward(nullptr);
+//   EXPECT_EQ(backend.postedIds(), std::vector<int>{71});
+//
 // Link tests/support/ScreenTestKit.cpp and tests/Classes/Net/Transport/TransportTestKit.cpp.
 
+#include "Classes/Data/QMDataManager.h"
+#include "Classes/Foundation/Event/LocalEvent.h"
+#include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Host/QMHost.h"
+#include "Classes/Foundation/UI/Toast.h"
+#include "Classes/Net/Logic/QMServerLogic.h"
+#include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/TransportTestKit.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 
+#include "engine/app/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchInjector.h"
+#include "engine/layout/WidgetReaders.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 
 #include <filesystem>
@@ -26,6 +44,8 @@
 namespace screentest {
 
 namespace pb = VevovOveDede::HttpMessage;
+using transporttest::replyOf;
+using transporttest::response;
 
 // The phone's host as the screens see it: device and channel strings, and a
 // count of the pages and logins asked for.
@@ -60,9 +80,14 @@ public:
 };
 
 class ScreenTest : public transporttest::TransportTest {
+public:
+    static constexpr int kPlayerId = 4242;
+
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    static PlayerNetData* player() { return PlayerNetData::getInstance(); }
 
     // Runs `scene` as the director's scene (replacing the running one) and
     // steps one frame so it has entered.
@@ -72,9 +97,20 @@ protected:
         return scene;
     }
     void showScene(engine::Scene* scene);
-    void frames(unsigned n);
-    void seconds(float s);
-    engine::Scene* running() const;
+    static void frames(unsigned n);
+    static void seconds(float s);
+    static engine::Scene* running();
+
+    // Puts a dialog on the fixture's scene and opens it, its opening finished.
+    template <class T>
+    T* openOnScene(T* dialog) {
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return nullptr;
+        scene->addChild(dialog, 10);
+        dialog->open();
+        frames(30);
+        return dialog;
+    }
 
     // The index of the last post of that request id, or -1.
     int lastPost(int requestId) const;
@@ -86,6 +122,15 @@ protected:
         const int i = lastPost(requestId);
         if (i < 0) return std::nullopt;
         auto envelope = backend.envelope(static_cast<size_t>(i));
+        T body;
+        if (!envelope || !envelope->data().UnpackTo(&body)) return std::nullopt;
+        return body;
+    }
+    // The body of the last request sent, as T; none when there is none of that class.
+    template <class T>
+    std::optional<T> lastBody() const {
+        if (backend.posts.empty()) return std::nullopt;
+        const auto envelope = backend.envelope(backend.posts.size() - 1);
         T body;
         if (!envelope || !envelope->data().UnpackTo(&body)) return std::nullopt;
         return body;
@@ -103,13 +148,25 @@ protected:
     // scene) through the real dispatcher; false when there is no such node.
     bool tap(const std::string& name, engine::Node* root = nullptr);
     bool tapAt(const engine::Vec2& point);
+    // Taps a node (a button) through the real dispatcher; false when it is not on screen.
+    bool tap(engine::Node* node);
 
     // The texts of the toasts on the notification node now, oldest first.
-    std::vector<std::string> toasts() const;
+    static std::vector<std::string> toasts();
+
+    static void setPower(PowerType type, int count, int max = 100);
+    static void setGameRecord(GameRecordType type, int count);
 
     FakeHost host;
     std::filesystem::path writable;
     std::unique_ptr<engine::TouchInjector> touch;
+    // The scene run at the start; show() replaces it.
+    engine::Scene* scene = nullptr;
+    // How often EVENT_INFO_CHANGE was raised since the start.
+    int infoChanges = 0;
+
+private:
+    void onInfoChange(int, void*) { ++infoChanges; }
 };
 
 } // namespace screentest

@@ -12,9 +12,17 @@
 #include "Classes/Battle/Unit/QMUnit.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
 
+#include "engine/base/NumberCast.h"
+
 #include <cstring>
 
 namespace {
+
+// Integer arguments saturate at the int limits, as every number a file holds
+// does (a script's 3e9 is INT_MAX, not a wrapped negative); NaN reads as 0.
+int checkInt(lua_State* L, int index) { return engine::saturatingInt(static_cast<double>(luaL_checknumber(L, index))); }
+
+int optInt(lua_State* L, int index, int fallback) { return lua_isnoneornil(L, index) ? fallback : checkInt(L, index); }
 
 constexpr const char* kAtkValue = "qm.AtkValue";
 constexpr const char* kBuffConfig = "qm.BuffConfig";
@@ -119,9 +127,9 @@ int atkNewIndex(lua_State* L) {
     const char* key = lua_tostring(L, 2);
     if (key == nullptr) return 0;
     if (std::strcmp(key, "attackType") == 0) {
-        atk->attackType = static_cast<int>(luaL_checkinteger(L, 3));
+        atk->attackType = checkInt(L, 3);
     } else if (std::strcmp(key, "attackValue") == 0) {
-        atk->attackValue = static_cast<int>(luaL_checkinteger(L, 3));
+        atk->attackValue = checkInt(L, 3);
     } else if (std::strcmp(key, "critRate") == 0) {
         atk->critRate = static_cast<float>(luaL_checknumber(L, 3));
     } else if (std::strcmp(key, "critDamage") == 0) {
@@ -143,28 +151,28 @@ int pushBuff(lua_State* L, QMBuffConfig config) {
 
 int buffProp(lua_State* L) {
     const int a = fromLast(L, 2);
-    const int id = static_cast<int>(luaL_checkinteger(L, a));
+    const int id = checkInt(L, a);
     const float duration = static_cast<float>(luaL_checknumber(L, a + 1));
     return pushBuff(L, QMBuffConfig::propBuff(id, duration));
 }
 
 int buffFreeze(lua_State* L) {
     const int a = fromLast(L, 2);
-    const int id = static_cast<int>(luaL_checkinteger(L, a));
+    const int id = checkInt(L, a);
     const float duration = static_cast<float>(luaL_checknumber(L, a + 1));
     return pushBuff(L, QMBuffConfig::freezeBuff(id, duration));
 }
 
 int buffKnockBack(lua_State* L) {
     const int a = fromLast(L, 2);
-    const int id = static_cast<int>(luaL_checkinteger(L, a));
+    const int id = checkInt(L, a);
     const float distance = static_cast<float>(luaL_checknumber(L, a + 1));
     return pushBuff(L, QMBuffConfig::knockBackBuff(id, distance));
 }
 
 int buffSlow(lua_State* L) {
     const int a = fromLast(L, 3);
-    const int id = static_cast<int>(luaL_checkinteger(L, a));
+    const int id = checkInt(L, a);
     const float duration = static_cast<float>(luaL_checknumber(L, a + 1));
     const float rate = static_cast<float>(luaL_checknumber(L, a + 2));
     return pushBuff(L, QMBuffConfig::slowBuff(id, duration, rate));
@@ -172,7 +180,7 @@ int buffSlow(lua_State* L) {
 
 int buffStun(lua_State* L) {
     const int a = fromLast(L, 3);
-    const int id = static_cast<int>(luaL_checkinteger(L, a));
+    const int id = checkInt(L, a);
     const float duration = static_cast<float>(luaL_checknumber(L, a + 1));
     const float height = static_cast<float>(luaL_checknumber(L, a + 2));
     return pushBuff(L, QMBuffConfig::stunBuff(id, duration, height));
@@ -182,10 +190,10 @@ using DotBuilder = QMBuffConfig (*)(int, float, const QMAtkValue&, int);
 
 int buffDot(lua_State* L, DotBuilder build) {
     const int a = fromLast(L, 4);
-    const int id = static_cast<int>(luaL_checkinteger(L, a));
+    const int id = checkInt(L, a);
     const float duration = static_cast<float>(luaL_checknumber(L, a + 1));
     const QMAtkValue* tick = checkAtk(L, a + 2);
-    const int ticks = static_cast<int>(luaL_checkinteger(L, a + 3));
+    const int ticks = checkInt(L, a + 3);
     return pushBuff(L, build(id, duration, *tick, ticks));
 }
 
@@ -196,7 +204,7 @@ int buffVine(lua_State* L) { return buffDot(L, &QMBuffConfig::vineBuff); }
 int buffAddProp(lua_State* L) {
     const int a = fromLast(L, 3);
     QMBuffConfig* config = checkBuff(L, a);
-    const int type = static_cast<int>(luaL_checkinteger(L, a + 1));
+    const int type = checkInt(L, a + 1);
     const float rate = static_cast<float>(luaL_checknumber(L, a + 2));
     config->addProp(static_cast<StateBuffType>(type), rate);
     return 0;
@@ -206,8 +214,8 @@ int buffSetAni(lua_State* L) {
     QMBuffConfig* config = checkBuff(L, 1);
     const char* start = luaL_checkstring(L, 2);
     const char* loop = luaL_checkstring(L, 3);
-    const int pos = static_cast<int>(luaL_checkinteger(L, 4));
-    const int zOrder = static_cast<int>(luaL_checkinteger(L, 5));
+    const int pos = checkInt(L, 4);
+    const int zOrder = checkInt(L, 5);
     config->setAni(start, loop, pos, zOrder);
     return 0;
 }
@@ -217,7 +225,7 @@ int buffGc(lua_State* L) { return deleteBox<QMBuffConfig>(L, kBuffConfig); }
 // ---- qm.BulletConfig -----------------------------------------------------
 
 int bulletLock(lua_State* L) {
-    const int id = static_cast<int>(luaL_checkinteger(L, 1));
+    const int id = checkInt(L, 1);
     QMUnit* shooter = checkUnit(L, 2);
     const QMAtkValue* atk = checkAtk(L, 3);
     QMUnit* target = checkUnit(L, 4);
@@ -225,16 +233,16 @@ int bulletLock(lua_State* L) {
 }
 
 int bulletUnlock(lua_State* L) {
-    const int id = static_cast<int>(luaL_checkinteger(L, 1));
+    const int id = checkInt(L, 1);
     QMUnit* shooter = checkUnit(L, 2);
     const QMAtkValue* atk = checkAtk(L, 3);
     const float angle = static_cast<float>(luaL_checknumber(L, 4));
-    const int limit = static_cast<int>(luaL_checkinteger(L, 5));
+    const int limit = checkInt(L, 5);
     return pushRetained(L, kBulletConfig, QMBulletConfig::createUnlock(id, shooter, *atk, angle, limit));
 }
 
 int bulletNoHit(lua_State* L) {
-    const int id = static_cast<int>(luaL_checkinteger(L, 1));
+    const int id = checkInt(L, 1);
     QMUnit* shooter = checkUnit(L, 2);
     const float x = static_cast<float>(luaL_checknumber(L, 3));
     const float y = static_cast<float>(luaL_checknumber(L, 4));
@@ -258,13 +266,13 @@ int bulletGc(lua_State* L) { return releaseBox<QMBulletConfig>(L, kBulletConfig)
 // ---- qm.AoeConfig --------------------------------------------------------
 
 UnitType optTargetType(lua_State* L, int index) {
-    const int type = static_cast<int>(luaL_optinteger(L, index, static_cast<int>(UnitType::Enemy)));
+    const int type = optInt(L, index, static_cast<int>(UnitType::Enemy));
     if (type != 1 && type != 2 && type != 4) luaL_argerror(L, index, "target type must be 1, 2 or 4");
     return static_cast<UnitType>(type);
 }
 
 int aoeInstant(lua_State* L) {
-    const int id = static_cast<int>(luaL_checkinteger(L, 1));
+    const int id = checkInt(L, 1);
     QMUnit* caster = checkUnit(L, 2);
     const QMAtkValue* atk = checkAtk(L, 3);
     const engine::Size size(static_cast<float>(luaL_checknumber(L, 4)), static_cast<float>(luaL_checknumber(L, 5)));
@@ -273,7 +281,7 @@ int aoeInstant(lua_State* L) {
 }
 
 int aoeInterval(lua_State* L) {
-    const int id = static_cast<int>(luaL_checkinteger(L, 1));
+    const int id = checkInt(L, 1);
     QMUnit* caster = checkUnit(L, 2);
     const QMAtkValue* atk = checkAtk(L, 3);
     const engine::Size size(static_cast<float>(luaL_checknumber(L, 4)), static_cast<float>(luaL_checknumber(L, 5)));
@@ -353,9 +361,9 @@ int LuaRegister::register_buffconfig(lua_State* L) {
     static const luaL_Reg metamethods[] = {{"__gc", buffGc}, {nullptr, nullptr}};
     static const luaL_Reg methods[] = {{"addProp", buffAddProp}, {"setAni", buffSetAni}, {nullptr, nullptr}};
     static const luaL_Reg constructors[] = {
-        {"propBuff", buffProp},   {"slowBuff", buffSlow},     {"knockBackBuff", buffKnockBack},
-        {"freezeBuff", buffFreeze}, {"burnBuff", buffBurn},   {"posionBuff", buffPoison},
-        {"vineBuff", buffVine},   {"stunBuff", buffStun},     {nullptr, nullptr},
+        {"propBuff", buffProp},     {"slowBuff", buffSlow}, {"knockBackBuff", buffKnockBack},
+        {"freezeBuff", buffFreeze}, {"burnBuff", buffBurn}, {"posionBuff", buffPoison},
+        {"vineBuff", buffVine},     {"stunBuff", buffStun}, {nullptr, nullptr},
     };
     registerType(L, kBuffConfig, metamethods, methods, constructors);
     return 1;
@@ -392,7 +400,7 @@ int LuaRegister::getSkillAtkType(lua_State* L) {
 int LuaRegister::getUnitState(lua_State* L) {
     const int a = fromLast(L, 2);
     QMUnit* unit = checkUnit(L, a);
-    const int type = static_cast<int>(luaL_checkinteger(L, a + 1));
+    const int type = checkInt(L, a + 1);
     if (type < 1 || type > 11) luaL_argerror(L, a + 1, "state type must be 1 to 11");
     lua_settop(L, 0);
     lua_pushnumber(L, unit->getState()->GetValue(static_cast<StateType>(type)));
@@ -418,8 +426,7 @@ int LuaRegister::getSkillOwner(lua_State* L) {
 int LuaRegister::getSkillValue(lua_State* L) {
     const QMBaseSkill* skill = checkSkill(L, 1);
     const lua_Integer index = luaL_checkinteger(L, 2);
-    if (index < 0 || static_cast<size_t>(index) >= skill->getValueCount())
-        luaL_argerror(L, 2, "no such skill value");
+    if (index < 0 || static_cast<size_t>(index) >= skill->getValueCount()) luaL_argerror(L, 2, "no such skill value");
     lua_settop(L, 0);
     lua_pushnumber(L, skill->getSkillValue(static_cast<int>(index)));
     return 1;

@@ -1,12 +1,12 @@
-// The story maps and the daily dungeons against the dev server, the way a
-// player goes: every move is a tap on the real screen's button through the
+// The story maps, the daily dungeons, the arena and the tower against the dev
+// server, the way a player goes: every move is a tap on the real screen's button through the
 // real dispatcher, every screen is built by the navigator from the screen
 // catalog, every battle is played on auto battle at the fixed step, and what
 // the server stored is read back by fetching it again. The road starts at
 // the main menu after the login requests; the tutorial is not loaded (no
 // start scene ran), so no guide stands in the way.
 
-#include "tests/e2e/transport/DevServerStack.h"
+#include "tests/e2e/transport/GameRoadStack.h"
 
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/Battle/Unit/QMBaseShip.h"
@@ -17,6 +17,12 @@
 #include "Classes/BattleScene/Pve/PvePhase.h"
 #include "Classes/BattleScene/Pve/QMPveController.h"
 #include "Classes/BattleScene/Pve/QMPveScene.h"
+#include "Classes/BattleScene/Dialogs/QMAreneEndDialog.h"
+#include "Classes/BattleScene/Hud/QMPvpUILayer.h"
+#include "Classes/BattleScene/Pvp/PvpPhase.h"
+#include "Classes/BattleScene/Pvp/QMPvpController.h"
+#include "Classes/BattleScene/Pvp/QMPvpPrepareMenu.h"
+#include "Classes/BattleScene/Pvp/QMPvpScene.h"
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Data/QMUserSetting.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
@@ -46,6 +52,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 
@@ -63,18 +70,12 @@ using Menu = QMMainMenuScene;
 
 constexpr int kChapter = 110001;
 
-class MapsRoadTest : public transporttest::DevServerStack {
+class MapsRoadTest : public transporttest::GameRoadStack {
 protected:
     void SetUp() override {
-        engine::UserDefault::setInMemory(true);
-        DevServerStack::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
-        engine::registerWidgetReaders();
-        QMScreenCatalog::install();
-        loginAndEnter();
-        QMDataManager::getInstance()->preLoad();
-        QMUserSetting::getInstance()->load();
+        GameRoadStack::SetUp();
         QMUserSetting::getInstance()->setAutoBattle(true);
+        QMUserSetting::getInstance()->setPvpAutoBattle(true);
         // What the loading scene preloads for every screen.
         for (const char* atlas : {"ui/common.plist", "ui/battle.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
@@ -83,15 +84,10 @@ protected:
     }
     void TearDown() override {
         touch.reset();
-        QMUIManager::clearRegistrations();
-        DevServerStack::TearDown();
+        GameRoadStack::TearDown();
     }
 
     static PlayerNetData* player() { return PlayerNetData::getInstance(); }
-    template <class T>
-    static T* running() {
-        return dynamic_cast<T*>(director()->getRunningScene());
-    }
 
     // Steps frames until `done`, waiting on the transport only while a request
     // is out; false when `maxFrames` passed first.
@@ -146,6 +142,17 @@ protected:
 
     QMPveScene* battle() { return running<QMPveScene>(); }
     int phase() { return battle() ? battle()->getController()->getCurStateId() : -1; }
+    QMPvpScene* pvp() { return running<QMPvpScene>(); }
+    int pvpPhase() { return pvp() ? pvp()->getController()->getCurStateId() : -1; }
+
+    // From the open arena or tower preparation: its start button, then the
+    // fight on auto battle to its end.
+    void fightPvp() {
+        settle(60);
+        press(pvp()->getHud()->getPrepareMenu()->getStartButton());
+        ASSERT_TRUE(playUntil([&] { return pvpPhase() >= PVP_TO_BATTLE; }));
+        ASSERT_TRUE(playUntil([&] { return pvpPhase() == PVP_END; }, 60 * 150)) << "phase " << pvpPhase();
+    }
 
     // From the prepare menu's start button to the result dialog on auto battle.
     // `during` runs every frame of the fight.
@@ -202,13 +209,13 @@ protected:
             case pb::ReqGetUserDailyLimit: player()->m_DailyLimits.clear(); break;
             case pb::ReqGetUserItem: player()->m_SpecialItems.clear(); break;
             case pb::ReqGetUserPower: player()->m_Powers.clear(); break;
+            case pb::ReqGetUserEventRecord: player()->m_EventRecords.clear(); break;
             default: FAIL() << "no part " << part;
         }
         http()->send(part, nullptr, true);
         ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
     }
 
-    int seen(int requestId) const { return static_cast<int>(server->requestCount(requestId)); }
     int64_t gold() const { return player()->getCurrency(CURRENCY_GOLD); }
     int exp() const { return player()->m_BaseInfo->exp(); }
     int storyPower() const {
@@ -400,7 +407,7 @@ TEST_F(MapsRoadTest, TheGoldDungeonIsEnteredThroughItsGatesFoughtAndCountedOnThe
     EXPECT_EQ(running<QMFBScene>()->getPanel(0).text->getString(), std::to_string(max - 1) + "/" + std::to_string(max));
 }
 
-TEST_F(MapsRoadTest, TheArenaBuildingLeadsToTheLobbyWhereAnOpponentIsChallenged) {
+TEST_F(MapsRoadTest, TheArenaBuildingLeadsToAChallengeWhoseResultLeadsBackToTheLobby) {
     clearStages(QMMainMenuScene::unlockStage(Menu::Pvp));
     Menu* menu = toMainMenu();
     ASSERT_NE(menu, nullptr);
@@ -428,21 +435,45 @@ TEST_F(MapsRoadTest, TheArenaBuildingLeadsToTheLobbyWhereAnOpponentIsChallenged)
     }
     ASSERT_NE(opponent, nullptr);
     const int target = opponent->getUserId();
+    const int rankBefore = player()->m_BaseInfo->pvprank();
     press(opponent->getChallengeButton());
-    ASSERT_TRUE(runUntil([&] { return seen(pb::ReqCheckPvpTarget) == 1 && http()->liveCount() == 0; }));
+    ASSERT_TRUE(playUntil([&] { return pvp() && pvp()->getHud()->getPrepareMenu()->isOpen(); }));
     EXPECT_TRUE(ui.dialogs.empty()) << "the server accepted the challenge";
-    std::optional<pb::ReqCheckPvpTargetData> asked;
-    for (const auto& request : server->requestsSeen()) {
-        if (request.requestId != pb::ReqCheckPvpTarget) continue;
-        asked.emplace();
-        request.envelope.data().UnpackTo(&*asked);
-    }
-    ASSERT_TRUE(asked.has_value());
-    EXPECT_EQ(asked->targetuserid(), target);
+    EXPECT_EQ(lastSeen<pb::ReqCheckPvpTargetData>(pb::ReqCheckPvpTarget)->targetuserid(), target);
     EXPECT_EQ(seen(pb::ReqGetOtherPlayerInfo), 0) << "the button is not a tap on the row";
+
+    fightPvp();
+    QMAreneEndDialog* dialog = nullptr;
+    ASSERT_TRUE(playUntil(
+        [&] {
+            dialog = pvp()->getHud()->getAreneEndDialog();
+            return dialog && dialog->isOpen() && dialog->getButton()->isTouchEnabled();
+        },
+        60 * 20));
+    const bool win = QMGameState::getInstance()->result == BattleResult::Win;
+    EXPECT_EQ(dialog->isWin(), win);
+    EXPECT_EQ(seen(pb::ReqStartPvp), 1);
+    EXPECT_EQ(seen(pb::ReqSubmitPvpResult), 1);
+    auto submitted = lastSeen<pb::ReqSubmitPvpResultData>(pb::ReqSubmitPvpResult);
+    ASSERT_TRUE(submitted.has_value());
+    EXPECT_EQ(submitted->targetuserid(), target);
+    EXPECT_EQ(submitted->iswin(), win);
+    const int rankAfter = player()->m_BaseInfo->pvprank();
+    if (win) {
+        EXPECT_LE(rankAfter, rankBefore) << "a won challenge never loses rank";
+    }
+
+    // The result's button leads back to the lobby, which shows the rank the server now keeps.
+    press(dialog->getButton());
+    ASSERT_TRUE(playUntil([] { return running<QMPvpListMenu>() != nullptr; }));
+    settle();
+    EXPECT_GE(seen(pb::ReqGetPvpList), 2) << "the lobby asks for the list again";
+    if (rankAfter > 0) {
+        EXPECT_EQ(running<QMPvpListMenu>()->getRankText()->getString(), std::to_string(rankAfter));
+    }
 }
 
-TEST_F(MapsRoadTest, TheTowerBuildingLeadsToTheFirstFloorWhoseBattleTheServerStarts) {
+TEST_F(MapsRoadTest, TheTowerBuildingLeadsToTheFirstFloorWhoseFightTheServerCounts) {
     clearStages(QMMainMenuScene::unlockStage(Menu::Tower));
     Menu* menu = toMainMenu();
     ASSERT_NE(menu, nullptr);
@@ -458,11 +489,33 @@ TEST_F(MapsRoadTest, TheTowerBuildingLeadsToTheFirstFloorWhoseBattleTheServerSta
     ASSERT_GT(powerBefore, 0);
 
     press(tower->findDescendantByName<engine::ui::Button>("btn_battle"));
-    ASSERT_TRUE(runUntil([&] { return seen(pb::ReqStartTower) == 1 && http()->liveCount() == 0; }));
+    ASSERT_TRUE(playUntil([&] { return pvp() && pvp()->getHud()->getPrepareMenu()->isOpen(); }));
     EXPECT_TRUE(ui.dialogs.empty()) << "the server started the floor";
-    EXPECT_FALSE(tower->getFloorTeam().empty()) << "the floor's defenders, kept for the battle";
+    EXPECT_EQ(seen(pb::ReqStartTower), 1);
+    EXPECT_EQ(QMGameState::getInstance()->pvpKind, PvpKind::Tower);
+
+    fightPvp();
+    QMGameEndDialog* dialog = nullptr;
+    ASSERT_TRUE(playUntil(
+        [&] {
+            dialog = pvp()->getHud()->getGameEndDialog();
+            return dialog && dialog->isOpen() && dialog->getMainButton()->isTouchEnabled();
+        },
+        60 * 20));
+    const bool win = QMGameState::getInstance()->result == BattleResult::Win;
+    EXPECT_EQ(dialog->isWin(), win);
+    EXPECT_EQ(seen(pb::ReqSubmitTowerResult), 1);
+    const int floor = win ? 2 : 1;
+    refetch(pb::ReqGetUserEventRecord);
     refetch(pb::ReqGetUserPower);
+    EXPECT_EQ(player()->getEventRecord(EVENT_TOWER_LAYER), floor) << "a won floor moves the tower on";
     EXPECT_EQ(player()->getPower(POWER_TOWER)->count(), powerBefore - 1) << "one tower power spent";
+
+    // The result's button leads back to the tower on the floor the server keeps.
+    press(dialog->getMainButton());
+    ASSERT_TRUE(playUntil([] { return running<QMTowerMenu>() != nullptr; }));
+    settle();
+    EXPECT_EQ(running<QMTowerMenu>()->getShownFloor(), floor);
 }
 
 } // namespace

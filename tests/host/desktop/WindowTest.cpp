@@ -2,6 +2,10 @@
 // renderer draws for the same frame, and mouse and key events injected into
 // the X server reach the game as touches and the back key.
 
+#include "support/TestServerOptions.h"
+
+#include "devserver/core/DevServer.h"
+
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, Status) would break anything included after it.
@@ -148,8 +152,12 @@ protected:
     }
 
     std::unique_ptr<Child> quillmere(std::vector<std::string> extra, bool window) {
-        std::vector<std::string> argv = {kProgram,     "--assets", QM_ASSETS_DIR, "--writable", (dir_ / "w").string(),
-                                         "--test-card"};
+        extra.insert(extra.begin(), "--test-card");
+        return game(std::move(extra), window);
+    }
+    // The program with the game instead of the test card.
+    std::unique_ptr<Child> game(std::vector<std::string> extra, bool window) {
+        std::vector<std::string> argv = {kProgram, "--assets", QM_ASSETS_DIR, "--writable", (dir_ / "w").string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return std::make_unique<Child>(argv, window ? display_ : "");
     }
@@ -254,6 +262,34 @@ TEST_F(Window, MouseClicksAreTouchesAtTheirDesignPointAndEscapeIsTheBackKey) {
     EXPECT_TRUE(captureUntil(300, 200, [](const uint8_t* p) { return p[0] > 240 && p[1] < 20 && p[2] < 20; }))
         << "the back key reached the game";
     EXPECT_EQ(window->stop(), 0);
+}
+
+TEST_F(Window, TheGamesRoadPlaysInTheWindowOnItsOwnClock) {
+    // The same road player as headless runs, on the real clock: it reaches the
+    // main menu and the window shows it.
+    devserver::DevServer server(enginetest::testServerOptions());
+    ASSERT_TRUE(server.start());
+    auto window = game({"--window", "--server", "http://127.0.0.1:" + std::to_string(server.port()) + "/",
+                        "--print-road", "--seed", "1"},
+                       true);
+    ASSERT_TRUE(window->waitForLine("drawing in a window")) << window->output();
+    ASSERT_TRUE(window->waitForLine("start pressed on server")) << window->output();
+    ASSERT_TRUE(window->waitForLine("scene MainMenuScene")) << window->output();
+    auto lit = [this] {
+        const Picture shown = capture();
+        size_t count = 0;
+        for (size_t i = 0; i < shown.rgb.size(); i += 3)
+            count += shown.rgb[i] + shown.rgb[i + 1] + shown.rgb[i + 2] > 0;
+        return count;
+    };
+    size_t shown = 0;
+    for (int i = 0; i < 300 && shown <= 1280u * 720 / 4; ++i) {
+        shown = lit();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(shown, 1280u * 720 / 4) << "the window shows the main menu, not a black screen";
+    EXPECT_EQ(window->stop(), 0) << window->output();
+    server.stop();
 }
 
 } // namespace

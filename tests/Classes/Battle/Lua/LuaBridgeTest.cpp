@@ -243,6 +243,23 @@ TEST_F(LuaBridgeTest, UserdataFieldsMethodsAndRequests) {
                    "return a.critRate .. ' ' .. a.critDamage .. ' ' .. tostring(a.other) end)()"),
               "0 2 nil");
     EXPECT_EQ(run("local a = qm.AtkValue.create() a.attackValue = 'many'").empty(), false);
+    // Integers a script computes saturate instead of wrapping (3e9 would have become a negative attack).
+    const std::pair<const char*, const char*> integers[] = {
+        {"30.9", "30"},
+        {"-2.5", "-2"},
+        {"3e9", "2147483647"},
+        {"-3e9", "-2147483648"},
+        {"1e300", "2147483647"},
+        {"-math.huge", "-2147483648"},
+        {"0/0", "0"},
+        {"'12'", "12"},
+    };
+    for (const auto& [value, stored] : integers) {
+        EXPECT_EQ(text(std::string("(function() local a = qm.AtkValue.create() a.attackValue = ") + value +
+                       " return a.attackValue end)()"),
+                  stored)
+            << value;
+    }
 
     // Dot and colon calls of the constructors build the same buff.
     ASSERT_EQ(run(R"(

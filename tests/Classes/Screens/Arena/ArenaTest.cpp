@@ -1,6 +1,6 @@
 // The arena lobby, its records and the opponent's details.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/BattleScene/HeroCard/QMHeroCardNode.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
@@ -26,10 +26,10 @@
 namespace screentest {
 namespace {
 
-class ArenaTest : public ScreenFixture {
+class ArenaTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
         QMUIManager::registerPvpScene(
             {[this] {
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         QMUIManager::clearRegistrations();
-        ScreenFixture::TearDown();
+        ScreenTest::TearDown();
     }
     static pb::PBPvpUserBaseInfo opponent(int userId, int rank, int firstHero = 10003) {
         pb::PBPvpUserBaseInfo o;

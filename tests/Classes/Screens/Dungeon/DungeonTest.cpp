@@ -1,7 +1,7 @@
 // The daily-dungeon screen: dungeon gates by level, runs left, difficulty
 // gates, the power check before the battle.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Screens/Dungeon/QMFBScene.h"
@@ -13,10 +13,10 @@
 namespace screentest {
 namespace {
 
-class DungeonTest : public ScreenFixture {
+class DungeonTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         QMUIManager::registerPveScene({[] { return engine::Scene::create(); },
                                        {},
                                        [this](engine::Scene*, DungeonType type, DungeonDifficult difficult) {
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         QMUIManager::clearRegistrations();
-        ScreenFixture::TearDown();
+        ScreenTest::TearDown();
     }
     static void setLevel(int level) { player()->m_BaseInfo->set_level(level); }
     static void setRuns(DailyLimitType type, int times, int max) {

@@ -2,7 +2,7 @@
 // summon's timed reveal, hero cards holding the reveal, repeats, and the
 // buttons coming home.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/BattleScene/HeroCard/QMHeroInfoLayer.h"
 #include "Classes/Foundation/Tools/VornTools.h"
@@ -16,7 +16,7 @@
 namespace screentest {
 namespace {
 
-class GachaTest : public ScreenFixture {
+class GachaTest : public ScreenTest {
 protected:
     static int config(const char* key) { return QMDataManager::getInstance()->m_GameConfig->getInt32(key); }
     static void setDiamonds(int64_t count) {

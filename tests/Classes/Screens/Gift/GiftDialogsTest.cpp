@@ -1,7 +1,7 @@
 // The gift dialog's pages, countdown, purchases and first-top-up claim, and
 // the two month-card dialogs.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Foundation/Widgets/QMAwardIconNode.h"
 #include "Classes/Screens/Gift/QMGiftDialog.h"
@@ -13,7 +13,7 @@
 namespace screentest {
 namespace {
 
-class GiftDialogsTest : public ScreenFixture {
+class GiftDialogsTest : public ScreenTest {
 protected:
     // Account creation so that the page's pack has `left` seconds to go now.
     void leaveSeconds(int type, int left) {

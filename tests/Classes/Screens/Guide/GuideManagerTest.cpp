@@ -51,6 +51,7 @@ protected:
         json << "]";
         std::filesystem::create_directories(writable / "data");
         std::ofstream(writable / "data" / "SD_Guide.json") << json.str();
+        engine::FileUtils::getInstance()->purgeCachedEntries(); // the fixture's tables were read from the assets
         QMDataManager::getInstance()->m_GuideInfo->load();
         for (int id : {EVENT_GAME_PAUSE, EVENT_GAME_RESUME}) {
             ObserverCenter::getInstance()->addObserver(this, &GuideManagerTest::onGameEvent, id);

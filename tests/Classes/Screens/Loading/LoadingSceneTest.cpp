@@ -49,6 +49,7 @@ protected:
         for (const char* kind : {"Plist", "Spine", "Sound"}) {
             std::ofstream(writable / "data" / (std::string("SD_PreLoad_") + kind + ".json")) << "[]";
         }
+        engine::FileUtils::getInstance()->purgeCachedEntries(); // the fixture's tables were read from the assets
     }
     QMLoadingScene* enter() {
         QMDataManager::getInstance()->preLoad();

@@ -42,7 +42,6 @@ class MainMenuTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        QMDataManager::getInstance()->preLoad();
         auto info = std::make_unique<pb::PBUserBaseInfo>();
         info->set_nickname("阿明");
         info->set_level(3);

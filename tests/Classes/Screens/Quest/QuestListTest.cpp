@@ -1,7 +1,7 @@
 // The quest screen: the lists and their order, the rows' states, claiming,
 // jumps, the tab kept across a jump, and taps against drags on the rewards.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Foundation/Tools/NodePool.h"
@@ -21,10 +21,10 @@
 namespace screentest {
 namespace {
 
-class QuestListTest : public ScreenFixture {
+class QuestListTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
     }
     // Quest `id` active with that progress.

@@ -1,7 +1,7 @@
 // The rank list, name change and gift code dialogs against the recording
 // transport: what each sends, and what each reply changes on screen.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
@@ -38,9 +38,9 @@
 namespace screentest {
 namespace {
 
-constexpr int kMe = screentest::ScreenFixture::kPlayerId;
+constexpr int kMe = screentest::ScreenTest::kPlayerId;
 
-class RankDialogsTest : public screentest::ScreenFixture {
+class RankDialogsTest : public screentest::ScreenTest {
 protected:
     static pb::PBRankListUserBaseInfo entry(int rank, int userId, int vip = 0, int score = 1000) {
         pb::PBRankListUserBaseInfo e;

@@ -1,7 +1,7 @@
 // The goods shop: when it asks the server, paging through the offer, buying,
 // and the hand refresh.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Foundation/UI/QMCommonDialog.h"
 #include "Classes/Foundation/Widgets/QMAwardIconNode.h"
@@ -16,10 +16,10 @@
 namespace screentest {
 namespace {
 
-class ShopTest : public ScreenFixture {
+class ShopTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
     }
     // An offer of `count` items; item i costs 10 + i of `priceSubType`.

@@ -1,7 +1,7 @@
 // The top-up screen and the quick top-up dialog: what each item shows, the
 // rows of the table, taps against drags, and what a confirmed purchase does.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Screens/TopUp/QMChargeGrid.h"
 #include "Classes/Screens/TopUp/QMChargeScene.h"
@@ -21,16 +21,11 @@
 namespace screentest {
 namespace {
 
-class TopUpTest : public ScreenFixture {
+class TopUpTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
-        touch = std::make_unique<engine::TouchInjector>(*engine::Director::getInstance()->getEventDispatcher());
-    }
-    void TearDown() override {
-        touch.reset();
-        ScreenFixture::TearDown();
     }
     static std::vector<QMChargeGrid*> gridsOf(engine::Node* cell) {
         std::vector<QMChargeGrid*> grids;
@@ -52,8 +47,6 @@ protected:
         return charge;
     }
     static void confirmPurchase(int payCodeId) { ObserverCenter::getInstance()->notify(EVENT_PAY_RESULT, &payCodeId); }
-
-    std::unique_ptr<engine::TouchInjector> touch;
 };
 
 TEST_F(TopUpTest, PricesAreShownExactly) {

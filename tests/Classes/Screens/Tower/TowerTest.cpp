@@ -1,6 +1,6 @@
 // The tower screen and its reset dialog.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/BattleScene/HeroCard/QMHeroCardNode.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
@@ -20,10 +20,10 @@
 namespace screentest {
 namespace {
 
-class TowerTest : public ScreenFixture {
+class TowerTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
         QMUIManager::registerPvpScene({[] { return engine::Scene::create(); },
                                        {},
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         QMUIManager::clearRegistrations();
-        ScreenFixture::TearDown();
+        ScreenTest::TearDown();
     }
     static void setFloor(int floor) {
         pb::PBEventRecord r;

@@ -1,7 +1,7 @@
 // The VIP bar and the VIP dialog: the bar's look by level and points, paging
 // through the privileges, and claiming the gifts in level order.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/Foundation/Shader/VornShaderManager.h"
 #include "Classes/Foundation/UI/QMAwardShowLayer.h"
@@ -19,7 +19,7 @@
 namespace screentest {
 namespace {
 
-class VipTest : public ScreenFixture {
+class VipTest : public ScreenTest {
 protected:
     static void setVip(int level, int points) {
         player()->m_BaseInfo->set_viplevel(level);

@@ -1,7 +1,7 @@
 // The story map: saved states, chapter maps built from their tile maps, the
 // chapter chest, the stage info dialog and the sweep result.
 
-#include "Classes/Screens/ScreenFixture.h"
+#include "support/ScreenTestKit.h"
 
 #include "Classes/BattleScene/Dialogs/QMGameLevelUpDialog.h"
 #include "Classes/Data/Value/QMUpgradeFunc.h"
@@ -24,10 +24,10 @@
 namespace screentest {
 namespace {
 
-class WorldMapTest : public ScreenFixture {
+class WorldMapTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
+        ScreenTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
         QMUIManager::registerPveScene({[] { return engine::Scene::create(); },
                                        [this](engine::Scene*, StoryType type, int chapter, int stage) {
@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         QMUIManager::clearRegistrations();
-        ScreenFixture::TearDown();
+        ScreenTest::TearDown();
     }
     static void record(StoryType type, int chapter, int stage, int state, int stars = 0, int dailyCount = 0) {
         pb::PBStageRecord r;
