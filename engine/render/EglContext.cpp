@@ -6,7 +6,33 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(QM_LEAK_CHECKED)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine {
+
+void EglContext::keepDriversLoaded() {
+#if defined(QM_LEAK_CHECKED)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 namespace {
 
 std::string eglErrorText(const char* what) {
@@ -64,6 +90,7 @@ std::unique_ptr<EglContext> EglContext::create(std::string& error) {
 
 EglContext::~EglContext() {
     if (!display_) return;
+    keepDriversLoaded();
     auto display = static_cast<EGLDisplay>(display_);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));

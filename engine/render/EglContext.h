@@ -18,6 +18,13 @@ public:
     EglContext& operator=(const EglContext&) = delete;
 
     bool makeCurrent();
+    // Under the leak checker (ASan builds), keeps every library loaded so far
+    // loaded to the end of the process; elsewhere nothing. A driver unloaded
+    // when its context ends leaves its own allocations reported as
+    // "<unknown module>", where the checker's suppressions cannot name it.
+    // Called before the context ends; a host ending a context of its own
+    // (SDL's) calls it too.
+    static void keepDriversLoaded();
     // The driver's renderer and version strings ("llvmpipe ...", "OpenGL ES 3.2 Mesa ...").
     const std::string& description() const { return description_; }
 

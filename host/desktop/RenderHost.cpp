@@ -92,6 +92,7 @@ RenderHost::~RenderHost() {
     }
     renderer_.reset();
     egl_.reset();
+    engine::EglContext::keepDriversLoaded();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));

@@ -99,6 +99,13 @@ size_t QMGameState::sweep() {
     return removed;
 }
 
+size_t QMGameState::sweepShots() {
+    std::vector<engine::RefPtr<QMEnity>> leaving;
+    const size_t removed = sweepList(bullets, leaving) + sweepList(aoes, leaving);
+    for (const auto& entity : leaving) entity->removeFromParent();
+    return removed;
+}
+
 void QMGameState::forget(const QMEnity* entity) {
     const auto same = [entity](const auto& entry) { return static_cast<const QMEnity*>(entry.get()) == entity; };
     std::erase_if(heroes, same);

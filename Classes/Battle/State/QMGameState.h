@@ -77,6 +77,10 @@ public:
     // The one sweep: takes every entity marked destroyed off the field (out of its parent)
     // and, with every entry already freed, out of every list. Returns how many entries left.
     size_t sweep();
+    // The same for bullets and area effects only: the arena and tower field, where every
+    // hero of both teams stays listed and on the field, fallen or not (the time-out
+    // result sums every hero's maximum HP).
+    size_t sweepShots();
     // Takes one object out of every list (for a scene that removes it by other means).
     void forget(const QMEnity* entity);
 

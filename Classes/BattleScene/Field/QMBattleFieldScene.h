@@ -44,7 +44,8 @@ public:
 
     void update(float dt) override;
     void shakeScreen();
-    void ClearDestroyedObject();
+    // The sweep of everything destroyed, after the collision pass.
+    virtual void ClearDestroyedObject();
 
     void onCreateBulletEvent(int eventId, void* data);
     void onCreateAoeEventNew(int eventId, void* data);

@@ -317,8 +317,9 @@ void QMUpdateResource::fail(const std::string& why) {
         return;
     }
     dialog->setContent(kRetryText);
-    engine::RefPtr<QMUpdateResource> self(this);
-    dialog->setOkCallBack([self] { self->sendManifestRequest(); });
+    // The dialog is our child, so we stand whenever its button is pressed; holding a reference to ourselves from
+    // it would keep the scene and its dialog alive for ever once the scene is gone.
+    dialog->setOkCallBack([this] { sendManifestRequest(); });
     addChild(dialog, 1000);
 }
 

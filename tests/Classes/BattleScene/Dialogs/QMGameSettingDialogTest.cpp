@@ -28,16 +28,16 @@ protected:
 TEST_F(QMGameSettingDialogTest, SwitchesMoveTheKnobStoreTheSettingAndRaiseTheirEvent) {
     struct Case {
         const char* name;
-        void (QMGameSettingDialog::*click)();
+        void (*click)(QMGameSettingDialog*);
         engine::Sprite* (QMGameSettingDialog::*knob)() const;
         bool QMUserSetting::*setting;
         int offEvent, onEvent;
     };
     const Case cases[] = {
-        {"music", &QMGameSettingDialog::onMusicClick, &QMGameSettingDialog::getMusicKnob, &QMUserSetting::musicOn,
-         EVENT_DISABLE_MUSIC, EVENT_ENABLE_MUSIC},
-        {"sound", &QMGameSettingDialog::onSoundClick, &QMGameSettingDialog::getSoundKnob, &QMUserSetting::soundOn,
-         EVENT_DISABLE_SOUND, EVENT_ENABLE_SOUND},
+        {"music", [](QMGameSettingDialog* d) { d->onMusicClick(); }, &QMGameSettingDialog::getMusicKnob,
+         &QMUserSetting::musicOn, EVENT_DISABLE_MUSIC, EVENT_ENABLE_MUSIC},
+        {"sound", [](QMGameSettingDialog* d) { d->onSoundClick(); }, &QMGameSettingDialog::getSoundKnob,
+         &QMUserSetting::soundOn, EVENT_DISABLE_SOUND, EVENT_ENABLE_SOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,13 +45,13 @@ TEST_F(QMGameSettingDialogTest, SwitchesMoveTheKnobStoreTheSettingAndRaiseTheirE
         engine::Sprite* knob = (dialog->*c.knob)();
         EXPECT_FLOAT_EQ(knob->getPositionX(), QMGameSettingDialog::kKnobOnX); // on by default
 
-        (dialog->*c.click)();
+        c.click(dialog);
         EXPECT_FLOAT_EQ(knob->getPositionX(), QMGameSettingDialog::kKnobOffX);
         QMUserSetting::resetInstance();
         QMUserSetting::getInstance()->load();
         EXPECT_FALSE(QMUserSetting::getInstance()->*c.setting); // stored, not only shown
 
-        (dialog->*c.click)();
+        c.click(dialog);
         EXPECT_FLOAT_EQ(knob->getPositionX(), QMGameSettingDialog::kKnobOnX);
         EXPECT_EQ(raised, (std::vector<int>{c.offEvent, c.onEvent}));
     }

@@ -2,6 +2,7 @@
 
 #include "Classes/Battle/AI/QMPvpAutoAI.h"
 #include "Classes/Battle/Unit/QMBaseHero.h"
+#include "Classes/Battle/Unit/QMUnitState.h"
 #include "Classes/BattleScene/Dialogs/QMAreneEndDialog.h"
 #include "Classes/BattleScene/Dialogs/QMGameEndDialog.h"
 #include "Classes/BattleScene/Hud/QMPvpUILayer.h"
@@ -299,6 +300,25 @@ TEST_F(QMPvpSceneTest, TheTimeStopHoldsBothSidesButTheCaster) {
     for (QMBaseHero* hero : own) EXPECT_FALSE(hero->isFrozen());
     EXPECT_FALSE(other[1]->isFrozen());
     EXPECT_FALSE(fight->getDarkLayer()->isVisible());
+}
+
+TEST_F(QMPvpSceneTest, AFallenHeroStaysInItsSidesSumsAtTimeOut) {
+    QMPvpScene* fight = arena();
+    startReply({{1, B}, {2, C}});
+    stepUntil(fight, PVP_BATTLE);
+    std::vector<QMBaseHero*> own = side(UnitCamp::Player);
+    std::vector<QMBaseHero*> other = side(UnitCamp::Opponent);
+    ASSERT_EQ(other.size(), 2u);
+    // The player's side at 60 %, the opponent's at half: one hero fallen (and gone from
+    // sight), one untouched. Swept, the fallen one would leave the opponent at 100 %.
+    for (QMBaseHero* hero : own) hero->getState()->setCurHp(hero->getState()->GetValue(StateType::Hp) * 0.6f);
+    other[0]->getState()->setCurHp(0.0f);
+    other[0]->setDead(true);
+    other[0]->destroy();
+    director->stepFrames(2);
+    EXPECT_EQ(side(UnitCamp::Opponent).size(), 2u);
+    fight->getController()->getPvpOverTimeResult();
+    EXPECT_EQ(QMGameState::getInstance()->result, BattleResult::Win);
 }
 
 } // namespace
