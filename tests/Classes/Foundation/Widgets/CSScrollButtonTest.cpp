@@ -3,6 +3,8 @@
 #include "Classes/Foundation/Widgets/CSScrollButton.h"
 #include "Classes/Foundation/Widgets/QMBackgroudLayer.h"
 #include "Classes/Foundation/Widgets/QMVipTagNode.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextBase.h"
 
@@ -112,13 +114,24 @@ TEST_F(CSScrollButtonTest, TheVipBadgeAndTheBackgroundBuildFromTheirFiles) {
         EXPECT_EQ(vip->getLevelText()->getString(), std::to_string(level));
     }
 
-    // The skeleton and particle files are not among the sample assets: the
-    // layer still comes, without them.
+    // Without its skeleton and particle files the layer still comes, without them.
+    engine::FileUtils::getInstance()->setSearchPaths({QM_TESTS_DIR "/Classes/Foundation/Widgets"});
+    QMBackgroudLayer* bare = QMBackgroudLayer::create();
+    ASSERT_NE(bare, nullptr);
+    scene->addChild(bare);
+    director->stepFrames(2);
+    EXPECT_EQ(bare->getSkeleton(), nullptr);
+    EXPECT_EQ(bare->getParticles(), nullptr);
+
+    // The sample assets have both: the loop plays and the stars keep coming.
+    engine::FileUtils::getInstance()->setSearchPaths({QM_ASSETS_DIR});
     QMBackgroudLayer* background = QMBackgroudLayer::create();
     ASSERT_NE(background, nullptr);
     scene->addChild(background);
     director->stepFrames(2);
-    EXPECT_EQ(background->getSkeleton(), nullptr);
+    EXPECT_NE(background->getSkeleton(), nullptr);
+    ASSERT_NE(background->getParticles(), nullptr);
+    EXPECT_TRUE(background->getParticles()->isActive());
 }
 
 } // namespace
