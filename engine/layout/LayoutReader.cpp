@@ -160,11 +160,15 @@ void registerSceneTypes(std::map<std::string, LayoutReader::Creator>& r) {
         Rect insets(R::number(p, "capInsetsX"), R::number(p, "capInsetsY"), R::number(p, "capInsetsWidth"),
                     R::number(p, "capInsetsHeight"));
         Sprite* s = nullptr;
+        // Neither a frame nor a file: an empty sprite whose picture the code sets later.
         if (nine) {
-            s = !frame.empty() ? Scale9Sprite::createWithSpriteFrameName(frame, insets)
-                               : Scale9Sprite::create(file, insets);
+            s = !frame.empty()  ? Scale9Sprite::createWithSpriteFrameName(frame, insets)
+                : !file.empty() ? Scale9Sprite::create(file, insets)
+                                : nullptr;
         } else {
-            s = !frame.empty() ? Sprite::createWithSpriteFrameName(frame) : Sprite::create(file);
+            s = !frame.empty()  ? Sprite::createWithSpriteFrameName(frame)
+                : !file.empty() ? Sprite::create(file)
+                                : nullptr;
         }
         // A missing picture still gives a node, so the tree keeps its shape.
         if (!s) s = nine ? Scale9Sprite::create() : Sprite::create();

@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/WidgetReaders.h"
 #include "engine/scene/Label.h"
@@ -98,6 +99,21 @@ TEST_F(NodeTypes, EveryRegisteredTypeBuildsItsClass) {
         ASSERT_NE(it, nullptr) << c.type;
         EXPECT_TRUE(c.isRightClass(it)) << c.type;
         EXPECT_EQ(it->getPosition(), engine::Vec2(5, 6)) << c.type;
+    }
+}
+
+// A sprite without a frame or a file is an empty one whose picture the code
+// sets later: no picture is looked for, so nothing is logged.
+TEST_F(NodeTypes, ASpriteWithoutAPictureIsEmptyAndLogsNothing) {
+    for (const char* type : {"Sprite", "Scale9Sprite"}) {
+        const std::string json =
+            std::string(R"({"format": "quillmere-layout", "root": {"type": ")") + type + R"(", "name": "it"}})";
+        auto doc = engine::LayoutReader::parse(json, type);
+        ASSERT_TRUE(doc) << type;
+        engine::LogCapture log;
+        engine::Node* it = engine::LayoutReader::build(*doc);
+        EXPECT_NE(dynamic_cast<engine::Sprite*>(it), nullptr) << type;
+        EXPECT_TRUE(log.lines().empty()) << type << ": " << (log.lines().empty() ? "" : log.lines().front());
     }
 }
 
