@@ -18,6 +18,7 @@ reads a file by its content, not its name.
 import json
 import os
 
+from make_sample_data import BOSS_STAGES
 from qmpics import boxed_png as boxed, png_rows
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -48,12 +49,19 @@ GROUPS = {
     "group_3": ({"afterTime": ("float", "6")},
                 {(13, 2): 1, (14, 6): 2, (15, 4): 1, (16, 8): 2}),
 }
-# The maps are shared by every stage, and a boss is named by its enemy id, so
-# the sample stages have no boss group; the spawner's tests have their own.
 GROUP_TILES = [("placeId", 1), ("placeId", 2)]
 
+# The boss maps of the chapters' last stages (make_sample_data.BOSS_STAGES
+# names them and their bosses): the boss on place 3 in the middle of the
+# second line, the wave's two enemies (places 1 and 2) in front of it. The
+# map names its boss by enemy id, so each boss has its own map.
+BOSS_TILES = [("placeId", 1), ("placeId", 2), ("placeId", 3)]
+for _tmx, _boss in BOSS_STAGES.values():
+    GROUPS[_tmx] = ({"afterTime": ("float", "6"), "hasBoss": ("bool", "true"), "bossId": ("int", str(_boss))},
+                    {(13, 2): 1, (13, 8): 2, (15, 5): 3}, BOSS_TILES)
 
-def group_map(props, tiles):
+
+def group_map(props, tiles, tileset=GROUP_TILES):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<map version="1.0" orientation="orthogonal" width="%d" height="%d" tilewidth="40" tileheight="40">'
              % (GROUP_W, GROUP_H), ' <properties>']
@@ -61,9 +69,9 @@ def group_map(props, tiles):
         lines.append('  <property name="%s" type="%s" value="%s"/>' % (name, kind, value))
     lines += [' </properties>',
               ' <tileset firstgid="1" name="marks" tilewidth="40" tileheight="40" tilecount="%d" columns="%d">'
-              % (len(GROUP_TILES), len(GROUP_TILES)),
-              '  <image source="marks.png" width="%d" height="40"/>' % (40 * len(GROUP_TILES))]
-    for i, (key, value) in enumerate(GROUP_TILES):
+              % (len(tileset), len(tileset)),
+              '  <image source="marks.png" width="%d" height="40"/>' % (40 * len(tileset))]
+    for i, (key, value) in enumerate(tileset):
         lines.append('  <tile id="%d"><properties><property name="%s" type="int" value="%d"/></properties></tile>'
                      % (i, key, value))
     lines += [' </tileset>', ' <layer name="layer" width="%d" height="%d">' % (GROUP_W, GROUP_H),
@@ -287,8 +295,8 @@ def merge_into(name, spec):
 
 
 def main():
-    for name, (props, tiles) in GROUPS.items():
-        write("tile/group/%s.tmx" % name, group_map(props, tiles))
+    for name, (props, tiles, *tileset) in GROUPS.items():
+        write("tile/group/%s.tmx" % name, group_map(props, tiles, *tileset))
     page, plist = sheet()
     write("ui/battle.png", page)
     write("ui/battle.plist", plist)

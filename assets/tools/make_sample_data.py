@@ -133,6 +133,13 @@ WAVE_ENEMY_SETS = [
 ]
 
 
+# The last stage of each normal chapter ends on its boss: its last wave gets a
+# second group, a boss map of tile/group/ (make_battle_assets.py writes it from
+# this table, with the boss on place 3 and the wave's two enemies around it).
+# (chapter, stage) -> (boss map, boss enemy id)
+BOSS_STAGES = {(110001, 8): ("group_boss_1", 20011), (110002, 5): ("group_boss_2", 20015)}
+
+
 def wave_groups(wave_index):
     enemies = WAVE_ENEMY_SETS[wave_index % len(WAVE_ENEMY_SETS)]
     tmx = "group_%d" % (wave_index % 3 + 1)
@@ -272,6 +279,14 @@ def main():
             ids.append(wid)
         return ids, groups
 
+    def add_boss(wave_id, tmx, boss):
+        wave = next(w for w in waves if w["id"] == wave_id)
+        groups = json.loads(wave["tmxParam"])
+        places = dict(groups[-1]["tmxParam"])
+        places["3"] = boss
+        groups.append({"tmxName": tmx, "tmxParam": places})
+        wave["tmxParam"] = js(groups)
+
     def enemies_of(wave_ids):
         found = []
         for wave in waves:
@@ -295,6 +310,8 @@ def main():
             for s in stages:
                 sid = cid * 10 + s
                 wave_ids, _ = make_waves(sid * 10, 3)
+                if (cid, s) in BOSS_STAGES:
+                    add_boss(wave_ids[-1], *BOSS_STAGES[(cid, s)])
                 level = ci * 5 + s + (10 if type_ == 2 else 0)
                 enemy_group(sid, wave_ids, level)
                 rows.append({"id": sid, "chapterId": cid, "stageId": s, "type": type_,

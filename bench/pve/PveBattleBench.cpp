@@ -9,6 +9,9 @@
 // HUD included, against the 16.7 ms budget: worst_budget_percent, the aim is under 2;
 // worst_fight_ms only over the Battle phase, after the menu switch that builds the
 // fight's HUD on cold caches), frames (of the last battle) and won.
+// worst_cpu_ms_per_frame is the worst frame in this thread's CPU time: on a
+// shared machine the wall-clock worst is often a frame the thread spent
+// waiting for a core, not one that cost more.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <time.h>
 
 #include "Classes/Battle/State/QMGameState.h"
 #include "Classes/BattleScene/Pve/PvePhase.h"
@@ -40,6 +44,12 @@ namespace {
 namespace pb = VevovOveDede::HttpMessage;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr unsigned kFrameLimit = 60 * 600;
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 // The player of the battle: level 20 (six heroes allowed) with six heroes in the story team.
 void player() {
@@ -91,7 +101,7 @@ QMPveScene* freshBattle() {
 }
 
 void WholeStoryBattle(benchmark::State& state) {
-    double wallSeconds = 0.0, worstMs = 0.0, worstFightMs = 0.0;
+    double wallSeconds = 0.0, worstMs = 0.0, worstFightMs = 0.0, worstCpuMs = 0.0;
     unsigned frames = 0, lastFrames = 0, worstFrame = 0;
     bool won = true;
     for (auto _ : state) {
@@ -102,10 +112,12 @@ void WholeStoryBattle(benchmark::State& state) {
 
         unsigned n = 0;
         while (n < kFrameLimit && scene->getController()->getCurStateId() < PVE_RESULT) {
+            const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             director->mainLoop();
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worstCpuMs = std::max(worstCpuMs, threadCpuMs() - cpuStart);
             wallSeconds += ms / 1000.0;
             if (ms > worstMs) worstFrame = n;
             worstMs = std::max(worstMs, ms);
@@ -127,6 +139,8 @@ void WholeStoryBattle(benchmark::State& state) {
     state.counters["worst_ms_per_frame"] = worstMs;
     state.counters["mean_budget_percent"] = 100.0 * msPerFrame / kFrameBudgetMs;
     state.counters["worst_budget_percent"] = 100.0 * worstMs / kFrameBudgetMs;
+    state.counters["worst_cpu_ms_per_frame"] = worstCpuMs;
+    state.counters["worst_cpu_budget_percent"] = 100.0 * worstCpuMs / kFrameBudgetMs;
     state.counters["frames"] = lastFrames;
     state.counters["won"] = won ? 1 : 0;
     state.counters["worst_frame"] = worstFrame;

@@ -65,16 +65,23 @@ void QMFsm::updateFsm(float dt) {
 
     m_passEvents.swap(m_pendingEvents);
     m_pendingEvents.clear();
-    {
-        const std::vector<State*> chain = chainOf(m_curState);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            if (Fsm_getNextState((*it)->id)) break;
-    }
+    nextFromRoot(m_curState);
     m_passEvents.clear();
+    runFromRoot(m_curState, dt);
+}
 
-    const std::vector<State*> chain = chainOf(m_curState);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (Fsm_runCurState((*it)->id, dt)) break;
+// Every machine runs these each frame: they walk the parent links (the chain of
+// the state current when the pass began) instead of building the chain.
+bool QMFsm::nextFromRoot(State* state) {
+    if (state == nullptr) return false;
+    if (nextFromRoot(state->parent)) return true;
+    return Fsm_getNextState(state->id);
+}
+
+bool QMFsm::runFromRoot(State* state, float dt) {
+    if (state == nullptr) return false;
+    if (runFromRoot(state->parent, dt)) return true;
+    return Fsm_runCurState(state->id, dt);
 }
 
 bool QMFsm::Fsm_getNextState(int) { return false; }

@@ -70,6 +70,9 @@ private:
     State* findState(int id) const;
     // The leaf first, then its ancestors.
     static std::vector<State*> chainOf(State* leaf);
+    // The hook on the chain ending at state, from the root down, until one answers true.
+    bool nextFromRoot(State* state);
+    bool runFromRoot(State* state, float dt);
 
     State* m_previousState = nullptr;
     State* m_curState = nullptr;

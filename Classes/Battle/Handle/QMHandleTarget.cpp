@@ -2,27 +2,24 @@
 
 #include <vector>
 
-namespace {
-struct Slot {
-    QMHandleTarget* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Never destroyed: objects freed during static destruction still find their slots.
-struct Registry {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is never handed out
+struct QMHandleRegistry {
+    std::vector<QMHandleTarget::Slot> slots{QMHandleTarget::Slot{}}; // slot 0 is never handed out
     std::vector<uint32_t> free;
     size_t live = 0;
+
+    static QMHandleRegistry& get() {
+        static QMHandleRegistry* instance = new QMHandleRegistry();
+        return *instance;
+    }
+    void publish() {
+        QMHandleTarget::slots_ = slots.data();
+        QMHandleTarget::slotCount_ = slots.size();
+    }
 };
 
-Registry& registry() {
-    static Registry* instance = new Registry();
-    return *instance;
-}
-} // namespace
-
 QMHandleTarget::QMHandleTarget() {
-    Registry& r = registry();
+    QMHandleRegistry& r = QMHandleRegistry::get();
     uint32_t index;
     if (!r.free.empty()) {
         index = r.free.back();
@@ -30,6 +27,7 @@ QMHandleTarget::QMHandleTarget() {
     } else {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.emplace_back();
+        r.publish();
     }
     r.slots[index].object = this;
     handleId_ = {index, r.slots[index].generation};
@@ -37,8 +35,8 @@ QMHandleTarget::QMHandleTarget() {
 }
 
 QMHandleTarget::~QMHandleTarget() {
-    Registry& r = registry();
-    Slot& slot = r.slots[handleId_.index];
+    QMHandleRegistry& r = QMHandleRegistry::get();
+    QMHandleTarget::Slot& slot = r.slots[handleId_.index];
     slot.object = nullptr;
     // Generation 0 stays reserved for the null id.
     if (++slot.generation == 0) slot.generation = 1;
@@ -46,12 +44,4 @@ QMHandleTarget::~QMHandleTarget() {
     --r.live;
 }
 
-QMHandleTarget* QMHandleTarget::lookup(QMHandleId id) {
-    if (id.generation == 0) return nullptr;
-    const Registry& r = registry();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
-}
-
-size_t QMHandleTarget::liveCount() { return registry().live; }
+size_t QMHandleTarget::liveCount() { return QMHandleRegistry::get().live; }

@@ -25,10 +25,24 @@ public:
     QMHandleId handleId() const { return handleId_; }
 
     // The live object of an id, or null once it has been freed (or for the null id).
-    static QMHandleTarget* lookup(QMHandleId id);
+    // Inline: every handle's get() comes here, many times a frame.
+    static QMHandleTarget* lookup(QMHandleId id) {
+        if (id.generation == 0 || id.index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Objects that hold a slot now; for tests and leak checks.
     static size_t liveCount();
 
 private:
+    struct Slot {
+        QMHandleTarget* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The registry's slots as lookup reads them (kept up to date when they grow).
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
+    friend struct QMHandleRegistry;
+
     QMHandleId handleId_;
 };

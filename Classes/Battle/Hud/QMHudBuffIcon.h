@@ -4,9 +4,14 @@
 
 #include "engine/scene/Node.h"
 
+#include <string>
+
 class QMHudBuffIcon : public engine::Node {
 public:
+    // Icon types 1 to kTypes have a picture; others make an empty icon.
+    static constexpr int kTypes = 6;
     static QMHudBuffIcon* create(int type);
+    static std::string picture(int type);
 
     using Node::init;
     bool init(int type);

@@ -98,6 +98,10 @@ engine::Rect QMGameSkillButton::getRect() const {
 }
 
 void QMGameSkillButton::look(engine::Node* node, bool grey) {
+    // Asked every frame; a new program state only when the look changes.
+    int& shown = node == m_icon ? iconGrey_ : highlightGrey_;
+    if (shown == static_cast<int>(grey)) return;
+    shown = static_cast<int>(grey);
     VornShaderManager* shaders = VornShaderManager::getInstance();
     node->setProgram(shaders->getProgram(grey ? VornShaderManager::Shader::Grey : VornShaderManager::Shader::Default));
 }

@@ -77,4 +77,7 @@ private:
     bool m_cooldownReady = true;
     bool m_energyReady = true;
     int m_charges = 0;
+    // The look last given to the icon and the highlight: -1 none yet, 0 normal, 1 grey.
+    int iconGrey_ = -1;
+    int highlightGrey_ = -1;
 };

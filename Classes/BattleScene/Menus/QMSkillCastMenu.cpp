@@ -8,7 +8,6 @@
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/ImageView.h"
@@ -48,15 +47,20 @@ bool QMSkillCastMenu::initSkillCast(engine::Node* bottom) {
         addChild(m_circleHolder, -1);
     }
 
-    // Read now what every opening builds again (the buttons and their charge
-    // effect), so the frame the fight's menu opens in stays light.
-    engine::LayoutReader::load(QMGameSkillButton::kLayoutFile);
+    // The buttons and energy units of the first opening are built with the
+    // menu, while the battle loads: building them is the heaviest part of the
+    // frame the fight's menu opens in. A later opening builds fresh ones.
     SkeletonManager::getInstance()->addSkeletonData("spine/ui/ui_energybar.json", "spine/ui/ui_energybar.atlas");
+    for (int i = 0; i < kButtons; ++i) {
+        if (QMGameSkillButton* button = QMGameSkillButton::create()) spareButtons_.emplace_back(button);
+    }
 
     m_energyBar = QMGameEnergyBar2::create();
     if (m_energyBar == nullptr) return false;
     m_energyBar->setPosition(engine::Vec2(160, 165));
     bottom->addChild(m_energyBar);
+    m_energyBar->setMaxEnergy(kEnergyUnits);
+    freshEnergyRow_ = true;
     return true;
 }
 
@@ -70,16 +74,25 @@ engine::Node* QMSkillCastMenu::getAimCircle() const {
 
 void QMSkillCastMenu::rebuildSkillButtons(engine::ui::ImageView* skillBar, engine::ui::ImageView* energyBg,
                                           const std::vector<QMLuaMainSkill*>& skills) {
-    m_energyBar->setMaxEnergy(10);
+    if (!freshEnergyRow_) m_energyBar->setMaxEnergy(kEnergyUnits);
+    freshEnergyRow_ = false;
     energyBg->setContentSize(engine::Size(370, 38));
     endAim();
     for (QMGameSkillButton* button : m_buttons) button->removeFromParent();
     m_buttons.clear();
     for (int i = 0; i < kButtons; ++i) {
-        QMGameSkillButton* button = QMGameSkillButton::create();
-        if (button == nullptr) continue;
+        QMGameSkillButton* button = nullptr;
+        if (!spareButtons_.empty()) {
+            // Held by the bar from here on.
+            button = spareButtons_.back().get();
+            skillBar->addChild(button);
+            spareButtons_.pop_back();
+        } else {
+            button = QMGameSkillButton::create();
+            if (button == nullptr) continue;
+            skillBar->addChild(button);
+        }
         button->setPosition(engine::Vec2(100.0f + 165.0f * static_cast<float>(i), 80.0f));
-        skillBar->addChild(button);
         m_buttons.push_back(button);
         if (i < static_cast<int>(skills.size()) && skills[i] != nullptr) button->bindMainSkill(skills[i]);
     }

@@ -12,7 +12,9 @@
 // Main thread only.
 
 #include "Classes/Battle/Handle/QMHandle.h"
+#include "Classes/BattleScene/Hud/QMGameSkillButton.h"
 #include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 
 #include <vector>
@@ -25,7 +27,6 @@ class ImageView;
 }
 } // namespace engine
 class QMGameEnergyBar2;
-class QMGameSkillButton;
 class QMLuaMainSkill;
 
 class QMSkillCastMenu : public QMStaticLayer {
@@ -34,6 +35,7 @@ public:
     static constexpr float kArrowMinLength = 170.0f;
     static constexpr float kCircleSize = 128.0f;
     static constexpr int kButtons = 6;
+    static constexpr int kEnergyUnits = 10;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -80,6 +82,10 @@ private:
     void endAim();
 
     std::vector<QMGameSkillButton*> m_buttons; // children of the skill bar
+    // Buttons built with the menu, for its first opening (not yet children).
+    std::vector<engine::RefPtr<QMGameSkillButton>> spareButtons_;
+    // The energy row built with the menu has not been shown yet.
+    bool freshEnergyRow_ = false;
     int m_selected = -1;
     QMHandle<QMLuaMainSkill> m_selectedSkill;
     engine::Vec2 m_aimPoint;

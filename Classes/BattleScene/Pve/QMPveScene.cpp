@@ -9,7 +9,9 @@
 #include "Classes/Battle/Unit/QMEnemyManager.h"
 #include "Classes/Battle/Unit/QMHeroManager.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
+#include "Classes/BattleScene/HeroCard/QMHeroLook.h"
 #include "Classes/BattleScene/Hud/QMGameUILayer.h"
+#include "Classes/BattleScene/Pve/QMBattlePreload.h"
 #include "Classes/BattleScene/Pve/QMPveController.h"
 #include "Classes/BattleScene/Spawner/QMStageController.h"
 #include "Classes/Data/QMDataManager.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include "message.pb.h"
@@ -81,6 +84,7 @@ bool QMPveScene::init() {
     // The HUD's and the hero badges' frames (the loading scene may have read them already).
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/battle.plist");
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic/hero/hero.plist");
+    QMBattlePreload::effects();
 
     m_controller = QMPveController::create(this);
     if (m_controller == nullptr) return false;
@@ -174,8 +178,8 @@ void QMPveScene::SetStage(StoryType storyType, int chapterId, int stageId) {
     const Stage_Info* row = stages ? stages->getStageInfo(storyType, chapterId, stageId) : nullptr;
     if (row == nullptr) {
         engine::logError("PvE scene: no stage %d/%d/%d", storyType, chapterId, stageId);
-    } else if (state->stageController != nullptr) {
-        state->stageController->setWaves(row->waves);
+    } else {
+        loadWaves(row->waves, row->enemyConfigId);
     }
     addBackground(row ? row->sceneFile : std::string(), false);
     onEnterGame();
@@ -190,11 +194,20 @@ void QMPveScene::setDungeon(DungeonType type, DungeonDifficult difficulty) {
     const StageDungeon_Info* row = dungeons ? dungeons->getDungeonInfo(type, difficulty) : nullptr;
     if (row == nullptr) {
         engine::logError("PvE scene: no dungeon %d/%d", type, difficulty);
-    } else if (state->stageController != nullptr) {
-        state->stageController->setWaves(row->waves);
+    } else {
+        loadWaves(row->waves, row->enemyConfigId);
     }
     addBackground(row ? row->sceneFile : std::string(), true);
     onEnterGame();
+}
+
+void QMPveScene::loadWaves(const std::vector<int>& waves, int enemyGroup) {
+    QMStageController* spawner = QMGameState::getInstance()->stageController;
+    if (spawner != nullptr) {
+        spawner->setWaves(waves);
+        spawner->preloadMaps();
+    }
+    QMBattlePreload::enemies(enemyGroup);
 }
 
 void QMPveScene::onEnterGame() {
@@ -234,6 +247,8 @@ void QMPveScene::onToBattle() {
         state->heroes.push_back(hero);
         hero->setPosition(VornTools::getHeroGridPos(slot - 1));
         hero->setSlot(slot - 1);
+        // The portrait of its skill button, shown when the fight's menu opens.
+        engine::TextureCache::getInstance()->addImage(QMHeroLook::iconPicture(it->second));
     }
     if (QMUserSetting::getInstance()->autoBattle) {
         if (QMAutoAI* autoAI = state->autoAI.get()) autoAI->start();

@@ -79,6 +79,8 @@ protected:
 
 private:
     void onEnterGame();
+    // Gives the spawner its waves and reads the battle's group maps and enemy skeletons.
+    void loadWaves(const std::vector<int>& waves, int enemyGroup);
     void addBackground(const std::string& sceneFile, bool mirrored);
     engine::Node* makeRangeLine(int offset);
 

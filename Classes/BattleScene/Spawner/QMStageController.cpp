@@ -46,6 +46,24 @@ void QMStageController::resumeStage() {
     if (--pauseDepth_ == 0) resume();
 }
 
+void QMStageController::preloadMaps() {
+    const QMStageWaveInfo* table = QMDataManager::getInstance()->m_StageWaveInfo.get();
+    if (table == nullptr) return;
+    for (int id : m_waves) {
+        const Wave_Info* wave = table->getWaveConfig(id);
+        if (wave == nullptr) continue;
+        for (const Group_Info& group : wave->groups) groupMap(group.tmxName);
+    }
+}
+
+std::shared_ptr<engine::TMXMap> QMStageController::groupMap(const std::string& tmxName) {
+    if (auto it = maps_.find(tmxName); it != maps_.end()) return it->second;
+    std::shared_ptr<engine::TMXMap> map = engine::TMXMap::load(kGroupFolder + tmxName + ".tmx");
+    // A map that cannot be read is not kept: each group naming it logs its skip.
+    if (map) maps_.emplace(tmxName, map);
+    return map;
+}
+
 const Wave_Info* QMStageController::currentWave() const {
     if (m_waveIndex < 0 || m_waveIndex >= getTotalWave()) return nullptr;
     QMDataManager* data = QMDataManager::getInstance();
@@ -74,7 +92,7 @@ void QMStageController::update(float dt) {
         engine::logError("wave spawner: wave %d (row %d) has no group %d; skipped", m_waveIndex,
                          m_waveIndex < getTotalWave() ? m_waves[m_waveIndex] : 0, m_groupIndex);
     } else {
-        map = engine::TMXMap::load(kGroupFolder + group->tmxName + ".tmx");
+        map = groupMap(group->tmxName);
         if (!map) engine::logError("wave spawner: group map \"%s\" cannot be read; skipped", group->tmxName.c_str());
     }
 

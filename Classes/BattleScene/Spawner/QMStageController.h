@@ -32,6 +32,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -55,6 +57,9 @@ public:
     void pauseStage();
     void resumeStage();
     void setWaves(const std::vector<int>& waves) { m_waves = waves; }
+    // Reads the group maps of the waves now (the battle's loading), so that no
+    // spawn reads a file; a map read later is kept as well.
+    void preloadMaps();
     // Whether enemies stand on the field; by default the battle state's enemy
     // list is not empty. Tests stand in for the field with their own.
     void setFieldQuery(std::function<bool()> query) { fieldQuery_ = std::move(query); }
@@ -77,6 +82,8 @@ private:
     const Group_Info* currentGroup() const;
     void spawnTiles(const engine::TMXMap& map, const Group_Info& group);
     void advance(float afterTime);
+    // The parsed group map, read on first use; null (logged) when unreadable.
+    std::shared_ptr<engine::TMXMap> groupMap(const std::string& tmxName);
 
     std::vector<int> m_waves;
     int m_waveIndex = 0;
@@ -87,4 +94,5 @@ private:
     int pauseDepth_ = 0;
     std::function<bool()> fieldQuery_;
     bool started_ = false;
+    std::unordered_map<std::string, std::shared_ptr<engine::TMXMap>> maps_;
 };

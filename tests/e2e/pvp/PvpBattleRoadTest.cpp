@@ -126,10 +126,12 @@ protected:
         }
         EXPECT_NE(chosen, nullptr) << "no row to challenge among " << rows.size();
         if (chosen == nullptr) return 0;
+        // The row goes with the list when the battle scene replaces it.
+        const int chosenId = chosen->getUserId();
         chosen->onBtnChallengeClick(nullptr);
         const bool prepared = runUntil([&] { return battle() && battle()->getHud()->getPrepareMenu()->isOpen(); });
         EXPECT_TRUE(prepared);
-        return prepared ? chosen->getUserId() : 0;
+        return prepared ? chosenId : 0;
     }
 
     // The tower screen's start, the scene and its preparation.

@@ -4,6 +4,7 @@
 #include "Classes/Battle/Unit/QMBaseHero.h"
 #include "Classes/Battle/Unit/QMHeroManager.h"
 #include "Classes/BattleScene/Hud/QMGameBossHpBar.h"
+#include "Classes/BattleScene/Hud/QMGameEnergyBar2.h"
 #include "Classes/BattleScene/Hud/QMGameSkillButton.h"
 #include "Classes/BattleScene/Menus/QMPveBattleMenu.h"
 #include "Classes/Foundation/Event/LocalEvent.h"
@@ -173,6 +174,29 @@ TEST_F(QMPveBattleMenuTest, BossesShareOneBarAndWavesAndControlsShow) {
     EXPECT_TRUE(QMUserSetting::getInstance()->autoBattle);
     EXPECT_TRUE(menu->getAutoOn()->isVisible());
     EXPECT_FALSE(menu->getAutoOff()->isVisible());
+}
+
+// The first opening shows the buttons built with the menu; every later one
+// builds its own. Either way each hero has one bound button and the bar ten
+// empty units.
+TEST_F(QMPveBattleMenuTest, EveryOpeningShowsOneButtonPerHeroAndAFullRowOfUnits) {
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        const auto& buttons = menu->getSkillButtons();
+        ASSERT_EQ(buttons.size(), static_cast<size_t>(QMPveBattleMenu::kButtons));
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_TRUE(buttons[i]->isRunning());
+            EXPECT_EQ(buttons[i]->getSkill(), i < heroes.size() ? heroes[i]->getMainSkill() : nullptr);
+            // Cooldown over and energy enough: a hero's button can be picked.
+            EXPECT_EQ(buttons[i]->isReady(), i < heroes.size());
+        }
+        EXPECT_EQ(menu->getEnergyBar()->getUnits().size(), static_cast<size_t>(QMPveBattleMenu::kEnergyUnits));
+        menu->close();
+        director->stepFrames(2);
+        EXPECT_TRUE(menu->getSkillButtons().empty());
+        menu->open();
+        director->stepFrames(2);
+    }
 }
 
 } // namespace
