@@ -38,6 +38,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "message.pb.h"
+#include "tests/support/StoryTeam.h"
 
 namespace {
 
@@ -51,30 +52,15 @@ double threadCpuMs() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
-// The player of the battle: level 20 (six heroes allowed) with six heroes in the story team.
+// The player of the battle: six heroes in the story team, 1-1 passed.
 void player() {
-    PlayerNetData* player = PlayerNetData::getInstance();
-    player->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-    player->m_BaseInfo->set_level(20);
-    pb::PBTeam team;
-    team.set_teamtype(TEAM_STORY);
-    team.set_teamidx(1);
-    for (int slot = 1; slot <= 6; ++slot) {
-        pb::PBHero hero;
-        hero.set_heroid(10000 + slot);
-        hero.set_level(20);
-        hero.set_star(3);
-        for (int skill = 1; skill <= 3; ++skill) (*hero.mutable_skilllevels())[skill] = 3;
-        player->addHero(hero);
-        (*team.mutable_slots())[slot] = hero.heroid();
-    }
-    player->m_StoryTeams[1] = team;
+    support::giveStoryTeamOfSix();
     pb::PBStageRecord record;
     record.set_storytype(STORY_NORMAL);
     record.set_chapterid(110001);
     record.set_stageid(1);
     record.set_stagestate(2);
-    player->addStageRecord(record);
+    PlayerNetData::getInstance()->addStageRecord(record);
 }
 
 QMPveScene* freshBattle() {

@@ -50,6 +50,9 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 void SpriteFrameCache::resetInstance() { instance().reset(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    // Every layout sprite that names its atlas asks again; frames already held are never replaced, so a file
+    // whose frames are all still here has nothing to add and is not read again.
+    if (loaded_.count(plist)) return true;
     ValueMap dict = PlistReader::load(plist);
     if (dict.empty()) return false;
     std::string texture;
@@ -65,6 +68,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    if (loaded_.count(plist)) return true;
     ValueMap dict = PlistReader::load(plist);
     return !dict.empty() && addFrames(dict, plist, textureFile);
 }
@@ -129,7 +133,13 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+    // The file that brought it is read again on its next add, so the frame can come back.
+    for (auto& [plist, names] : byFile_) {
+        if (names.erase(name)) loaded_.erase(plist);
+    }
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = byFile_.find(plist);

@@ -1,4 +1,5 @@
 #include "support/ProcessState.h"
+#include "support/TempFolder.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -12,6 +13,8 @@
 #include "engine/scene/TextureCache.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -89,6 +92,36 @@ TEST_F(Pictures, PlistFramesKeepRectRotationOffsetAndOriginalSize) {
 
     cache->removeSpriteFramesFromFile("pic/page.plist");
     EXPECT_EQ(cache->getSpriteFrameByName("icon.png"), nullptr);
+}
+
+TEST_F(Pictures, AnAtlasIsReadOnceUntilOneOfItsFramesIsRemoved) {
+    namespace fs = std::filesystem;
+    const fs::path dir = enginetest::testTempFolder("atlas_once");
+    fs::create_directories(dir / "pic");
+    const fs::path fixtures = QM_TESTS_DIR "/engine/pictures/fixtures/pic";
+    fs::copy_file(fixtures / "page.png", dir / "pic" / "page.png", fs::copy_options::overwrite_existing);
+    const fs::path plist = dir / "pic" / "page.plist";
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({dir.string()});
+    auto* cache = engine::SpriteFrameCache::getInstance();
+
+    fs::copy_file(fixtures / "page.plist", plist, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("pic/page.plist"));
+    fs::remove(plist);
+    files->purgeCachedEntries();
+    EXPECT_TRUE(cache->addSpriteFramesWithFile("pic/page.plist")) << "held frames are not read again";
+    EXPECT_NE(cache->getSpriteFrameByName("icon.png"), nullptr);
+
+    cache->removeSpriteFrameByName("icon.png");
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(cache->addSpriteFramesWithFile("pic/page.plist")) << "a removed frame sends the add to the file";
+    }
+    fs::copy_file(fixtures / "page.plist", plist, fs::copy_options::overwrite_existing);
+    files->purgeCachedEntries();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("pic/page.plist"));
+    EXPECT_NE(cache->getSpriteFrameByName("icon.png"), nullptr) << "the removed frame comes back";
+    fs::remove_all(dir);
 }
 
 TEST_F(Pictures, SpritesDrawTheirWorldQuadWithColourAndProgram) {

@@ -3,6 +3,7 @@
 // been announced, has entered and has been hit.
 
 #include "Classes/BattleScene/BattleUiFixture.h"
+#include "support/StoryTeam.h"
 
 #include "Classes/Battle/Unit/QMBaseEnemy.h"
 #include "Classes/Battle/Unit/QMUnitState.h"
@@ -39,23 +40,7 @@ protected:
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->preLoad();
         QMUserSetting::getInstance()->setAutoBattle(true);
-        // Six heroes at level 20 in the story team.
-        PlayerNetData* player = PlayerNetData::getInstance();
-        player->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        player->m_BaseInfo->set_level(20);
-        pb::PBTeam team;
-        team.set_teamtype(TEAM_STORY);
-        team.set_teamidx(1);
-        for (int slot = 1; slot <= 6; ++slot) {
-            pb::PBHero hero;
-            hero.set_heroid(10000 + slot);
-            hero.set_level(20);
-            hero.set_star(3);
-            for (int skill = 1; skill <= 3; ++skill) (*hero.mutable_skilllevels())[skill] = 3;
-            player->addHero(hero);
-            (*team.mutable_slots())[slot] = hero.heroid();
-        }
-        player->m_StoryTeams[1] = team;
+        support::giveStoryTeamOfSix();
 
         battle = QMPveScene::createScene();
         ASSERT_NE(battle, nullptr);
