@@ -1,7 +1,8 @@
 // The cost of the director's frame: an empty frame, and a frame of 1,000 or
 // 10,000 nodes that each run an action (a back-and-forth move, for ever) and
 // a scheduled per-frame update; then the same with sprites drawn into the
-// recording renderer (their vertex lists built and kept every frame).
+// recording renderer (their vertex lists built and kept every frame); and
+// tearing down a scene of such nodes (every update and action removed).
 //
 //   bench_engine_frame [--benchmark_filter=...]
 // Counters of the loaded frame: ns_per_node (the whole frame's time divided
@@ -116,9 +117,29 @@ void FrameOfSpritesDrawnIntoTheRecordingRenderer(benchmark::State& state) {
     measureFrame<UpdatingSprite>(state, &renderer);
 }
 
+// The director let go with its scene: every node unschedules its update and
+// removes its action. Timed by hand, around the teardown only.
+void TearDownASceneOfNodes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    double spent = 0.0;
+    for (auto _ : state) {
+        Scene* scene = freshDirectorWithScene();
+        populate<UpdatingNode>(scene, count);
+        Director::getInstance()->mainLoop();
+        auto start = std::chrono::steady_clock::now();
+        Director::resetInstance();
+        AutoreleasePool::instance().drain();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        spent += took.count();
+    }
+    state.counters["ns_per_node"] = spent * 1e9 / static_cast<double>(state.iterations()) / count;
+}
+
 BENCHMARK(EmptyFrame);
 BENCHMARK(FrameOfNodesWithActionAndUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameOfSpritesDrawnIntoTheRecordingRenderer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TearDownASceneOfNodes)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
