@@ -30,6 +30,17 @@ struct SentTeam {
     bool operator==(const SentTeam&) const = default;
 };
 
+// One drag of a drop table: the player's level, where the finger starts and the
+// points it moves through, the team after it and whether it was sent.
+struct DropCase {
+    const char* name;
+    int level;
+    engine::Vec2 from;
+    std::vector<engine::Vec2> path;
+    Team after;
+    bool saved;
+};
+
 template <class Menu>
 class PrepareMenuFixture : public BattleUiFixture {
 protected:
@@ -119,6 +130,27 @@ protected:
         }
         touch->ended(0, path.empty() ? from : path.back());
         director->stepFrames(1);
+    }
+
+    // Plays each case on a fresh menu over the team {A, B, C}: the team after
+    // the drag, the one request 23 a real change sends (none otherwise), no
+    // hero left in the hand, and a list that never shows a hero of the team.
+    void checkDrops(const std::vector<DropCase>& cases) {
+        for (const DropCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            backend.posts.clear();
+            playerWith(c.level, {A, B, C, 0, 0, 0});
+            openMenu();
+            drag(c.from, c.path);
+            EXPECT_EQ(team(), c.after);
+            EXPECT_EQ(teamsSent(),
+                      (c.saved ? std::vector<SentTeam>{{teamType_, 1, c.after}} : std::vector<SentTeam>{}));
+            EXPECT_EQ(menu->getDraggedHero(), nullptr);
+            for (const auto* hero : menu->getHeroList()) {
+                for (int id : team()) EXPECT_NE(hero->heroid(), id);
+            }
+            menu->removeFromParent();
+        }
     }
 
     transporttest::RecordingBackend backend;

@@ -36,15 +36,7 @@ protected:
 
 TEST_F(QMPvePrepareMenuTest, DropsChangeTheTeamAndSaveOnlyRealChanges) {
     const engine::Vec2 lifted(160, 220); // a card lifted out of the list
-    struct Case {
-        const char* name;
-        int level;
-        engine::Vec2 from;
-        std::vector<engine::Vec2> path;
-        Team after;
-        bool saved;
-    };
-    const Case cases[] = {
+    checkDrops({
         {"slot to an empty place", 8, slotAt(0), {slotAt(3)}, {0, B, C, A, 0, 0}, true},
         {"slot onto a slot hero swaps", 8, slotAt(0), {slotAt(1)}, {B, A, C, 0, 0, 0}, true},
         {"slot back onto itself", 8, slotAt(0), {slotAt(0) + engine::Vec2(4, 4)}, {A, B, C, 0, 0, 0}, false},
@@ -59,22 +51,7 @@ TEST_F(QMPvePrepareMenuTest, DropsChangeTheTeamAndSaveOnlyRealChanges) {
          {cardAt(0) + engine::Vec2(-30, 40), cardAt(0) + engine::Vec2(-90, 55)},
          {A, B, C, 0, 0, 0},
          false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        backend.posts.clear();
-        playerWith(c.level, {A, B, C, 0, 0, 0});
-        openMenu();
-        drag(c.from, c.path);
-        EXPECT_EQ(team(), c.after);
-        EXPECT_EQ(teamsSent(), (c.saved ? std::vector<SentTeam>{{TEAM_STORY, 1, c.after}} : std::vector<SentTeam>{}));
-        EXPECT_EQ(menu->getDraggedHero(), nullptr);
-        // The list never shows a hero of the team.
-        for (const auto* hero : menu->getHeroList()) {
-            for (int id : team()) EXPECT_NE(hero->heroid(), id);
-        }
-        menu->removeFromParent();
-    }
+    });
 }
 
 TEST_F(QMPvePrepareMenuTest, PlacesShowEmptyThenLockedByCount) {

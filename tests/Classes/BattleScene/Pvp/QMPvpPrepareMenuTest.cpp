@@ -45,15 +45,7 @@ protected:
 TEST_F(QMPvpPrepareMenuTest, DropsOnThePlayersSideSaveTheArenaTeam) {
     const engine::Vec2 lifted(700, 230); // a card lifted out of the list, over no place
     const engine::Vec2 away(900, 420); // over no place
-    struct Case {
-        const char* name;
-        int level;
-        engine::Vec2 from;
-        std::vector<engine::Vec2> path;
-        Team after;
-        bool saved;
-    };
-    const Case cases[] = {
+    checkDrops({
         {"slot to an empty place", 8, slotAt(0), {slotAt(3)}, {0, B, C, A, 0, 0}, true},
         {"slot onto a slot hero swaps", 8, slotAt(0), {slotAt(2)}, {C, B, A, 0, 0, 0}, true},
         {"slot back onto itself", 8, slotAt(1), {slotAt(1) + engine::Vec2(4, 4)}, {A, B, C, 0, 0, 0}, false},
@@ -64,21 +56,7 @@ TEST_F(QMPvpPrepareMenuTest, DropsOnThePlayersSideSaveTheArenaTeam) {
         {"list onto a locked place at the limit", 2, cardAt(0), {lifted, slotAt(4)}, {A, B, C, 0, 0, 0}, false},
         {"list lifted and dropped on no place", 8, cardAt(0), {lifted, away}, {A, B, C, 0, 0, 0}, false},
         {"list moved too little to lift", 8, cardAt(0), {cardAt(0) + engine::Vec2(-30, 40)}, {A, B, C, 0, 0, 0}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        backend.posts.clear();
-        playerWith(c.level, {A, B, C, 0, 0, 0});
-        openMenu();
-        drag(c.from, c.path);
-        EXPECT_EQ(team(), c.after);
-        EXPECT_EQ(teamsSent(), (c.saved ? std::vector<SentTeam>{{TEAM_PVP, 1, c.after}} : std::vector<SentTeam>{}));
-        EXPECT_EQ(menu->getDraggedHero(), nullptr);
-        for (const auto* hero : menu->getHeroList()) {
-            for (int id : team()) EXPECT_NE(hero->heroid(), id);
-        }
-        menu->removeFromParent();
-    }
+    });
     EXPECT_EQ(PlayerNetData::getInstance()->getTeam(TEAM_STORY, 1), nullptr);
 }
 
