@@ -47,6 +47,9 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+    // What a step reads of an action lies in its first two cache lines (the
+    // base's time and target, then the class's own state).
+    static constexpr unsigned kHotLines = 2;
 
     // An autoreleased copy that has not been started.
     virtual Action* clone() const = 0;
@@ -62,6 +65,12 @@ public:
     virtual void step(float dt) = 0;
     // Applies the progress t in [0, 1].
     virtual void update(float t);
+    // The inner action this one's next step goes into (a composite's current
+    // one), null for none. The action manager follows these links a few
+    // actions ahead of their steps and asks the cache for each, one link
+    // deeper as the step comes nearer, so a chain of composites (a repeat
+    // around a sequence around moves) costs no cache miss per link.
+    const Action* getInnerStep() const { return innerStep_; }
 
     Node* getTarget() const { return target_; }
     void setTarget(Node* target) { target_ = target; }
@@ -72,9 +81,15 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
+    // Composites keep it pointing at an action they own, or null.
+    void setInnerStep(const Action* inner) { innerStep_ = inner; }
+
+    int tag_ = kInvalidTag;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
-    int tag_ = kInvalidTag;
+
+private:
+    const Action* innerStep_ = nullptr;
 };
 
 // An action with a duration (possibly zero).

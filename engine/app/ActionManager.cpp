@@ -2,6 +2,7 @@
 
 #include "engine/app/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -178,7 +179,29 @@ void ActionManager::update(float dt) {
     if (updating_) return;
     updating_ = true;
     // Records added while stepping go to added_, so this list keeps its size.
-    for (size_t i = 0; i < records_.size(); ++i) {
+    // Records, actions, the composites' inner actions and targets are all
+    // scattered objects: each is asked for ahead of its step, one link deeper
+    // per stage (record; action and target; inner action; its inner action),
+    // so it has landed by the time the step reads it. Only a live record's
+    // action is sure to exist (a dead one's may have been released outside
+    // the frame).
+    const size_t count = records_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 4 * kPrefetchAhead < count) prefetch(records_[i + 4 * kPrefetchAhead].get());
+        if (i + 3 * kPrefetchAhead < count) {
+            const Record* r = records_[i + 3 * kPrefetchAhead].get();
+            prefetch(r->action, Action::kHotLines);
+            prefetch(r->target, Node::kHotLines);
+        }
+        if (i + 2 * kPrefetchAhead < count) {
+            const Record* r = records_[i + 2 * kPrefetchAhead].get();
+            if (r->alive) prefetch(r->action->getInnerStep(), Action::kHotLines);
+        }
+        if (i + kPrefetchAhead < count) {
+            const Record* r = records_[i + kPrefetchAhead].get();
+            const Action* inner = r->alive ? r->action->getInnerStep() : nullptr;
+            if (inner) prefetch(inner->getInnerStep(), Action::kHotLines);
+        }
         Record* r = records_[i].get();
         if (!r->alive || r->paused) continue;
         RefPtr<Action> action(r->action);

@@ -1,6 +1,7 @@
 #include "engine/app/Scheduler.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 
 #include <algorithm>
 
@@ -319,6 +320,8 @@ void Scheduler::update(float rawDt) {
     // grows nor moves while it is walked; retired entries stay in place.
     const size_t updateCount = updates_.size();
     for (size_t i = 0; i < updateCount; ++i) {
+        // The entries are side by side; their targets are not.
+        if (i + kPrefetchAhead < updateCount) prefetch(updates_[i + kPrefetchAhead].target);
         UpdateEntry& u = updates_[i];
         if (!u.alive || u.paused) continue;
         RefPtr<Ref> keep(u.ref);

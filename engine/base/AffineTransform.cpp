@@ -26,11 +26,6 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
-            c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
-}
-
 AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
     if (det == 0.0f) return {0, 0, 0, 0, 0, 0};

@@ -21,8 +21,15 @@ struct AffineTransform {
     // The axis-aligned box around the transformed rectangle.
     Rect applyToRect(const Rect& r) const;
 
-    // `this` first, then `then`.
-    AffineTransform concat(const AffineTransform& then) const;
+    // `this` first, then `then`. Inline: every node's walk does one per frame.
+    AffineTransform concat(const AffineTransform& then) const {
+        return {a * then.a + b * then.c,
+                a * then.b + b * then.d,
+                c * then.a + d * then.c,
+                c * then.b + d * then.d,
+                tx * then.a + ty * then.c + then.tx,
+                tx * then.b + ty * then.d + then.ty};
+    }
     // The inverse; a transform that cannot be inverted (a zero scale) gives the
     // identity's translation-free collapse: every point maps to the origin.
     AffineTransform inverted() const;

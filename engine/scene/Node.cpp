@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/ProgramState.h"
 
@@ -273,17 +274,21 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 // --- transforms -------------------------------------------------------------
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
-    // Most nodes never turn; their transform needs no sine or cosine.
-    AffineTransform r = rotation_ == 0.0f ? AffineTransform::IDENTITY : AffineTransform::rotationClockwise(rotation_);
-    AffineTransform t{r.a * scaleX_, r.b * scaleX_, r.c * scaleY_, r.d * scaleY_, 0.0f, 0.0f};
+AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); }
+
+void Node::computeTransform() const {
+    AffineTransform& t = transform_;
+    if (rotation_ == 0.0f) {
+        // Most nodes never turn; their transform needs no sine or cosine.
+        t = {scaleX_, 0.0f, 0.0f, scaleY_, 0.0f, 0.0f};
+    } else {
+        AffineTransform r = AffineTransform::rotationClockwise(rotation_);
+        t = {r.a * scaleX_, r.b * scaleX_, r.c * scaleY_, r.d * scaleY_, 0.0f, 0.0f};
+    }
     Vec2 pivot = ignoreAnchor_ ? Vec2::ZERO : getAnchorPointInPoints();
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
-    transform_ = t;
     transformDirty_ = false;
-    return t;
 }
 
 AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
@@ -419,11 +424,26 @@ size_t Node::getNumberOfRunningActions() const { return actionManager()->getNumb
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!visible_) return;
-    AffineTransform world = getNodeToParentTransform().concat(parentTransform);
+    const AffineTransform world = nodeToParent().concat(parentTransform);
+    // Most nodes of a big scene are leaves: they take the short way.
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
+    visitWithChildren(renderer, world);
+}
+
+void Node::visitWithChildren(Renderer* renderer, const AffineTransform& world) {
+    // Children are scattered objects: each is asked for a few ahead of its
+    // visit (a big layer's walk is otherwise one cache miss after another).
+    auto visitChild = [&](size_t i) {
+        if (i + kPrefetchAhead < children_.size()) prefetch(children_[i + kPrefetchAhead], kHotLines);
+        children_[i]->visit(renderer, world);
+    };
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(i);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i) visitChild(i);
 }
 
 void Node::draw(Renderer*, const AffineTransform&) {}

@@ -76,9 +76,12 @@ T* makeAutoreleased() {
     return makeAutoreleased<T>([](T* object) { return object->init(); });
 }
 
-class Node : public Ref {
+class alignas(64) Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+    // The cache lines at the front of a node that every frame reads (the
+    // tree, geometry and cached transform); walks ask for these ahead.
+    static constexpr unsigned kHotLines = 2;
 
     static Node* create();
     Node();
@@ -262,39 +265,51 @@ public:
     Program* getProgram() const;
 
 private:
+    // The cached node-to-parent transform, computed again after a geometry
+    // setter ran.
+    const AffineTransform& nodeToParent() const {
+        if (transformDirty_) computeTransform();
+        return transform_;
+    }
+    void computeTransform() const;
+    // visit's walk for a node that has children, drawn with `world`.
+    void visitWithChildren(Renderer* renderer, const AffineTransform& world);
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // Every frame's walk reads these (and an action or update usually writes
+    // the geometry), so they sit together right after the reference count,
+    // in the node's first two cache lines (nodes are aligned to one); the
+    // fields below them are read far less often. With thousands of nodes the
+    // frame's cost is mostly the cache lines it touches.
     int localZOrder_ = 0;
-    int tag_ = kInvalidTag;
-    std::string name_;
-    void* userData_ = nullptr;
-
+    // The node-to-parent transform, computed again only after a geometry setter.
+    mutable AffineTransform transform_;
     Vec2 position_;
-    Vec2 anchor_{0.5f, 0.5f};
-    Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-    bool ignoreAnchor_ = false;
     bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    bool running_ = false;
+    mutable bool transformDirty_ = true;
+    std::vector<Node*> children_;
+    Vec2 anchor_{0.5f, 0.5f};
+    Size contentSize_;
+    Node* parent_ = nullptr;
+    ProgramState* programState_ = nullptr; // retained
 
+    int tag_ = kInvalidTag;
+    bool transitionFinished_ = false;
+    bool cascadeColor_ = false;
+    bool cascadeOpacity_ = false;
     Color3B color_;
     Color3B displayedColor_;
     uint8_t opacity_ = 255;
     uint8_t displayedOpacity_ = 255;
-    bool cascadeColor_ = false;
-    bool cascadeOpacity_ = false;
-
-    bool running_ = false;
-    bool transitionFinished_ = false;
-    // The node-to-parent transform, computed again only after a geometry setter.
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
-    ProgramState* programState_ = nullptr; // retained
+    std::string name_;
+    void* userData_ = nullptr;
 };
 
 } // namespace engine

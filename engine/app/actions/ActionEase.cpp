@@ -10,6 +10,7 @@ bool ActionEase::initWithAction(ActionInterval* action) {
         return false;
     }
     inner_ = action;
+    setInnerStep(action);
     return initWithDuration(action->getDuration());
 }
 

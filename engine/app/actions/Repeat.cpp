@@ -17,6 +17,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
         return false;
     }
     inner_ = action;
+    setInnerStep(action);
     times_ = times;
     return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }

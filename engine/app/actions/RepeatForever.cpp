@@ -21,6 +21,7 @@ bool RepeatForever::initWithAction(ActionInterval* action) {
         return false;
     }
     inner_ = action;
+    setInnerStep(action);
     return true;
 }
 

@@ -15,41 +15,51 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
         total += static_cast<double>(action->getDuration());
         ends_.push_back(total);
     }
+    total_ = total;
     return initWithDuration(static_cast<float>(total));
+}
+
+void Sequence::enter(size_t index) {
+    current_ = index;
+    currentStarted_ = false;
+    if (index >= actions_.size()) {
+        currentAction_ = nullptr;
+        setInnerStep(nullptr);
+        return;
+    }
+    currentAction_ = actions_[index].get();
+    setInnerStep(currentAction_);
+    currentBegin_ = index == 0 ? 0.0 : ends_[index - 1];
+    currentEnd_ = ends_[index];
 }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    current_ = 0;
-    currentStarted_ = false;
+    enter(0);
 }
 
 void Sequence::update(float t) {
-    const double total = ends_.empty() ? 0.0 : ends_.back();
-    const double now = t >= 1.0f ? total : static_cast<double>(t) * total;
-    while (current_ < actions_.size() && target_) {
-        FiniteTimeAction* action = actions_[current_].get();
+    const double now = t >= 1.0f ? total_ : static_cast<double>(t) * total_;
+    while (currentAction_ && target_) {
+        FiniteTimeAction* action = currentAction_;
         if (!currentStarted_) {
             currentStarted_ = true;
             action->startWithTarget(target_);
         }
-        const double begin = current_ == 0 ? 0.0 : ends_[current_ - 1];
-        const double end = ends_[current_];
-        if (now < end) {
-            action->update(static_cast<float>((now - begin) / (end - begin)));
+        if (now < currentEnd_) {
+            action->update(static_cast<float>((now - currentBegin_) / (currentEnd_ - currentBegin_)));
             return;
         }
         action->update(1.0f);
         if (!target_) return;
         action->stop();
-        ++current_;
-        currentStarted_ = false;
+        enter(current_ + 1);
         if (!actions::canContinue(target_)) return;
     }
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (currentAction_ && currentStarted_) currentAction_->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }

@@ -36,10 +36,20 @@ public:
     Sequence* reverse() const override;
 
 private:
-    // When each action ends, from the sequence's start.
-    std::vector<double> ends_;
+    // Makes the action at `index` (or none, past the last) the current one.
+    void enter(size_t index);
+
+    // The current action and its span, kept beside the index: a frame inside
+    // one action reads neither list (the sequence steps every frame, the
+    // lists are read only at an action's end).
+    FiniteTimeAction* currentAction_ = nullptr;
+    double currentBegin_ = 0.0;
+    double currentEnd_ = 0.0;
+    double total_ = 0.0;
     size_t current_ = 0;
     bool currentStarted_ = false;
+    // When each action ends, from the sequence's start.
+    std::vector<double> ends_;
 };
 
 } // namespace engine

@@ -19,6 +19,7 @@ bool Speed::initWithAction(Action* action, float speed) {
         return false;
     }
     inner_ = action;
+    setInnerStep(action);
     speed_ = speed;
     return true;
 }

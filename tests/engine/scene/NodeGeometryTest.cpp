@@ -105,6 +105,81 @@ TEST_F(NodeGeometryTest, IgnoringTheAnchorPlacesByTheOrigin) {
     EXPECT_EQ(n->getAnchorPointInPoints(), Vec2(10, 5));
 }
 
+// Records the world transform each walk hands it.
+class RecordingNode : public Node {
+public:
+    static RecordingNode* create() { return engine::makeAutoreleased<RecordingNode>(); }
+    void draw(engine::Renderer*, const engine::AffineTransform& world) override {
+        seen = world;
+        ++draws;
+    }
+    engine::AffineTransform seen;
+    int draws = 0;
+};
+
+// Transforms are cached after a walk; whatever changes between two walks must
+// still reach what the next one draws: the node's own geometry, an ancestor's,
+// or the parent itself. The child (a 20 x 10 box anchored at its middle) has
+// a child of its own at its origin, so both the walk through children and the
+// leaf's are checked.
+TEST_F(NodeGeometryTest, TheWalkDrawsWithTheGeometryOfTheMomentAfterChanges) {
+    struct Case {
+        const char* name;
+        void (*change)(Node& parentA, Node& parentB, Node& child);
+        Vec2 childAnchorInWorld; // the child's local (10, 5)
+        Vec2 grandchildInWorld; // the grandchild's origin
+    } cases[] = {
+        {"unchanged", [](Node&, Node&, Node&) {}, {150, 150}, {140, 145}},
+        {"parent_moves", [](Node& a, Node&, Node&) { a.setPosition(110, 100); }, {160, 150}, {150, 145}},
+        {"parent_scales", [](Node& a, Node&, Node&) { a.setScale(2); }, {200, 200}, {180, 190}},
+        {"child_moves", [](Node&, Node&, Node& c) { c.setPosition(60, 40); }, {160, 140}, {150, 135}},
+        // Clockwise: the origin, 10 left and 5 below the anchor, turns to 5 left and 10 above.
+        {"child_turns", [](Node&, Node&, Node& c) { c.setRotation(90); }, {150, 150}, {145, 160}},
+        {"child_ignores_its_anchor",
+         [](Node&, Node&, Node& c) { c.setIgnoreAnchorPointForPosition(true); },
+         {160, 155},
+         {150, 150}},
+        {"child_changes_parent",
+         [](Node& a, Node& b, Node& c) {
+             RefPtr<Node> keep(&c);
+             a.removeChild(&c, false);
+             b.addChild(&c);
+         },
+         {400, 100},
+         {380, 90}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> root(Node::create());
+        Node* a = Node::create();
+        a->setAnchorPoint({0, 0});
+        a->setPosition(100, 100);
+        Node* b = Node::create();
+        b->setAnchorPoint({0, 0});
+        b->setPosition(300, 0);
+        b->setScale(2);
+        root->addChild(a);
+        root->addChild(b);
+        RecordingNode* child = RecordingNode::create();
+        child->setContentSize(Size(20, 10));
+        child->setPosition(50, 50);
+        a->addChild(child);
+        RecordingNode* grandchild = RecordingNode::create();
+        grandchild->setAnchorPoint({0, 0});
+        child->addChild(grandchild);
+
+        root->visit(nullptr, engine::AffineTransform::IDENTITY);
+        c.change(*a, *b, *child);
+        root->visit(nullptr, engine::AffineTransform::IDENTITY);
+
+        EXPECT_TRUE(child->seen.apply({10, 5}).fuzzyEquals(c.childAnchorInWorld, 1e-3f))
+            << c.name << ": " << child->seen.apply({10, 5}).x << ", " << child->seen.apply({10, 5}).y;
+        EXPECT_TRUE(grandchild->seen.apply({0, 0}).fuzzyEquals(c.grandchildInWorld, 1e-3f))
+            << c.name << ": " << grandchild->seen.apply({0, 0}).x << ", " << grandchild->seen.apply({0, 0}).y;
+        EXPECT_EQ(child->draws, 2) << c.name; // once per walk, wherever it hangs
+        EXPECT_EQ(grandchild->draws, 2) << c.name;
+    }
+}
+
 class NodeTreeTest : public enginetest::DirectorFixture {
 protected:
     std::string childNames(const Node& n) {
