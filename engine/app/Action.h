@@ -47,9 +47,9 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
-    // What a step reads of an action lies in its first two cache lines (the
-    // base's time and target, then the class's own state).
-    static constexpr unsigned kHotLines = 2;
+    // What a step reads of an action lies in its first bytes (the base's
+    // time and target, then the class's own state).
+    static constexpr size_t kHotBytes = 128;
 
     // An autoreleased copy that has not been started.
     virtual Action* clone() const = 0;

@@ -187,20 +187,20 @@ void ActionManager::update(float dt) {
     // the frame).
     const size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 4 * kPrefetchAhead < count) prefetch(records_[i + 4 * kPrefetchAhead].get());
+        if (i + 4 * kPrefetchAhead < count) prefetch(records_[i + 4 * kPrefetchAhead].get(), sizeof(Record));
         if (i + 3 * kPrefetchAhead < count) {
             const Record* r = records_[i + 3 * kPrefetchAhead].get();
-            prefetch(r->action, Action::kHotLines);
-            prefetch(r->target, Node::kHotLines);
+            prefetch(r->action, Action::kHotBytes);
+            prefetch(r->target, Node::kHotBytes);
         }
         if (i + 2 * kPrefetchAhead < count) {
             const Record* r = records_[i + 2 * kPrefetchAhead].get();
-            if (r->alive) prefetch(r->action->getInnerStep(), Action::kHotLines);
+            if (r->alive) prefetch(r->action->getInnerStep(), Action::kHotBytes);
         }
         if (i + kPrefetchAhead < count) {
             const Record* r = records_[i + kPrefetchAhead].get();
             const Action* inner = r->alive ? r->action->getInnerStep() : nullptr;
-            if (inner) prefetch(inner->getInnerStep(), Action::kHotLines);
+            if (inner) prefetch(inner->getInnerStep(), Action::kHotBytes);
         }
         Record* r = records_[i].get();
         if (!r->alive || r->paused) continue;

@@ -5,6 +5,8 @@
 // current one instead of stalling after it. Only a hint: any address, null
 // included, is harmless, and nothing is read.
 
+#include <cstddef>
+
 namespace engine {
 
 // How many entries ahead the engine's per-frame walks ask for: far enough that
@@ -12,17 +14,20 @@ namespace engine {
 // that what was fetched is not pushed out again first.
 inline constexpr unsigned kPrefetchAhead = 8;
 
-inline constexpr unsigned kCacheLine = 64;
+inline constexpr size_t kCacheLine = 64;
 
-// The `lines` cache lines from `address` on (an object's first fields and
-// the ones after them).
-inline void prefetch(const void* address, unsigned lines = 1) {
+// Every cache line holding one of the `bytes` bytes from `address` on (an
+// object's first fields and those after them). Objects rarely start on a
+// line, so the last byte's line is asked for too; with a constant size this is
+// a few instructions and no loop.
+inline void prefetch(const void* address, size_t bytes = 1) {
 #if defined(__GNUC__) || defined(__clang__)
     const char* at = static_cast<const char*>(address);
-    for (unsigned i = 0; i < lines; ++i) __builtin_prefetch(at + i * kCacheLine);
+    for (size_t offset = 0; offset < bytes; offset += kCacheLine) __builtin_prefetch(at + offset);
+    if (bytes > 1) __builtin_prefetch(at + bytes - 1);
 #else
     (void)address;
-    (void)lines;
+    (void)bytes;
 #endif
 }
 

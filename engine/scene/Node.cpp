@@ -274,10 +274,12 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 // --- transforms -------------------------------------------------------------
 
-AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); }
-
-void Node::computeTransform() const {
-    AffineTransform& t = transform_;
+// Defined here, ahead of its callers, so the walk gets it inline: the fresh
+// transform stays in registers instead of being read back from the cache
+// field right after it was written (a stall on every moved node).
+inline AffineTransform Node::nodeToParent() const {
+    if (!transformDirty_) return transform_;
+    AffineTransform t;
     if (rotation_ == 0.0f) {
         // Most nodes never turn; their transform needs no sine or cosine.
         t = {scaleX_, 0.0f, 0.0f, scaleY_, 0.0f, 0.0f};
@@ -288,8 +290,12 @@ void Node::computeTransform() const {
     Vec2 pivot = ignoreAnchor_ ? Vec2::ZERO : getAnchorPointInPoints();
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = position_.y - (t.b * pivot.x + t.d * pivot.y);
+    transform_ = t;
     transformDirty_ = false;
+    return t;
 }
+
+AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(); }
 
 AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
 
@@ -437,7 +443,7 @@ void Node::visitWithChildren(Renderer* renderer, const AffineTransform& world) {
     // Children are scattered objects: each is asked for a few ahead of its
     // visit (a big layer's walk is otherwise one cache miss after another).
     auto visitChild = [&](size_t i) {
-        if (i + kPrefetchAhead < children_.size()) prefetch(children_[i + kPrefetchAhead], kHotLines);
+        if (i + kPrefetchAhead < children_.size()) prefetch(children_[i + kPrefetchAhead], kHotBytes);
         children_[i]->visit(renderer, world);
     };
     size_t i = 0;

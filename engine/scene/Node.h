@@ -79,9 +79,9 @@ T* makeAutoreleased() {
 class alignas(64) Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
-    // The cache lines at the front of a node that every frame reads (the
-    // tree, geometry and cached transform); walks ask for these ahead.
-    static constexpr unsigned kHotLines = 2;
+    // The bytes at the front of a node that every frame reads (the tree,
+    // geometry and cached transform); walks ask for these ahead.
+    static constexpr size_t kHotBytes = 128;
 
     static Node* create();
     Node();
@@ -267,11 +267,7 @@ public:
 private:
     // The cached node-to-parent transform, computed again after a geometry
     // setter ran.
-    const AffineTransform& nodeToParent() const {
-        if (transformDirty_) computeTransform();
-        return transform_;
-    }
-    void computeTransform() const;
+    AffineTransform nodeToParent() const;
     // visit's walk for a node that has children, drawn with `world`.
     void visitWithChildren(Renderer* renderer, const AffineTransform& world);
     bool canAdopt(const Node* child) const;
