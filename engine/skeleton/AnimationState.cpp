@@ -335,6 +335,15 @@ void AnimationState::apply(Skeleton& skeleton) const {
             if (tl.keys.empty()) continue;
             skeleton.slots()[static_cast<size_t>(tl.slot)].color = sampleColor(tl.keys, t);
         }
+        // Switches hold from their key on; before the first key the slot keeps its set-up picture.
+        for (const SlotAttachmentTimeline& tl : entry->animation_->attachmentTimelines) {
+            const int i = keyBefore(tl.keys, t);
+            if (i >= 0)
+                skeleton.slots()[static_cast<size_t>(tl.slot)].attachment = tl.keys[static_cast<size_t>(i)].name;
+        }
+        if (const int i = keyBefore(entry->animation_->drawOrder, t); i >= 0) {
+            skeleton.setDrawOrder(entry->animation_->drawOrder[static_cast<size_t>(i)].order);
+        }
     }
     skeleton.updateWorldTransform();
 }

@@ -126,7 +126,8 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         indices_.clear();
     };
     const std::vector<Slot>& slots = skeleton_->slots();
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (const int slotIndex : skeleton_->drawOrder()) {
+        const size_t i = static_cast<size_t>(slotIndex);
         const Slot& slot = slots[i];
         if (slot.attachment.empty()) continue;
         auto bySlot = skin->attachments.find(static_cast<int>(i));

@@ -132,11 +132,32 @@ struct SlotColorTimeline {
     std::vector<ColorKey> keys;
 };
 
+// A slot's picture switches at each key and holds until the next; an empty
+// name shows nothing.
+struct AttachmentKey {
+    float time = 0.0f;
+    std::string name;
+};
+
+struct SlotAttachmentTimeline {
+    int slot = 0;
+    std::vector<AttachmentKey> keys; // sorted by time
+};
+
+// From each key on, the slots draw in this order (slot indices, every slot
+// once); an empty order is the set-up order.
+struct DrawOrderKey {
+    float time = 0.0f;
+    std::vector<int> order;
+};
+
 struct AnimationData {
     std::string name;
     float duration = 0.0f;
     std::vector<BoneTimeline> boneTimelines;
     std::vector<SlotColorTimeline> colorTimelines;
+    std::vector<SlotAttachmentTimeline> attachmentTimelines;
+    std::vector<DrawOrderKey> drawOrder; // sorted by time; empty when the animation keeps the set-up order
     std::vector<EventKey> events; // sorted by time; equal times keep file order
 };
 

@@ -54,12 +54,8 @@ bool QMPvpBattleMenu::init() {
     if (middle != nullptr) m_timeLabel = nodes.find<engine::ui::TextBMFont>("lbl_leftTime", middle);
     m_skillBar = nodes.find<engine::ui::ImageView>("img_skill_bg");
     m_energyBg = nodes.find<engine::ui::ImageView>("img_energy_bg");
-    m_autoOn = nodes.find<engine::Sprite>("sp_auto_on");
-    m_autoOff = nodes.find<engine::Sprite>("sp_auto_off");
-    m_btnAuto = nodes.find<engine::ui::Button>("btn_auto");
+    findAutoSwitch(nodes);
     if (!nodes.complete()) return false;
-
-    m_btnAuto->addClickEventListener([this](engine::Ref*) { onBtnAutoClick(); });
     return initSkillCast(m_bottom);
 }
 
@@ -113,27 +109,20 @@ void QMPvpBattleMenu::refreshBottomUI() {
     showAuto(QMUserSetting::getInstance()->pvpAutoBattle);
 }
 
-void QMPvpBattleMenu::showAuto(bool on) {
-    m_autoOn->setVisible(on);
-    m_autoOff->setVisible(!on);
-}
+void QMPvpBattleMenu::onBtnAutoClick() { toggleAuto(); }
 
-void QMPvpBattleMenu::onBtnAutoClick() {
-    QMUserSetting* setting = QMUserSetting::getInstance();
-    QMPvpAutoAI* autoAI = QMGameState::getInstance()->pvpAutoAI.get();
-    const bool on = !setting->pvpAutoBattle;
-    if (autoAI != nullptr) {
+bool QMPvpBattleMenu::autoBattleOn() const { return QMUserSetting::getInstance()->pvpAutoBattle; }
+
+void QMPvpBattleMenu::switchAutoBattle(bool on) {
+    if (QMPvpAutoAI* autoAI = QMGameState::getInstance()->pvpAutoAI.get()) {
         if (on) {
             autoAI->startPlayerAuto();
         } else {
             autoAI->stopPlayerAuto();
         }
     }
-    setting->setPvpAutoBattle(on);
-    showAuto(on);
+    QMUserSetting::getInstance()->setPvpAutoBattle(on);
 }
-
-bool QMPvpBattleMenu::handLockedOut() const { return QMUserSetting::getInstance()->pvpAutoBattle; }
 
 void QMPvpBattleMenu::showAreaSelect(const engine::Vec2& point) { showAim(getSelectedSkill(), point); }
 

@@ -54,17 +54,14 @@ public:
     engine::ui::TextBase* getOpponentLevel() const { return m_opponentLevel; }
     engine::ui::TextBase* getOpponentName() const { return m_opponentName; }
     engine::ui::TextBMFont* getTimeLabel() const { return m_timeLabel; }
-    engine::ui::Button* getAutoButton() const { return m_btnAuto; }
-    engine::Sprite* getAutoOn() const { return m_autoOn; }
-    engine::Sprite* getAutoOff() const { return m_autoOff; }
 
 protected:
     float onOpen() override;
     float onClose() override;
-    bool handLockedOut() const override;
+    bool autoBattleOn() const override;
+    void switchAutoBattle(bool on) override;
 
 private:
-    void showAuto(bool on);
     void showTimeLeft();
 
     engine::Node* m_root = nullptr;
@@ -80,7 +77,4 @@ private:
     engine::ui::TextBMFont* m_timeLabel = nullptr;
     engine::ui::ImageView* m_skillBar = nullptr;
     engine::ui::ImageView* m_energyBg = nullptr;
-    engine::Sprite* m_autoOn = nullptr;
-    engine::Sprite* m_autoOff = nullptr;
-    engine::ui::Button* m_btnAuto = nullptr;
 };

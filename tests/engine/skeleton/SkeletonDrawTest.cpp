@@ -1,5 +1,6 @@
-// Skeleton timelines ease along their bezier curves, and region and mesh
-// attachments reach the renderer as vertices on their atlas page.
+// Skeleton timelines ease along their bezier curves, switch attachments and
+// reorder slots, and region and mesh attachments reach the renderer as
+// vertices on their atlas page.
 
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,71 @@ TEST(SkeletonCurves, AMalformedCurveIsALoadErrorAndControlTimesStayInOrder) {
         EXPECT_GE(a, last - 1e-3f) << "at " << t;
         last = a;
     }
+}
+
+// Four slots a, b, c, d. "swap" switches b's picture to "b2" at 0.5 and hides
+// it at 1; from 0.25 it draws d first and a last (d up 3, a down 3), and
+// keys the set-up order back at 0.75.
+std::string fourSlots(const std::string& drawOrder) {
+    return R"({"bones": [{"name": "root"}],
+               "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root", "attachment": "b1"},
+                         {"name": "c", "bone": "root"}, {"name": "d", "bone": "root"}],
+               "animations": {"swap": {
+                 "slots": {"b": {"attachment": [{"time": 1, "name": null}, {"time": 0.5, "name": "b2"}]}},
+                 "drawOrder": )" +
+        drawOrder + "}}}";
+}
+
+constexpr const char* kReorder =
+    R"([{"time": 0.25, "offsets": [{"slot": "a", "offset": 3}, {"slot": "d", "offset": -3}]},
+                                     {"time": 0.75}])";
+
+TEST(SkeletonTimelines, AttachmentsSwitchAndSlotsReorderFromTheirKeysOn) {
+    engine::SkeletonDataPtr data = engine::SkeletonJson::parse(fourSlots(kReorder));
+    ASSERT_TRUE(data);
+    struct Case {
+        float at;
+        const char* attachment;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {0.1f, "b1", {0, 1, 2, 3}}, // before any key: the set-up pose
+        {0.3f, "b1", {3, 1, 2, 0}}, {0.6f, "b2", {3, 1, 2, 0}},
+        {0.8f, "b2", {0, 1, 2, 3}}, // a key without offsets is the set-up order
+        {1.0f, "", {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        engine::Skeleton skeleton(data);
+        engine::AnimationState state(data);
+        state.setAnimation(0, "swap", false);
+        state.update(c.at);
+        state.apply(skeleton);
+        EXPECT_EQ(skeleton.findSlot("b")->attachment, c.attachment) << "at " << c.at;
+        EXPECT_EQ(skeleton.drawOrder(), c.order) << "at " << c.at;
+    }
+    // Another animation (or none) starts again from the set-up pose.
+    engine::Skeleton skeleton(data);
+    engine::AnimationState state(data);
+    state.setAnimation(0, "swap", false);
+    state.update(0.6f);
+    state.apply(skeleton);
+    state.clearTracks();
+    state.apply(skeleton);
+    EXPECT_EQ(skeleton.findSlot("b")->attachment, "b1");
+    EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(SkeletonTimelines, AMalformedDrawOrderIsALoadError) {
+    const char* cases[] = {
+        R"([{"offsets": [{"slot": "d", "offset": -1}, {"slot": "a", "offset": 1}]}])", // out of slot order
+        R"([{"offsets": [{"slot": "a", "offset": 4}]}])", // past the last place
+        R"([{"offsets": [{"slot": "a", "offset": 1}, {"slot": "b", "offset": 0}]}])", // onto a taken place
+        R"([{"offsets": [{"slot": "e", "offset": 1}]}])", // no such slot
+        R"({"offsets": []})", // not a list of keys
+    };
+    engine::LogCapture log;
+    for (const char* c : cases) EXPECT_EQ(engine::SkeletonJson::parse(fourSlots(c)), nullptr) << c;
+    EXPECT_TRUE(engine::SkeletonJson::parse(fourSlots(kReorder))) << "the well-formed one reads";
 }
 
 class SkeletonDrawing : public enginetest::SceneFixture {
@@ -138,7 +205,8 @@ constexpr const char* kMeshes = R"({
       "flag2": {"type": "linkedmesh", "parent": "flag", "path": "band"}},
     "band": {"band": {"type": "mesh", "uvs": [0, 1, 0.5, 0, 1, 1], "triangles": [0, 1, 2],
              "vertices": [1, 0, 0, 0, 1,  2, 0, 20, 0, 0.5, 2, -20, 0, 0.5,  1, 2, 0, -10, 1]}}}}],
-  "animations": {"shift": {"bones": {"b": {"translate": [{"time": 0, "x": 40, "y": 0}]}}}}
+  "animations": {"shift": {"bones": {"b": {"translate": [{"time": 0, "x": 40, "y": 0}]}}},
+                 "bandFirst": {"drawOrder": [{"time": 0, "offsets": [{"slot": "flag", "offset": 1}]}]}}
 })";
 
 constexpr const char* kMeshAtlas = R"(
@@ -206,6 +274,14 @@ TEST_F(SkeletonDrawing, MeshesPlaceTheirVerticesByBoneAndWeightAndMapTheirUvsThr
     EXPECT_NEAR(v[4].position.x, 0, 1e-3);
     EXPECT_NEAR(v[5].position.x, 70, 1e-3);
     EXPECT_NEAR(v[6].position.x, 140, 1e-3);
+
+    // Drawn in the animation's slot order: the band's three vertices come first.
+    node->setAnimation(0, "bandFirst", false);
+    frames(2);
+    v = renderer.findInLastFrame("meshes")->vertices();
+    ASSERT_EQ(v.size(), 7u);
+    expectAt(v[0], 0, 0, 24.0f / 64, 32.0f / 64, "band first");
+    expectAt(v[3], 60, 10, 0, 0, "then the flag");
 
     // The linked mesh keeps the flag's geometry and takes the band's picture.
     std::string linkedText = kMeshes;
