@@ -39,6 +39,32 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRunFor = std::chrono::seconds(2);
 constexpr int kMostClients = 16;
 
+// Logs a new guest in and enters server 1 through post (a request to its own response, the last of the
+// reply); the guest's request 9.
+template <typename Post>
+pb::RequestMsg enterAsGuest(const std::string& imei, Post post) {
+    pb::ReqFastRegisterLoginData login;
+    login.set_imei(imei);
+    login.set_channel("10000000");
+    pb::RequestMsg guest;
+    guest.set_requstid(pb::ReqFastRegisterLogin);
+    guest.mutable_data()->PackFrom(login);
+    pb::OnReqFastRegisterLoginData guid;
+    if (!post(guest).data().UnpackTo(&guid)) std::abort();
+    pb::RequestMsg enter;
+    enter.set_requstid(pb::ReqEnterServer);
+    enter.set_guid(guid.guid());
+    enter.set_serverid(1);
+    pb::OnReqEnterServerData entered;
+    if (!post(enter).data().UnpackTo(&entered)) std::abort();
+    pb::RequestMsg power;
+    power.set_requstid(pb::ReqGetUserPower);
+    power.set_guid(guid.guid());
+    power.set_serverid(1);
+    power.set_cookie(entered.cookie());
+    return power;
+}
+
 struct Served {
     std::unique_ptr<devserver::DevServer> server;
     std::vector<std::string> bodies; // request 9 of each logged-in guest, enciphered
@@ -66,26 +92,7 @@ Served& served() {
             return list.msgs(list.msgs_size() - 1);
         };
         for (int c = 0; c < kMostClients; ++c) {
-            pb::ReqFastRegisterLoginData login;
-            login.set_imei("bench-" + std::to_string(c));
-            login.set_channel("10000000");
-            pb::RequestMsg guest;
-            guest.set_requstid(pb::ReqFastRegisterLogin);
-            guest.mutable_data()->PackFrom(login);
-            pb::OnReqFastRegisterLoginData guid;
-            if (!post(guest).data().UnpackTo(&guid)) std::abort();
-            pb::RequestMsg enter;
-            enter.set_requstid(pb::ReqEnterServer);
-            enter.set_guid(guid.guid());
-            enter.set_serverid(1);
-            pb::OnReqEnterServerData entered;
-            if (!post(enter).data().UnpackTo(&entered)) std::abort();
-            pb::RequestMsg power;
-            power.set_requstid(pb::ReqGetUserPower);
-            power.set_guid(guid.guid());
-            power.set_serverid(1);
-            power.set_cookie(entered.cookie());
-            out.bodies.push_back(codec.encode(power));
+            out.bodies.push_back(codec.encode(enterAsGuest("bench-" + std::to_string(c), post)));
         }
         return out;
     }();
@@ -158,30 +165,12 @@ InProcess& inProcess() {
         out->data.load(out->options.dataDir);
         if (!out->store.open(":memory:")) std::abort();
         out->game = std::make_unique<devserver::GameService>(out->options, out->data, out->store);
-        for (int i = 0; i < 16; ++i) {
-            pb::ReqFastRegisterLoginData login;
-            login.set_imei("bench" + std::to_string(i));
-            login.set_channel("10000000");
-            pb::RequestMsg guest;
-            guest.set_requstid(pb::ReqFastRegisterLogin);
-            guest.mutable_data()->PackFrom(login);
-            pb::OnReqFastRegisterLoginData guid;
-            auto reply = out->game->handle(guest);
-            if (!reply.msgs(reply.msgs_size() - 1).data().UnpackTo(&guid)) std::abort();
-            pb::RequestMsg enter;
-            enter.set_requstid(pb::ReqEnterServer);
-            enter.set_guid(guid.guid());
-            enter.set_serverid(1);
-            pb::OnReqEnterServerData entered;
-            reply = out->game->handle(enter);
-            if (!reply.msgs(reply.msgs_size() - 1).data().UnpackTo(&entered)) std::abort();
-            pb::RequestMsg power;
-            power.set_requstid(pb::ReqGetUserPower);
-            power.set_guid(guid.guid());
-            power.set_serverid(1);
-            power.set_cookie(entered.cookie());
-            out->requests.push_back(power);
-        }
+        auto post = [out](const pb::RequestMsg& request) {
+            const pb::ResponseMsgList reply = out->game->handle(request);
+            if (reply.msgs_size() == 0) std::abort();
+            return reply.msgs(reply.msgs_size() - 1);
+        };
+        for (int i = 0; i < kMostClients; ++i) out->requests.push_back(enterAsGuest("bench" + std::to_string(i), post));
         return out;
     }();
     return *p;
