@@ -20,7 +20,6 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -51,13 +50,7 @@ QMPveBattleMenu* QMPveBattleMenu::create() { return engine::makeAutoreleased<QMP
 
 bool QMPveBattleMenu::init() {
     if (!QMStaticLayer::init()) return false;
-    getDimMask()->setVisible(false);
-
-    m_root = addLayout(kLayoutFile);
-    m_timeline = getLayoutTimeline();
-    LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
-    m_top = nodes.find("Panel_Battle_Top");
-    m_bottom = nodes.find("Panel_Battle_Bottom");
+    LayoutNodes nodes = addHudLayout(kLayoutFile);
     m_rewardNode = nodes.find("Node_Reward");
     m_bossNode = nodes.find("Node_BossHpBar");
     engine::Node* ship = nodes.find("Node_ShipHp");
@@ -75,7 +68,7 @@ bool QMPveBattleMenu::init() {
     m_energyBg = nodes.find<engine::ui::ImageView>("img_energy_bg");
     findAutoSwitch(nodes);
     if (!nodes.complete()) return false;
-    m_timeline->setAnimationEndCallFunc("enter", [this] { getAutoButton()->setTouchEnabled(true); });
+    getHudTimeline()->setAnimationEndCallFunc("enter", [this] { getAutoButton()->setTouchEnabled(true); });
 
     m_btnPause->addClickEventListener([this](engine::Ref*) { onPauseBtnClick(); });
 
@@ -86,7 +79,7 @@ bool QMPveBattleMenu::init() {
         m_rewardNode->addChild(m_rewardIcon);
     }
 
-    return initSkillCast(m_bottom);
+    return initSkillCast(getHudBottom());
 }
 
 void QMPveBattleMenu::onStaticEnter() {
@@ -103,7 +96,7 @@ float QMPveBattleMenu::onOpen() {
     scheduleUpdate();
     refreshUI();
     getAutoButton()->setTouchEnabled(false);
-    m_timeline->play("enter", false);
+    getHudTimeline()->play("enter", false);
     return 0.0f;
 }
 

@@ -63,10 +63,6 @@ protected:
 private:
     void showWave(int wave);
 
-    engine::Node* m_root = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr; // runs on m_root
-    engine::Node* m_top = nullptr;
-    engine::Node* m_bottom = nullptr;
     engine::Node* m_rewardNode = nullptr;
     engine::Node* m_bossNode = nullptr;
     engine::ui::LoadingBar* m_shipHpBar = nullptr;

@@ -8,7 +8,9 @@
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -204,6 +206,16 @@ void QMSkillCastMenu::moveAim(QMLuaMainSkill* skill, const engine::Vec2& point) 
 void QMSkillCastMenu::hideAreaSelect() {
     m_arrow->setVisible(false);
     getAimCircle()->setVisible(false);
+}
+
+LayoutNodes QMSkillCastMenu::addHudLayout(const char* file) {
+    getDimMask()->setVisible(false);
+    engine::Node* root = addLayout(file);
+    m_hudTimeline = getLayoutTimeline();
+    LayoutNodes nodes(m_hudTimeline ? root : nullptr, file);
+    nodes.find("Panel_Battle_Top");
+    m_hudBottom = nodes.find("Panel_Battle_Bottom");
+    return nodes;
 }
 
 void QMSkillCastMenu::findAutoSwitch(LayoutNodes& nodes) {

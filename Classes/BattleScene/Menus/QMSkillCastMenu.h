@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace engine {
+class ActionTimeline;
 class Scale9Sprite;
 class SkeletonAnimation;
 class Sprite;
@@ -65,6 +66,13 @@ public:
     engine::Sprite* getAutoOff() const { return m_autoOff; }
 
 protected:
+    // The HUD's layout added with its timeline and the dim mask hidden; its "Panel_Battle_Top" and
+    // "Panel_Battle_Bottom" looked up. Further lookups go on through the nodes returned, which fail when the file,
+    // its timeline or a panel is missing.
+    LayoutNodes addHudLayout(const char* file);
+    engine::ActionTimeline* getHudTimeline() const { return m_hudTimeline; }
+    engine::Node* getHudBottom() const { return m_hudBottom; }
+
     // The aim markers, the energy bar at (160, 165) in `bottom`, and the
     // listener's cancel; false when the energy bar cannot be built.
     bool initSkillCast(engine::Node* bottom);
@@ -113,6 +121,8 @@ private:
     engine::Node* m_circleHolder = nullptr; // stands in for a missing circle skeleton
     QMGameEnergyBar2* m_energyBar = nullptr;
     bool m_touching = false;
+    engine::ActionTimeline* m_hudTimeline = nullptr; // runs on the layout's root
+    engine::Node* m_hudBottom = nullptr;
     engine::ui::Button* m_btnAuto = nullptr;
     engine::Sprite* m_autoOn = nullptr;
     engine::Sprite* m_autoOff = nullptr;

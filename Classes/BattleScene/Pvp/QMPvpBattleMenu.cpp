@@ -9,7 +9,6 @@
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -31,13 +30,7 @@ QMPvpBattleMenu* QMPvpBattleMenu::create() { return engine::makeAutoreleased<QMP
 
 bool QMPvpBattleMenu::init() {
     if (!QMStaticLayer::init()) return false;
-    getDimMask()->setVisible(false);
-
-    m_root = addLayout(kLayoutFile);
-    m_timeline = getLayoutTimeline();
-    LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
-    m_top = nodes.find("Panel_Battle_Top");
-    m_bottom = nodes.find("Panel_Battle_Bottom");
+    LayoutNodes nodes = addHudLayout(kLayoutFile);
     engine::Node* left = nodes.find("NodeLeft");
     engine::Node* right = nodes.find("NodeRight");
     engine::Node* middle = nodes.find("NodeMiddle");
@@ -56,19 +49,19 @@ bool QMPvpBattleMenu::init() {
     m_energyBg = nodes.find<engine::ui::ImageView>("img_energy_bg");
     findAutoSwitch(nodes);
     if (!nodes.complete()) return false;
-    return initSkillCast(m_bottom);
+    return initSkillCast(getHudBottom());
 }
 
 float QMPvpBattleMenu::onOpen() {
     scheduleUpdate();
     refreshUI();
-    m_timeline->play("enter", false);
+    getHudTimeline()->play("enter", false);
     return 0.0f;
 }
 
 float QMPvpBattleMenu::onClose() { return 0.0f; }
 
-void QMPvpBattleMenu::showTop() { m_timeline->play("start", false); }
+void QMPvpBattleMenu::showTop() { getHudTimeline()->play("start", false); }
 
 void QMPvpBattleMenu::refreshUI() {
     refreshTopUI();

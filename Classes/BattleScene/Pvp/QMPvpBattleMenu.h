@@ -64,10 +64,6 @@ protected:
 private:
     void showTimeLeft();
 
-    engine::Node* m_root = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr; // runs on m_root
-    engine::Node* m_top = nullptr;
-    engine::Node* m_bottom = nullptr;
     engine::ui::TextBase* m_playerLevel = nullptr;
     engine::ui::TextBase* m_playerName = nullptr;
     engine::ui::LoadingBar* m_playerHp = nullptr;
