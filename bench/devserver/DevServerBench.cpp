@@ -4,6 +4,8 @@
 // enciphered as the game posts it) back to back on its own connection.
 //
 //   bench_devserver [--benchmark_filter=...]
+// Each client posts with libcurl as the game does (one handle, its connection
+// kept alive, TCP_NODELAY).
 // Counters: rps (requests per second over all clients), p50_ms, p99_ms.
 // BM_KeptAliveClients: each client is a player of its own, as games are.
 // The aim: at least 10,000 requests per second at 16 clients, p99 under 5 ms.
@@ -21,6 +23,7 @@
 #include "message.pb.h"
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -72,6 +75,7 @@ struct Served {
 
 Served& served() {
     static Served s = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT); // before the client threads
         engine::setLogThreshold(engine::LogLevel::Error);
         devserver::DevServerOptions options;
         options.port = 0;
@@ -112,16 +116,37 @@ void runClients(benchmark::State& state, BodyOf bodyOf) {
         for (int c = 0; c < clients; ++c) {
             threads.emplace_back([&, c] {
                 const std::string& body = bodyOf(s, c);
-                httplib::Client client("127.0.0.1", s.server->port());
-                client.set_keep_alive(true);
-                // As the game's libcurl does; without it the client's own headers and body wait for an ACK.
-                client.set_tcp_nodelay(true);
+                // Posted as the game posts: libcurl, one handle per client, its connection kept alive.
+                CURL* curl = curl_easy_init();
+                const std::string url =
+                    "http://127.0.0.1:" + std::to_string(s.server->port()) + devserver::DevServer::kProtocolPath;
+                curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
+                std::string received;
+                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
+                curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+                curl_easy_setopt(
+                    curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
+                        static_cast<std::string*>(out)->append(data, size * n);
+                        return size * n;
+                    });
+                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
                 while (Clock::now() < end) {
                     const auto start = Clock::now();
-                    auto res = client.Post(devserver::DevServer::kProtocolPath, body, "application/octet-stream");
-                    if (!res || res->status != 200) failed = true;
+                    received.clear();
+                    long status = 0;
+                    if (curl_easy_perform(curl) != CURLE_OK ||
+                        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200 ||
+                        received.empty()) {
+                        failed = true;
+                    }
                     latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 }
+                curl_easy_cleanup(curl);
+                curl_slist_free_all(headers);
             });
         }
         for (auto& t : threads) t.join();
