@@ -47,6 +47,7 @@ void Skeleton::setSlotsToSetupPose() {
     for (Slot& slot : slots_) {
         slot.color = slot.data->color;
         slot.attachment = slot.data->attachment;
+        slot.deform.clear();
     }
     setDrawOrder({});
 }

@@ -32,6 +32,8 @@ struct Slot {
     const SlotData* data = nullptr;
     SkeletonColor color;
     std::string attachment;
+    // The current mesh's coordinate offsets while an animation deforms it; empty otherwise.
+    std::vector<float> deform;
 
     const std::string& name() const { return data->name; }
 };

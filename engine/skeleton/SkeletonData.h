@@ -144,6 +144,23 @@ struct SlotAttachmentTimeline {
     std::vector<AttachmentKey> keys; // sorted by time
 };
 
+// Offsets added to a mesh's coordinates (an unweighted mesh's x, y per
+// vertex, a weighted one's x, y per weight), eased between keys along their
+// curves; every key holds the whole list (what the file leaves out is 0).
+struct DeformKey {
+    float time = 0.0f;
+    std::vector<float> offsets;
+    CurveType curve = CurveType::Linear;
+    KeyCurve bezier;
+};
+
+// Applies while the slot shows that attachment of the default skin.
+struct DeformTimeline {
+    int slot = 0;
+    std::string attachment;
+    std::vector<DeformKey> keys; // sorted by time
+};
+
 // From each key on, the slots draw in this order (slot indices, every slot
 // once); an empty order is the set-up order.
 struct DrawOrderKey {
@@ -157,6 +174,7 @@ struct AnimationData {
     std::vector<BoneTimeline> boneTimelines;
     std::vector<SlotColorTimeline> colorTimelines;
     std::vector<SlotAttachmentTimeline> attachmentTimelines;
+    std::vector<DeformTimeline> deformTimelines;
     std::vector<DrawOrderKey> drawOrder; // sorted by time; empty when the animation keeps the set-up order
     std::vector<EventKey> events; // sorted by time; equal times keep file order
 };

@@ -381,6 +381,9 @@ private:
                 }
             }
         }
+        const Value* deform = member(a, "deform");
+        if (!deform) deform = member(a, "ffd");
+        if (deform) readDeform(*deform, anim.deformTimelines);
         const Value* drawOrder = member(a, "drawOrder");
         if (!drawOrder) drawOrder = member(a, "draworder");
         if (drawOrder) anim.drawOrder = readDrawOrder(*drawOrder);
@@ -426,6 +429,63 @@ private:
         for (const Value& k : keys.GetArray()) t.keys.push_back({number(k, "time", 0.0f), text(k, "name")});
         std::stable_sort(t.keys.begin(), t.keys.end(),
                          [](const AttachmentKey& l, const AttachmentKey& r) { return l.time < r.time; });
+        return t;
+    }
+
+    // skin -> slot -> mesh attachment -> keys. Only the default skin is drawn, so only its keys are kept; a key
+    // of another skin is still read and checked.
+    void readDeform(const Value& skins, std::vector<DeformTimeline>& out) {
+        if (!skins.IsObject()) throw BadSkeleton("a deform timeline is not an object");
+        for (auto sk = skins.MemberBegin(); sk != skins.MemberEnd(); ++sk) {
+            const SkinData* skin = d_.findSkin(sk->name.GetString());
+            if (!skin)
+                throw BadSkeleton(std::string("a deform timeline names the unknown skin \"") + sk->name.GetString() +
+                                  "\"");
+            if (!sk->value.IsObject()) throw BadSkeleton("a deform timeline is not an object");
+            for (auto sl = sk->value.MemberBegin(); sl != sk->value.MemberEnd(); ++sl) {
+                const int slot = slotIndex(sl->name.GetString());
+                if (!sl->value.IsObject()) throw BadSkeleton("a deform timeline is not an object");
+                for (auto at = sl->value.MemberBegin(); at != sl->value.MemberEnd(); ++at) {
+                    DeformTimeline t = readDeformKeys(*skin, slot, at->name.GetString(), at->value);
+                    if (skin->name == "default") out.push_back(std::move(t));
+                }
+            }
+        }
+    }
+
+    DeformTimeline readDeformKeys(const SkinData& skin, int slot, const std::string& name, const Value& keys) {
+        const AttachmentData* mesh = nullptr;
+        if (auto bySlot = skin.attachments.find(slot); bySlot != skin.attachments.end()) {
+            if (auto found = bySlot->second.find(name); found != bySlot->second.end()) mesh = &found->second;
+        }
+        if (!mesh || !mesh->isMesh())
+            throw BadSkeleton("a deform timeline names \"" + name + "\", which is not a mesh");
+        if (!keys.IsArray()) throw BadSkeleton("a deform timeline is not an array");
+        const size_t count = mesh->isWeighted() ? mesh->weights.size() * 2 : mesh->vertices.size();
+        DeformTimeline t;
+        t.slot = slot;
+        t.attachment = name;
+        for (const Value& k : keys.GetArray()) {
+            DeformKey key;
+            key.time = number(k, "time", 0.0f);
+            key.curve = curveOf(k, key.bezier);
+            key.offsets.assign(count, 0.0f);
+            if (const Value* vertices = member(k, "vertices")) {
+                if (!vertices->IsArray()) throw BadSkeleton("deform vertices are not an array");
+                const int start = integer(k, "offset", 0);
+                if (start < 0 || static_cast<size_t>(start) + vertices->Size() > count) {
+                    throw BadSkeleton("deform vertices run past the mesh \"" + name + "\"");
+                }
+                size_t at = static_cast<size_t>(start);
+                for (const Value& v : vertices->GetArray()) {
+                    if (!v.IsNumber()) throw BadSkeleton("a deform vertex is not a number");
+                    key.offsets[at++] = v.GetFloat() * scale_;
+                }
+            }
+            t.keys.push_back(std::move(key));
+        }
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const DeformKey& l, const DeformKey& r) { return l.time < r.time; });
         return t;
     }
 

@@ -126,6 +126,45 @@ TEST(SkeletonTimelines, AttachmentsSwitchAndSlotsReorderFromTheirKeysOn) {
     EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1, 2, 3}));
 }
 
+// One unweighted mesh "m" of three vertices on slot "s".
+std::string deformed(const std::string& deform) {
+    return R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+               "skins": {"default": {"s": {"m": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2],
+                                                 "vertices": [0, 0, 10, 0, 10, 10]},
+                                           "r": {"width": 4, "height": 4}}}},
+               "animations": {"bend": {"deform": )" +
+        deform + "}}}";
+}
+
+TEST(SkeletonTimelines, DeformOffsetsEaseBetweenKeysWhileTheirMeshIsShown) {
+    engine::SkeletonDataPtr data = engine::SkeletonJson::parse(deformed(R"({"default": {"s": {"m": [
+        {"time": 0, "vertices": [2, 4]}, {"time": 1, "offset": 4, "vertices": [-6, 8]}]}}})"));
+    ASSERT_TRUE(data);
+    auto offsetsAt = [&](float seconds) {
+        engine::Skeleton skeleton(data);
+        engine::AnimationState state(data);
+        state.setAnimation(0, "bend", false);
+        state.update(seconds);
+        state.apply(skeleton);
+        return skeleton.findSlot("s")->deform;
+    };
+    // What a key leaves out is 0: the first key moves vertex 0, the second vertex 2.
+    EXPECT_EQ(offsetsAt(0.0f), (std::vector<float>{2, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(offsetsAt(0.5f), (std::vector<float>{1, 2, 0, 0, -3, 4}));
+    EXPECT_EQ(offsetsAt(2.0f), (std::vector<float>{0, 0, 0, 0, -6, 8}));
+    EXPECT_TRUE(engine::Skeleton(data).findSlot("s")->deform.empty()) << "the set-up pose has none";
+
+    const char* malformed[] = {
+        R"({"other": {"s": {"m": [{"time": 0}]}}})", // no such skin
+        R"({"default": {"s": {"r": [{"time": 0}]}}})", // not a mesh
+        R"({"default": {"s": {"m": [{"time": 0, "offset": 4, "vertices": [1, 2, 3]}]}}})", // past its coordinates
+        R"({"default": {"s": {"m": [{"time": 0, "offset": -1, "vertices": [1]}]}}})",
+        R"({"default": {"s": {"m": [{"time": 0, "vertices": ["x"]}]}}})",
+    };
+    engine::LogCapture log;
+    for (const char* c : malformed) EXPECT_EQ(engine::SkeletonJson::parse(deformed(c)), nullptr) << c;
+}
+
 TEST(SkeletonTimelines, AMalformedDrawOrderIsALoadError) {
     const char* cases[] = {
         R"([{"offsets": [{"slot": "d", "offset": -1}, {"slot": "a", "offset": 1}]}])", // out of slot order
@@ -206,7 +245,10 @@ constexpr const char* kMeshes = R"({
     "band": {"band": {"type": "mesh", "uvs": [0, 1, 0.5, 0, 1, 1], "triangles": [0, 1, 2],
              "vertices": [1, 0, 0, 0, 1,  2, 0, 20, 0, 0.5, 2, -20, 0, 0.5,  1, 2, 0, -10, 1]}}}}],
   "animations": {"shift": {"bones": {"b": {"translate": [{"time": 0, "x": 40, "y": 0}]}}},
-                 "bandFirst": {"drawOrder": [{"time": 0, "offsets": [{"slot": "flag", "offset": 1}]}]}}
+                 "bandFirst": {"drawOrder": [{"time": 0, "offsets": [{"slot": "flag", "offset": 1}]}]},
+                 "bend": {"deform": {"default": {
+                   "flag": {"flag": [{"time": 0, "offset": 2, "vertices": [10, 0]}]},
+                   "band": {"band": [{"time": 0, "offset": 6, "vertices": [0, 5]}]}}}}}
 })";
 
 constexpr const char* kMeshAtlas = R"(
@@ -282,6 +324,14 @@ TEST_F(SkeletonDrawing, MeshesPlaceTheirVerticesByBoneAndWeightAndMapTheirUvsThr
     ASSERT_EQ(v.size(), 7u);
     expectAt(v[0], 0, 0, 24.0f / 64, 32.0f / 64, "band first");
     expectAt(v[3], 60, 10, 0, 0, "then the flag");
+
+    // Deformed: the flag's second vertex 10 further along its turned bone, the band's last weight 5 higher.
+    node->setAnimation(0, "bend", false);
+    frames(2);
+    v = renderer.findInLastFrame("meshes")->vertices();
+    expectAt(v[1], 60, 40, 0, 32.0f / 64, "flag vertex 1 deformed");
+    expectAt(v[6], 100, -5, 56.0f / 64, 32.0f / 64, "band weight deformed");
+    expectAt(v[5], 50, 0, 40.0f / 64, 0, "the rest stays");
 
     // The linked mesh keeps the flag's geometry and takes the band's picture.
     std::string linkedText = kMeshes;
