@@ -417,7 +417,9 @@ int PlayerStore::createPlayer(int64_t accountId, int serverId, const PlayerState
     accountId == 0 ? s.bindNull(1) : s.bind(1, accountId);
     s.bind(2, serverId).bind(3, pvpRank);
     if (!s.run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+    const int userId = static_cast<int>(sqlite3_last_insert_rowid(db_));
+    wrote(userId);
+    return userId;
 }
 
 bool PlayerStore::setCookie(int userId, const std::string& cookie) {
@@ -504,7 +506,7 @@ bool PlayerStore::loadState(int userId, PlayerState& state) {
 bool PlayerStore::loadPlayer(int userId, std::optional<PlayerRow>& row, PlayerState& state) {
     std::shared_ptr<const Kept> kept;
     {
-        std::lock_guard lock(keptMutex_);
+        std::shared_lock lock(keptMutex_);
         if (auto it = kept_.find(userId); it != kept_.end()) kept = it->second;
     }
     if (kept) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -181,7 +182,7 @@ private:
         PlayerRow row;
         PlayerState state;
     };
-    std::mutex keptMutex_;
+    std::shared_mutex keptMutex_;
     std::unordered_map<int, std::shared_ptr<const Kept>> kept_;
 };
 
