@@ -1,7 +1,8 @@
 // The dev server on loopback under kept-alive clients: requests per second and
 // the 99th-percentile latency with 1, 4 and 16 clients, each posting the
 // player-state fetch of power (request 9, a logged-in guest's envelope,
-// enciphered as the game posts it) back to back on its own connection.
+// enciphered as the game posts it) on its own connection, back to back or at
+// a set rate.
 //
 //   bench_devserver [--benchmark_filter=...]
 // Each client posts with libcurl as the game does (one handle, its connection
@@ -9,6 +10,8 @@
 // Counters: rps (requests per second over all clients), p50_ms, p99_ms.
 // BM_KeptAliveClients: each client is a player of its own, as games are.
 // The aim: at least 10,000 requests per second at 16 clients, p99 under 5 ms.
+// BM_KeptAliveClientsAtRate/16/10000: the same at an even 10,000 requests
+// per second in all (rps shows what was reached).
 // BM_KeptAliveClientsOnePlayer: every client is the same player, whose
 // requests the server serves one after another.
 // BM_ServiceHandle: the game service's own cost per request, in-process.
@@ -103,9 +106,11 @@ Served& served() {
     return s;
 }
 
-// Runs the clients, client c posting bodyOf(c), and sets the counters.
+// Runs the clients, client c posting bodyOf(c), and sets the counters. With a rate, the clients together
+// post that many requests per second, each on its own even schedule (a late request is posted at once);
+// without one, each posts its next request as soon as the last is answered.
 template <typename BodyOf>
-void runClients(benchmark::State& state, BodyOf bodyOf) {
+void runClients(benchmark::State& state, BodyOf bodyOf, int rate = 0) {
     const int clients = static_cast<int>(state.range(0));
     Served& s = served();
     std::vector<std::vector<double>> latencies(clients);
@@ -134,7 +139,15 @@ void runClients(benchmark::State& state, BodyOf bodyOf) {
                         return size * n;
                     });
                 curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+                const auto interval = rate > 0
+                    ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(clients) / rate))
+                    : Clock::duration::zero();
+                auto next = Clock::now() + interval * c / clients;
                 while (Clock::now() < end) {
+                    if (rate > 0) {
+                        std::this_thread::sleep_until(next);
+                        next += interval;
+                    }
                     const auto start = Clock::now();
                     received.clear();
                     long status = 0;
@@ -163,6 +176,13 @@ void runClients(benchmark::State& state, BodyOf bodyOf) {
 
 void BM_KeptAliveClients(benchmark::State& state) {
     runClients(state, [](const Served& s, int c) -> const std::string& { return s.bodies[size_t(c)]; });
+}
+
+// The aim's load offered evenly: 10,000 requests per second from 16 clients, each its own player.
+void BM_KeptAliveClientsAtRate(benchmark::State& state) {
+    runClients(
+        state, [](const Served& s, int c) -> const std::string& { return s.bodies[size_t(c)]; },
+        static_cast<int>(state.range(1)));
 }
 
 void BM_KeptAliveClientsOnePlayer(benchmark::State& state) {
@@ -221,6 +241,11 @@ BENCHMARK(BM_KeptAliveClients)
     ->Arg(1)
     ->Arg(4)
     ->Arg(kMostClients)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptAliveClientsAtRate)
+    ->Args({kMostClients, 10000})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
