@@ -25,7 +25,10 @@ function(qm_apply_flags target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(QM_TSAN)
-    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    # Debian's libprotobuf is built without ThreadSanitizer, and its map fields carry two more members when their
+    # header sees __SANITIZE_THREAD__: our code and the library would disagree on the layout (reflection over a map
+    # field crashes). The headers must see what the library was built with.
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer -U__SANITIZE_THREAD__)
     target_link_options(${target} PRIVATE -fsanitize=thread)
   endif()
 endfunction()

@@ -42,6 +42,11 @@ SOUNDS = [
     (1, "attack_sword"), (2, "attack_arrow"), (3, "attack_magic"), (4, "hit"), (5, "skill_main"),
     (6, "skill_sub"), (7, "skill_ice"), (8, "skill_fire"), (9, "skill_thunder"), (10, "skill_heal"),
     (11, "enemy_attack"), (12, "enemy_skill"), (13, "explode"), (14, "button"), (15, "coin"),
+    # The sounds the game names by id: hero level-up, upgrade and star-up, a battle's entry, an award shown, a
+    # skill's level-up, a coin landing, the sweep result, a summon's chest.
+    (151001, "hero_levelup"), (151002, "hero_upgrade"), (151003, "hero_starup"), (151004, "battle_enter"),
+    (151005, "award_show"), (151006, "skill_levelup"), (151007, "coin_fly"), (151008, "sweep_result"),
+    (151009, "summon_box"),
 ]
 
 # ---------------------------------------------------------------- role animations
@@ -188,7 +193,8 @@ def main():
             "physicsArmor": 12 + k % 5, "dodge": 0.02 * (k % 4), "atkRange": atk_range,
             "mainSkillId": 90004 + 3 * k, "subSkillId1": 90005 + 3 * k, "subSkillId2": 90006 + 3 * k,
             "atkSoundId": 1 if atk_range == 1 else (2 if atk_type == 1 else 3),
-            "bulletId": 0 if atk_range == 1 else 30001 + k % 3,
+            # Every hero's normal attack is a homing bullet, a melee hero's too.
+            "bulletId": 30001 + k % 3,
             "desc": "%s是一位%s英雄。" % (name, ["近战", "中程", "远程"][atk_range - 1]),
         })
     # 90001 and 90002 have no class of their own: they are written in Lua
@@ -225,7 +231,9 @@ def main():
         row = {"id": eid, "name": name, "roleAniId": 2001 + i, "atkPriority": 1 + i % 3, "actionType": action,
                "atkType": 1 + i % 2, "moveSpeed": 40 + 5 * (i % 4), "atkInterval": 1.5, "critRate": 0.05,
                "critValue": 1.5, "magicArmor": 5 + i, "physicsArmor": 8 + i, "dodge": 0.02,
-               "atkRange": 80 if action in (1, 4) else 450,
+               # A ranged enemy fires from the floor of its stop line (880): its left edge stands 475 from the
+               # border there, inside its range.
+               "atkRange": 80 if action in (1, 4) else 520,
                "skillId": js([dict({"skillId": sid},
                                    **({"params": [{"idx": k, "baseValue": v, "stepValue": 0}
                                                   for k, v in sorted(p.items())]} if p else {}))

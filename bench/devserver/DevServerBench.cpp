@@ -1,11 +1,19 @@
 // The dev server on loopback under kept-alive clients: requests per second and
 // the 99th-percentile latency with 1, 4 and 16 clients, each posting the
 // player-state fetch of power (request 9, a logged-in guest's envelope,
-// enciphered as the game posts it) back to back on its own connection.
+// enciphered as the game posts it) on its own connection, back to back or at
+// a set rate.
 //
 //   bench_devserver [--benchmark_filter=...]
+// Each client posts with libcurl as the game does (one handle, its connection
+// kept alive, TCP_NODELAY).
 // Counters: rps (requests per second over all clients), p50_ms, p99_ms.
+// BM_KeptAliveClients: each client is a player of its own, as games are.
 // The aim: at least 10,000 requests per second at 16 clients, p99 under 5 ms.
+// BM_KeptAliveClientsAtRate/16/10000: the same at an even 10,000 requests
+// per second in all (rps shows what was reached).
+// BM_KeptAliveClientsOnePlayer: every client is the same player, whose
+// requests the server serves one after another.
 // BM_ServiceHandle: the game service's own cost per request, in-process.
 
 #include "Classes/Net/Cipher/CipherSettings.h"
@@ -18,6 +26,7 @@
 #include "message.pb.h"
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -34,14 +43,42 @@ namespace pb = VevovOveDede::HttpMessage;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kRunFor = std::chrono::seconds(2);
+constexpr int kMostClients = 16;
+
+// Logs a new guest in and enters server 1 through post (a request to its own response, the last of the
+// reply); the guest's request 9.
+template <typename Post>
+pb::RequestMsg enterAsGuest(const std::string& imei, Post post) {
+    pb::ReqFastRegisterLoginData login;
+    login.set_imei(imei);
+    login.set_channel("10000000");
+    pb::RequestMsg guest;
+    guest.set_requstid(pb::ReqFastRegisterLogin);
+    guest.mutable_data()->PackFrom(login);
+    pb::OnReqFastRegisterLoginData guid;
+    if (!post(guest).data().UnpackTo(&guid)) std::abort();
+    pb::RequestMsg enter;
+    enter.set_requstid(pb::ReqEnterServer);
+    enter.set_guid(guid.guid());
+    enter.set_serverid(1);
+    pb::OnReqEnterServerData entered;
+    if (!post(enter).data().UnpackTo(&entered)) std::abort();
+    pb::RequestMsg power;
+    power.set_requstid(pb::ReqGetUserPower);
+    power.set_guid(guid.guid());
+    power.set_serverid(1);
+    power.set_cookie(entered.cookie());
+    return power;
+}
 
 struct Served {
     std::unique_ptr<devserver::DevServer> server;
-    std::string body; // request 9 of a logged-in guest, enciphered
+    std::vector<std::string> bodies; // request 9 of each logged-in guest, enciphered
 };
 
 Served& served() {
     static Served s = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT); // before the client threads
         engine::setLogThreshold(engine::LogLevel::Error);
         devserver::DevServerOptions options;
         options.port = 0;
@@ -61,32 +98,19 @@ Served& served() {
             if (!res || res->status != 200 || !list.ParseFromString(res->body) || list.msgs_size() == 0) std::abort();
             return list.msgs(list.msgs_size() - 1);
         };
-        pb::ReqFastRegisterLoginData login;
-        login.set_imei("bench");
-        login.set_channel("10000000");
-        pb::RequestMsg guest;
-        guest.set_requstid(pb::ReqFastRegisterLogin);
-        guest.mutable_data()->PackFrom(login);
-        pb::OnReqFastRegisterLoginData guid;
-        if (!post(guest).data().UnpackTo(&guid)) std::abort();
-        pb::RequestMsg enter;
-        enter.set_requstid(pb::ReqEnterServer);
-        enter.set_guid(guid.guid());
-        enter.set_serverid(1);
-        pb::OnReqEnterServerData entered;
-        if (!post(enter).data().UnpackTo(&entered)) std::abort();
-        pb::RequestMsg power;
-        power.set_requstid(pb::ReqGetUserPower);
-        power.set_guid(guid.guid());
-        power.set_serverid(1);
-        power.set_cookie(entered.cookie());
-        out.body = codec.encode(power);
+        for (int c = 0; c < kMostClients; ++c) {
+            out.bodies.push_back(codec.encode(enterAsGuest("bench-" + std::to_string(c), post)));
+        }
         return out;
     }();
     return s;
 }
 
-void BM_KeptAliveClients(benchmark::State& state) {
+// Runs the clients, client c posting bodyOf(c), and sets the counters. With a rate, the clients together
+// post that many requests per second, each on its own even schedule (a late request is posted at once);
+// without one, each posts its next request as soon as the last is answered.
+template <typename BodyOf>
+void runClients(benchmark::State& state, BodyOf bodyOf, int rate = 0) {
     const int clients = static_cast<int>(state.range(0));
     Served& s = served();
     std::vector<std::vector<double>> latencies(clients);
@@ -96,16 +120,46 @@ void BM_KeptAliveClients(benchmark::State& state) {
         const auto end = Clock::now() + kRunFor;
         for (int c = 0; c < clients; ++c) {
             threads.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", s.server->port());
-                client.set_keep_alive(true);
-                // As the game's libcurl does; without it the client's own headers and body wait for an ACK.
-                client.set_tcp_nodelay(true);
+                const std::string& body = bodyOf(s, c);
+                // Posted as the game posts: libcurl, one handle per client, its connection kept alive.
+                CURL* curl = curl_easy_init();
+                const std::string url =
+                    "http://127.0.0.1:" + std::to_string(s.server->port()) + devserver::DevServer::kProtocolPath;
+                curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
+                std::string received;
+                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
+                curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+                curl_easy_setopt(
+                    curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
+                        static_cast<std::string*>(out)->append(data, size * n);
+                        return size * n;
+                    });
+                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+                const auto interval = rate > 0
+                    ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(clients) / rate))
+                    : Clock::duration::zero();
+                auto next = Clock::now() + interval * c / clients;
                 while (Clock::now() < end) {
+                    if (rate > 0) {
+                        std::this_thread::sleep_until(next);
+                        next += interval;
+                    }
                     const auto start = Clock::now();
-                    auto res = client.Post(devserver::DevServer::kProtocolPath, s.body, "application/octet-stream");
-                    if (!res || res->status != 200) failed = true;
+                    received.clear();
+                    long status = 0;
+                    if (curl_easy_perform(curl) != CURLE_OK ||
+                        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200 ||
+                        received.empty()) {
+                        failed = true;
+                    }
                     latencies[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 }
+                curl_easy_cleanup(curl);
+                curl_slist_free_all(headers);
             });
         }
         for (auto& t : threads) t.join();
@@ -118,6 +172,21 @@ void BM_KeptAliveClients(benchmark::State& state) {
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     if (failed) state.SkipWithError("a request failed");
+}
+
+void BM_KeptAliveClients(benchmark::State& state) {
+    runClients(state, [](const Served& s, int c) -> const std::string& { return s.bodies[size_t(c)]; });
+}
+
+// The aim's load offered evenly: 10,000 requests per second from 16 clients, each its own player.
+void BM_KeptAliveClientsAtRate(benchmark::State& state) {
+    runClients(
+        state, [](const Served& s, int c) -> const std::string& { return s.bodies[size_t(c)]; },
+        static_cast<int>(state.range(1)));
+}
+
+void BM_KeptAliveClientsOnePlayer(benchmark::State& state) {
+    runClients(state, [](const Served& s, int) -> const std::string& { return s.bodies[0]; });
 }
 
 // The game service alone, in-process (no HTTP, no cipher): what one request
@@ -141,30 +210,12 @@ InProcess& inProcess() {
         out->data.load(out->options.dataDir);
         if (!out->store.open(":memory:")) std::abort();
         out->game = std::make_unique<devserver::GameService>(out->options, out->data, out->store);
-        for (int i = 0; i < 16; ++i) {
-            pb::ReqFastRegisterLoginData login;
-            login.set_imei("bench" + std::to_string(i));
-            login.set_channel("10000000");
-            pb::RequestMsg guest;
-            guest.set_requstid(pb::ReqFastRegisterLogin);
-            guest.mutable_data()->PackFrom(login);
-            pb::OnReqFastRegisterLoginData guid;
-            auto reply = out->game->handle(guest);
-            if (!reply.msgs(reply.msgs_size() - 1).data().UnpackTo(&guid)) std::abort();
-            pb::RequestMsg enter;
-            enter.set_requstid(pb::ReqEnterServer);
-            enter.set_guid(guid.guid());
-            enter.set_serverid(1);
-            pb::OnReqEnterServerData entered;
-            reply = out->game->handle(enter);
-            if (!reply.msgs(reply.msgs_size() - 1).data().UnpackTo(&entered)) std::abort();
-            pb::RequestMsg power;
-            power.set_requstid(pb::ReqGetUserPower);
-            power.set_guid(guid.guid());
-            power.set_serverid(1);
-            power.set_cookie(entered.cookie());
-            out->requests.push_back(power);
-        }
+        auto post = [out](const pb::RequestMsg& request) {
+            const pb::ResponseMsgList reply = out->game->handle(request);
+            if (reply.msgs_size() == 0) std::abort();
+            return reply.msgs(reply.msgs_size() - 1);
+        };
+        for (int i = 0; i < kMostClients; ++i) out->requests.push_back(enterAsGuest("bench" + std::to_string(i), post));
         return out;
     }();
     return *p;
@@ -186,7 +237,19 @@ void BM_ServiceHandle(benchmark::State& state) {
 
 BENCHMARK(BM_ServiceHandle)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_KeptAliveClients)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptAliveClients)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(kMostClients)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptAliveClientsAtRate)
+    ->Args({kMostClients, 10000})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptAliveClientsOnePlayer)->Arg(kMostClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -29,14 +29,37 @@ const char* kBusyText = "服务器繁忙，";
 
 } // namespace
 
-GameService::GameService(const DevServerOptions& options, const GameData& data, PlayerStore& store)
-    : options_(options), data_(data), store_(store) {
-    if (options.seed != 0) {
-        rng_.seed(options.seed);
-    } else {
-        std::random_device entropy;
-        rng_.seed((uint64_t(entropy()) << 32) ^ entropy());
+namespace {
+
+uint64_t seedOf(const DevServerOptions& options) {
+    if (options.seed != 0) return options.seed;
+    std::random_device entropy;
+    return (uint64_t(entropy()) << 32) ^ entropy();
+}
+
+// Rolls back the request's transaction on every way out that does not commit it.
+class TransactionEnd {
+public:
+    explicit TransactionEnd(PlayerStore& store) : store_(store) { store_.beginOnFirstUse(); }
+    ~TransactionEnd() {
+        if (!ended_) store_.rollback();
     }
+    TransactionEnd(const TransactionEnd&) = delete;
+    TransactionEnd& operator=(const TransactionEnd&) = delete;
+    bool commit() {
+        ended_ = true;
+        return store_.commit();
+    }
+
+private:
+    PlayerStore& store_;
+    bool ended_ = false;
+};
+
+} // namespace
+
+GameService::GameService(const DevServerOptions& options, const GameData& data, PlayerStore& store)
+    : options_(options), data_(data), store_(store), rng_(seedOf(options)) {
     AccountHandlers::registerAll(handlers_);
     FetchHandlers::registerAll(handlers_);
     HeroHandlers::registerAll(handlers_);
@@ -48,7 +71,7 @@ GameService::GameService(const DevServerOptions& options, const GameData& data, 
 
 void GameService::setAddress(std::string publicHost, int port, std::string archiveUrl, std::string archivePassword,
                              std::vector<ManifestEntry> manifest) {
-    std::lock_guard lock(mutex_);
+    RequestLocks::Alone alone(locks_);
     publicHost_ = std::move(publicHost);
     port_ = port;
     archiveUrl_ = std::move(archiveUrl);
@@ -61,25 +84,28 @@ int64_t GameService::now() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() + timeOffset_.load();
 }
 
-void GameService::setTimeOffset(int64_t seconds) {
-    std::lock_guard lock(mutex_);
-    timeOffset_.store(seconds);
-}
+void GameService::setTimeOffset(int64_t seconds) { timeOffset_.store(seconds); }
 
-void GameService::setPayOutcome(int status) {
-    std::lock_guard lock(mutex_);
-    payOutcome_ = status;
-}
+void GameService::setPayOutcome(int status) { payOutcome_.store(status); }
 
 void GameService::withWorld(const std::function<void(ServerWorld&)>& f) {
-    std::lock_guard lock(mutex_);
+    RequestLocks::Alone alone(locks_);
     ServerWorld world = makeWorld();
     f(world);
 }
 
 ServerWorld GameService::makeWorld() {
-    return ServerWorld{data_, store_,      options_,         rng_,      now(),      publicHost_,
-                       port_, archiveUrl_, archivePassword_, manifest_, payOutcome_};
+    return ServerWorld{data_,
+                       store_,
+                       options_,
+                       rng_,
+                       now(),
+                       publicHost_,
+                       port_,
+                       archiveUrl_,
+                       archivePassword_,
+                       manifest_,
+                       payOutcome_.load()};
 }
 
 void GameService::addResponse(pb::ResponseMsgList& list, int id, int code, const std::string& message,
@@ -122,6 +148,17 @@ bool GameService::checkAccess(const HandlerEntry& entry, const pb::RequestMsg& r
     return true;
 }
 
+int GameService::knownPlayer(const pb::RequestMsg& request) {
+    std::shared_lock lock(knownMutex_);
+    auto it = known_.find({request.guid(), request.serverid()});
+    return it == known_.end() ? 0 : it->second;
+}
+
+void GameService::rememberPlayer(const pb::RequestMsg& request, int userId) {
+    std::unique_lock lock(knownMutex_);
+    known_.emplace(std::make_pair(request.guid(), request.serverid()), userId);
+}
+
 void GameService::dailyReset(PlayerSession& session) {
     const int64_t today = PlayerSession::dayOf(session.now());
     if (session.row.dailyDay == today) return;
@@ -140,31 +177,63 @@ void GameService::dailyReset(PlayerSession& session) {
 }
 
 pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
-    // Held while the request reads or changes stored state; the reply is built from the request's own
-    // copy of the player after the commit, with the lock released.
-    std::unique_lock lock(mutex_);
     const int id = static_cast<int>(request.requstid());
     const HandlerEntry* entry = handlers_.find(id);
     if (!entry) {
         engine::logWarning("devserver: request %d is not served", id);
         return errorReply(id, ResultCode::kUnknownRequest, "未知请求。");
     }
-    ServerWorld world = makeWorld();
+    // A player's request shares the server with other players' ones and holds its player (and the other
+    // player it changes); any other request is served alone. All are let go after the commit: the reply
+    // is built from the request's own copy of the player.
+    std::optional<RequestLocks::Alone> alone;
+    std::optional<RequestLocks::Shared> shared;
+    std::optional<RequestLocks::Players> players;
+    if (entry->access == Access::Session) {
+        shared.emplace(locks_);
+    } else {
+        alone.emplace(locks_);
+    }
     std::optional<PlayerRow> row;
     std::string why;
-    if (!checkAccess(*entry, request, row, why)) {
-        engine::logWarning("devserver: request %d refused: %s", id, why.c_str());
-        return errorReply(id, ResultCode::kSessionInvalid, kSessionText);
+    int userId = entry->access == Access::Session ? knownPlayer(request) : 0;
+    if (userId == 0) {
+        bool admitted = false;
+        {
+            PlayerStore::Hold hold(store_);
+            admitted = checkAccess(*entry, request, row, why);
+        }
+        if (!admitted) {
+            engine::logWarning("devserver: request %d refused: %s", id, why.c_str());
+            return errorReply(id, ResultCode::kSessionInvalid, kSessionText);
+        }
+        if (row) {
+            userId = row->userId;
+            rememberPlayer(request, userId);
+        }
     }
-
+    PlayerState state;
+    if (userId != 0) {
+        players.emplace(locks_, userId, entry->otherPlayer ? entry->otherPlayer(request) : 0);
+        // Read now that the player is held: the player's previous request may have changed the row. Its
+        // cookie changes only while no player's request is served.
+        if (!store_.loadPlayer(userId, row, state)) return errorReply(id, ResultCode::kServerBusy, kBusyText);
+        if (row->cookie.empty() || row->cookie != request.cookie()) {
+            engine::logWarning("devserver: request %d refused: wrong cookie", id);
+            return errorReply(id, ResultCode::kSessionInvalid, kSessionText);
+        }
+        if (playerHeld_) playerHeld_(id, userId);
+    }
+    // The request's time is taken once it holds its player: a player's requests never go back in time.
+    ServerWorld world = makeWorld();
     std::optional<PlayerSession> session;
     if (row) {
         session.emplace(*row, data_, rng_, world.now);
-        if (!store_.loadState(row->userId, session->state)) {
-            return errorReply(id, ResultCode::kServerBusy, std::string(kBusyText));
-        }
+        session->state = std::move(state);
     }
-    if (!store_.begin()) return errorReply(id, ResultCode::kServerBusy, kBusyText);
+
+    // Begun by the first store call of the request: one that changes nothing stored never takes the store.
+    TransactionEnd transaction(store_);
     if (session) dailyReset(*session);
 
     RequestContext ctx(request, world, session ? &*session : nullptr);
@@ -172,7 +241,6 @@ pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
 
     pb::ResponseMsgList reply;
     if (ctx.failed()) {
-        store_.rollback();
         if (options_.verbose)
             engine::log("devserver: request %d answered %d %s", id, ctx.code(), ctx.message().c_str());
         addResponse(reply, id, ctx.code(), ctx.message(), nullptr);
@@ -184,11 +252,10 @@ pb::ResponseMsgList GameService::handle(const pb::RequestMsg& request) {
         saved = parts.empty() || store_.saveState(session->row.userId, session->state, parts);
         if (saved && session->row.newPvp) saved = store_.setNewPvp(session->row.userId, false);
     }
-    if (!saved || !store_.commit()) {
-        store_.rollback();
-        return errorReply(id, ResultCode::kServerBusy, kBusyText);
-    }
-    lock.unlock();
+    if (!saved || !transaction.commit()) return errorReply(id, ResultCode::kServerBusy, kBusyText);
+    players.reset();
+    shared.reset();
+    alone.reset();
 
     if (session) {
         const PlayerState& state = session->state;

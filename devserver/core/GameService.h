@@ -1,21 +1,25 @@
 #pragma once
 // The game side of the server: takes the deciphered envelope of one request, checks who sends it, runs
 // its handler inside one storage transaction, and builds the reply list with the refresh responses and
-// pushes the client needs to keep its mirror of the player in step. Requests read and change stored state
-// one at a time; their replies are built in parallel.
+// pushes the client needs to keep its mirror of the player in step. Requests of different players are
+// served at the same time, each player's one after another (RequestLocks); every store write of a request
+// falls inside its transaction, and its reply is built after the commit with nothing held.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <random>
+#include <map>
+#include <shared_mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/core/DevServerOptions.h"
 #include "devserver/core/GameData.h"
 #include "devserver/core/HandlerTable.h"
 #include "devserver/core/PlayerStore.h"
+#include "devserver/core/RequestLocks.h"
+#include "devserver/core/ServerRandom.h"
 #include "devserver/core/ServerWorld.h"
 #include "message.pb.h"
 
@@ -42,7 +46,11 @@ public:
     // What request 62 answers for an order not yet delivered (100 pays it; tests set 10, -1 ...).
     void setPayOutcome(int status);
 
-    // Runs f under the service's lock with the world as it is now (used by the publisher endpoints).
+    // Called by each player's request once it holds its players and has read its state, before its handler
+    // runs and before it takes the store (tests park requests there). Set it before requests are served.
+    void setPlayerHeldHook(std::function<void(int requestId, int userId)> hook) { playerHeld_ = std::move(hook); }
+
+    // Runs f with no request being served, with the world as it is now (used by the publisher endpoints).
     void withWorld(const std::function<void(ServerWorld&)>& f);
 
 private:
@@ -50,7 +58,10 @@ private:
                      const google::protobuf::Message* body) const;
     bool checkAccess(const HandlerEntry& entry, const VevovOveDede::HttpMessage::RequestMsg& request,
                      std::optional<PlayerRow>& player, std::string& why);
-    // The world as it is now; call with the lock held.
+    // The player a guid has on a server, once a request of the player was let in (0: not known yet).
+    // Players never move or go, so what is known stays true; the cookie is checked on every request.
+    int knownPlayer(const VevovOveDede::HttpMessage::RequestMsg& request);
+    void rememberPlayer(const VevovOveDede::HttpMessage::RequestMsg& request, int userId);
     ServerWorld makeWorld();
     void dailyReset(PlayerSession& session);
 
@@ -58,10 +69,13 @@ private:
     const GameData& data_;
     PlayerStore& store_;
     HandlerTable handlers_;
-    std::mutex mutex_;
-    std::mt19937_64 rng_;
-    std::atomic<int64_t> timeOffset_{0}; // read by replies built outside the lock
-    int payOutcome_ = 100;
+    RequestLocks locks_;
+    std::function<void(int, int)> playerHeld_;
+    std::shared_mutex knownMutex_;
+    std::map<std::pair<std::string, int>, int> known_;
+    ServerRandom rng_;
+    std::atomic<int64_t> timeOffset_{0};
+    std::atomic<int> payOutcome_{100};
     std::string publicHost_;
     int port_ = 0;
     std::string archiveUrl_;

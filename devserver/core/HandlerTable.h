@@ -21,11 +21,16 @@ struct HandlerEntry {
     Access access = Access::Session;
     std::set<int> covers;
     std::function<void(RequestContext&)> run;
+    // The other player whose stored state the request changes (0 for none), read from the envelope before
+    // the handler runs so that the request holds both players.
+    std::function<int(const VevovOveDede::HttpMessage::RequestMsg&)> otherPlayer;
 };
 
 class HandlerTable {
 public:
     void add(int requestId, Access access, std::initializer_list<int> covers, std::function<void(RequestContext&)> run);
+    // Names the other player a registered request changes besides its sender.
+    void changesOtherPlayer(int requestId, std::function<int(const VevovOveDede::HttpMessage::RequestMsg&)> who);
     const HandlerEntry* find(int requestId) const;
     const std::map<int, HandlerEntry>& entries() const { return entries_; }
 

@@ -18,7 +18,7 @@ int64_t levelUpNeedExp(int level) { return QMUpgradeFunc::calPlayerLevelUpNeedEx
 
 } // namespace
 
-PlayerSession::PlayerSession(PlayerRow r, const GameData& data, std::mt19937_64& rng, int64_t now)
+PlayerSession::PlayerSession(PlayerRow r, const GameData& data, ServerRandom& rng, int64_t now)
     : row(std::move(r)), data_(data), rng_(rng), now_(now) {}
 
 int64_t PlayerSession::currency(int type) { return state.currencyOf(type).count(); }

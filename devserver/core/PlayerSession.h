@@ -4,7 +4,6 @@
 // Changes become stored, and are sent back as refresh responses, only when the handler succeeds.
 
 #include <cstdint>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "devserver/core/GameData.h"
 #include "devserver/core/PlayerState.h"
 #include "devserver/core/PlayerStore.h"
+#include "devserver/core/ServerRandom.h"
 
 namespace devserver {
 
@@ -19,13 +19,13 @@ class PlayerSession {
 public:
     using Rewards = std::vector<VevovOveDede::HttpMessage::PBReward>;
 
-    PlayerSession(PlayerRow row, const GameData& data, std::mt19937_64& rng, int64_t now);
+    PlayerSession(PlayerRow row, const GameData& data, ServerRandom& rng, int64_t now);
 
     PlayerRow row;
     PlayerState state;
 
     const GameData& data() const { return data_; }
-    std::mt19937_64& rng() { return rng_; }
+    ServerRandom& rng() { return rng_; }
     int64_t now() const { return now_; }
 
     // Marks a part as changed (stored and refreshed unless the handler's own reply covers it).
@@ -71,7 +71,7 @@ public:
 
 private:
     const GameData& data_;
-    std::mt19937_64& rng_;
+    ServerRandom& rng_;
     int64_t now_;
     std::set<int> changed_;
     bool leveledUp_ = false;

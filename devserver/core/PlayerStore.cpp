@@ -45,6 +45,7 @@ struct PlayerStore::StatementCache {
     };
     sqlite3* db = nullptr;
     std::unordered_map<std::string, Entry> entries;
+    bool refused = false; // a transaction that failed to start: nothing runs until it ends
 
     void clear() {
         for (auto& [sql, entry] : entries) sqlite3_finalize(entry.stmt);
@@ -56,11 +57,15 @@ namespace {
 
 using StatementCache = PlayerStore::StatementCache;
 
+// The store whose transaction the calling thread begins at its next call (beginOnFirstUse).
+thread_local const PlayerStore* beginsOnUse = nullptr;
+
 // One prepared statement, borrowed from the cache (or, while the cached one is stepping, prepared for
 // this use alone); binds by position from 1, steps, reads columns from 0. Reset and unbound when done.
 class Statement {
 public:
     Statement(StatementCache& cache, const std::string& sql) : db_(cache.db) {
+        if (cache.refused) return;
         auto [it, added] = cache.entries.try_emplace(sql);
         StatementCache::Entry& entry = it->second;
         if (!entry.inUse && entry.stmt == nullptr) entry.stmt = prepare(sql, SQLITE_PREPARE_PERSISTENT);
@@ -205,11 +210,21 @@ int64_t monthCardEnd(const PlayerState& state) {
 
 } // namespace
 
-PlayerStore::PlayerStore() : statements_(std::make_unique<StatementCache>()) {}
+PlayerStore::PlayerStore() : statements_(std::make_unique<StatementCache>()) {
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&mutex_, &attr);
+    pthread_mutexattr_destroy(&attr);
+}
 
-PlayerStore::~PlayerStore() { close(); }
+PlayerStore::~PlayerStore() {
+    close();
+    pthread_mutex_destroy(&mutex_);
+}
 
 bool PlayerStore::open(const std::string& path) {
+    Hold hold(*this);
     close();
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -231,6 +246,11 @@ bool PlayerStore::open(const std::string& path) {
 }
 
 void PlayerStore::close() {
+    Hold hold(*this);
+    {
+        std::lock_guard lock(keptMutex_);
+        kept_.clear();
+    }
     // Cached statements first: a connection with statements left open does not close.
     statements_->clear();
     statements_->db = nullptr;
@@ -248,15 +268,88 @@ bool PlayerStore::exec(const char* sql) {
     return true;
 }
 
-bool PlayerStore::begin() { return Statement(*statements_, "BEGIN IMMEDIATE").run(); }
-bool PlayerStore::commit() { return Statement(*statements_, "COMMIT").run(); }
+void PlayerStore::acquire() {
+    pthread_mutex_lock(&mutex_);
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+void PlayerStore::release() {
+    owner_.store(std::thread::id(), std::memory_order_relaxed);
+    pthread_mutex_unlock(&mutex_);
+}
+
+PlayerStore::Hold::Hold(PlayerStore& store) : store_(store) {
+    if (store_.heldByThisThread()) return;
+    store_.acquire();
+    if (beginsOnUse == &store_) {
+        // The transaction keeps the connection until it ends.
+        beginsOnUse = nullptr;
+        store_.startTransaction();
+        return;
+    }
+    locked_ = true;
+}
+
+PlayerStore::Hold::~Hold() {
+    if (locked_) store_.release();
+}
+
+bool PlayerStore::startTransaction() {
+    inTransaction_ = true;
+    if (Statement(*statements_, "BEGIN IMMEDIATE").run()) return true;
+    // Whatever the transaction would have held must not run on its own, committed statement by statement.
+    statements_->refused = true;
+    return false;
+}
+
+bool PlayerStore::begin() {
+    beginsOnUse = beginsOnUse == this ? nullptr : beginsOnUse;
+    if (heldByThisThread()) {
+        engine::logError("devserver: a transaction begun while the store is held by the same thread");
+        return false;
+    }
+    acquire();
+    if (startTransaction()) return true;
+    statements_->refused = false;
+    inTransaction_ = false;
+    release();
+    return false;
+}
+
+void PlayerStore::beginOnFirstUse() { beginsOnUse = this; }
+
+bool PlayerStore::commit() {
+    if (beginsOnUse == this) {
+        beginsOnUse = nullptr;
+        return true;
+    }
+    if (!heldByThisThread() || !inTransaction_) return false;
+    const bool committed = !statements_->refused && Statement(*statements_, "COMMIT").run();
+    if (!committed && db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK;");
+    forgetWritten();
+    statements_->refused = false;
+    inTransaction_ = false;
+    release();
+    return committed;
+}
+
 void PlayerStore::rollback() {
+    if (beginsOnUse == this) {
+        beginsOnUse = nullptr;
+        return;
+    }
+    if (!heldByThisThread() || !inTransaction_) return;
     if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK;");
+    forgetWritten();
+    statements_->refused = false;
+    inTransaction_ = false;
+    release();
 }
 
 bool PlayerStore::createAccount(const std::string& guid, const std::string& login, const std::string& passwordHash,
                                 const std::string& phone, const std::string& channel, const std::string& channelAccount,
                                 const std::string& imei, int64_t now) {
+    Hold hold(*this);
     Statement s(*statements_,
                 "INSERT INTO accounts(guid, login, password, phone, channel, channel_account, imei, created) "
                 "VALUES(?,?,?,?,?,?,?,?)");
@@ -270,19 +363,23 @@ bool PlayerStore::createAccount(const std::string& guid, const std::string& logi
 }
 
 std::optional<AccountRow> PlayerStore::accountByGuid(const std::string& guid) {
+    Hold hold(*this);
     return oneAccount(*statements_, "WHERE guid = ?", guid);
 }
 
 std::optional<AccountRow> PlayerStore::accountByLogin(const std::string& login) {
+    Hold hold(*this);
     return oneAccount(*statements_, "WHERE login = ?", login);
 }
 
 std::optional<AccountRow> PlayerStore::accountByChannel(const std::string& channel, const std::string& channelAccount) {
+    Hold hold(*this);
     return oneAccount(*statements_, "WHERE channel = ? AND channel_account = ?", channel, &channelAccount);
 }
 
 bool PlayerStore::bindAccount(int64_t accountId, const std::string& login, const std::string& passwordHash,
                               const std::string& phone) {
+    Hold hold(*this);
     // A bound account is reached with its password only: the device no longer logs into it as a guest.
     Statement s(*statements_,
                 "UPDATE accounts SET login = ?, password = ?, phone = ?, "
@@ -293,11 +390,13 @@ bool PlayerStore::bindAccount(int64_t accountId, const std::string& login, const
 }
 
 void PlayerStore::setLastServer(int64_t accountId, int serverId) {
+    Hold hold(*this);
     Statement s(*statements_, "UPDATE accounts SET last_server = ? WHERE id = ?");
     s.bind(1, serverId).bind(2, accountId).run();
 }
 
 std::optional<PlayerRow> PlayerStore::player(int64_t accountId, int serverId) {
+    Hold hold(*this);
     Statement s(*statements_, std::string(kPlayerColumns) + "WHERE account_id = ? AND server_id = ?");
     s.bind(1, accountId).bind(2, serverId);
     if (s.row()) return readPlayer(s);
@@ -305,6 +404,7 @@ std::optional<PlayerRow> PlayerStore::player(int64_t accountId, int serverId) {
 }
 
 std::optional<PlayerRow> PlayerStore::playerById(int userId) {
+    Hold hold(*this);
     Statement s(*statements_, std::string(kPlayerColumns) + "WHERE user_id = ?");
     s.bind(1, userId);
     if (s.row()) return readPlayer(s);
@@ -312,14 +412,19 @@ std::optional<PlayerRow> PlayerStore::playerById(int userId) {
 }
 
 int PlayerStore::createPlayer(int64_t accountId, int serverId, const PlayerState& state, int pvpRank) {
+    Hold hold(*this);
     Statement s(*statements_, "INSERT INTO players(account_id, server_id, pvp_rank) VALUES(?,?,?)");
     accountId == 0 ? s.bindNull(1) : s.bind(1, accountId);
     s.bind(2, serverId).bind(3, pvpRank);
     if (!s.run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
+    const int userId = static_cast<int>(sqlite3_last_insert_rowid(db_));
+    wrote(userId);
+    return userId;
 }
 
 bool PlayerStore::setCookie(int userId, const std::string& cookie) {
+    Hold hold(*this);
+    wrote(userId);
     return Statement(*statements_, "UPDATE players SET cookie = ? WHERE user_id = ?")
         .bind(1, cookie)
         .bind(2, userId)
@@ -327,6 +432,8 @@ bool PlayerStore::setCookie(int userId, const std::string& cookie) {
 }
 
 bool PlayerStore::setPending(int userId, const std::string& pending) {
+    Hold hold(*this);
+    wrote(userId);
     return Statement(*statements_, "UPDATE players SET pending = ? WHERE user_id = ?")
         .bind(1, pending)
         .bind(2, userId)
@@ -334,6 +441,8 @@ bool PlayerStore::setPending(int userId, const std::string& pending) {
 }
 
 bool PlayerStore::setDailyDay(int userId, int64_t day) {
+    Hold hold(*this);
+    wrote(userId);
     return Statement(*statements_, "UPDATE players SET daily_day = ? WHERE user_id = ?")
         .bind(1, day)
         .bind(2, userId)
@@ -341,6 +450,8 @@ bool PlayerStore::setDailyDay(int userId, int64_t day) {
 }
 
 bool PlayerStore::setNewPvp(int userId, bool value) {
+    Hold hold(*this);
+    wrote(userId);
     return Statement(*statements_, "UPDATE players SET new_pvp = ? WHERE user_id = ?")
         .bind(1, value ? 1 : 0)
         .bind(2, userId)
@@ -348,34 +459,98 @@ bool PlayerStore::setNewPvp(int userId, bool value) {
 }
 
 bool PlayerStore::setPvpRank(int userId, int rank) {
+    Hold hold(*this);
+    wrote(userId);
     return Statement(*statements_, "UPDATE players SET pvp_rank = ? WHERE user_id = ?")
         .bind(1, rank)
         .bind(2, userId)
         .run();
 }
 
-bool PlayerStore::loadState(int userId, PlayerState& state) {
+namespace {
+
+using StoredParts = std::vector<std::pair<int, std::string>>;
+
+bool parseParts(int userId, const StoredParts& stored, PlayerState& state) {
     state = PlayerState();
-    Statement s(*statements_, "SELECT part, data FROM player_parts WHERE user_id = ?");
-    s.bind(1, userId);
-    int parts = 0;
-    while (s.row()) {
-        google::protobuf::Message* part = state.part(static_cast<int>(s.integer(0)));
-        if (!part || !part->ParseFromString(s.text(1))) {
-            engine::logError("devserver: stored part %d of player %d does not parse", int(s.integer(0)), userId);
+    for (const auto& [id, bytes] : stored) {
+        google::protobuf::Message* part = state.part(id);
+        if (!part || !part->ParseFromString(bytes)) {
+            engine::logError("devserver: stored part %d of player %d does not parse", id, userId);
             return false;
         }
-        ++parts;
     }
-    return parts > 0 && !s.failed();
+    return !stored.empty();
+}
+
+} // namespace
+
+bool PlayerStore::readParts(int userId, std::vector<std::pair<int, std::string>>& out) {
+    Hold hold(*this);
+    Statement s(*statements_, "SELECT part, data FROM player_parts WHERE user_id = ?");
+    s.bind(1, userId);
+    while (s.row()) out.emplace_back(static_cast<int>(s.integer(0)), s.text(1));
+    return !s.failed();
+}
+
+// The bytes are read with the connection held and parsed after it is let go.
+bool PlayerStore::loadState(int userId, PlayerState& state) {
+    StoredParts stored;
+    if (!readParts(userId, stored)) {
+        state = PlayerState();
+        return false;
+    }
+    return parseParts(userId, stored, state);
+}
+
+bool PlayerStore::loadPlayer(int userId, std::optional<PlayerRow>& row, PlayerState& state) {
+    std::shared_ptr<const Kept> kept;
+    {
+        std::shared_lock lock(keptMutex_);
+        if (auto it = kept_.find(userId); it != kept_.end()) kept = it->second;
+    }
+    if (kept) {
+        row = kept->row;
+        state = kept->state;
+        return true;
+    }
+    StoredParts stored;
+    {
+        Hold hold(*this);
+        row = playerById(userId);
+        if (!row || !readParts(userId, stored)) return false;
+    }
+    if (!parseParts(userId, stored, state)) return false;
+    auto copy = std::make_shared<const Kept>(Kept{*row, state});
+    std::lock_guard lock(keptMutex_);
+    kept_[userId] = std::move(copy);
+    return true;
+}
+
+void PlayerStore::wrote(int userId) {
+    if (inTransaction_) written_.push_back(userId);
+    std::lock_guard lock(keptMutex_);
+    kept_.erase(userId);
+}
+
+void PlayerStore::forgetWritten() {
+    if (written_.empty()) return;
+    std::lock_guard lock(keptMutex_);
+    for (int userId : written_) kept_.erase(userId);
+    written_.clear();
 }
 
 bool PlayerStore::saveState(int userId, const PlayerState& state, const std::vector<int>& parts) {
+    // Serialised before the connection is taken (which, in a transaction begun on first use, begins it).
+    std::vector<std::pair<int, std::string>> bytes;
     for (int id : parts) {
-        const google::protobuf::Message* part = state.part(id);
-        if (!part) continue;
+        if (const google::protobuf::Message* part = state.part(id)) bytes.emplace_back(id, part->SerializeAsString());
+    }
+    Hold hold(*this);
+    wrote(userId);
+    for (const auto& [id, data] : bytes) {
         Statement s(*statements_, "INSERT OR REPLACE INTO player_parts(user_id, part, data) VALUES(?,?,?)");
-        s.bind(1, userId).bind(2, id).bindBlob(3, part->SerializeAsString());
+        s.bind(1, userId).bind(2, id).bindBlob(3, data);
         if (!s.run()) return false;
     }
     Statement s(*statements_,
@@ -394,6 +569,7 @@ bool PlayerStore::saveState(int userId, const PlayerState& state, const std::vec
 }
 
 std::vector<PlayerSummary> PlayerStore::playersOnServer(int serverId) {
+    Hold hold(*this);
     std::vector<PlayerSummary> out;
     Statement s(*statements_, std::string(kSummaryColumns) + "WHERE server_id = ? ORDER BY user_id");
     s.bind(1, serverId);
@@ -402,6 +578,7 @@ std::vector<PlayerSummary> PlayerStore::playersOnServer(int serverId) {
 }
 
 std::vector<PlayerSummary> PlayerStore::playersOfAccount(int64_t accountId, std::vector<int>* serverIds) {
+    Hold hold(*this);
     std::vector<PlayerSummary> out;
     Statement s(*statements_, std::string(kSummaryColumns) + "WHERE account_id = ? ORDER BY server_id");
     s.bind(1, accountId);
@@ -413,6 +590,7 @@ std::vector<PlayerSummary> PlayerStore::playersOfAccount(int64_t accountId, std:
 }
 
 std::optional<PlayerSummary> PlayerStore::summary(int userId) {
+    Hold hold(*this);
     Statement s(*statements_, std::string(kSummaryColumns) + "WHERE user_id = ?");
     s.bind(1, userId);
     if (s.row()) return readSummary(s);
@@ -420,18 +598,21 @@ std::optional<PlayerSummary> PlayerStore::summary(int userId) {
 }
 
 int PlayerStore::playerByRank(int serverId, int rank) {
+    Hold hold(*this);
     Statement s(*statements_, "SELECT user_id FROM players WHERE server_id = ? AND pvp_rank = ?");
     s.bind(1, serverId).bind(2, rank);
     return s.row() ? static_cast<int>(s.integer(0)) : 0;
 }
 
 int PlayerStore::maxRank(int serverId) {
+    Hold hold(*this);
     Statement s(*statements_, "SELECT IFNULL(MAX(pvp_rank), 0) FROM players WHERE server_id = ?");
     s.bind(1, serverId);
     return s.row() ? static_cast<int>(s.integer(0)) : 0;
 }
 
 bool PlayerStore::recordVerification(const std::string& channelAccount, int64_t now) {
+    Hold hold(*this);
     return Statement(*statements_, "INSERT OR REPLACE INTO verifications(channel_account, at) VALUES(?,?)")
         .bind(1, channelAccount)
         .bind(2, now)
@@ -439,12 +620,14 @@ bool PlayerStore::recordVerification(const std::string& channelAccount, int64_t 
 }
 
 bool PlayerStore::takeVerification(const std::string& channelAccount, int64_t now, int windowSeconds) {
+    Hold hold(*this);
     Statement s(*statements_, "DELETE FROM verifications WHERE channel_account = ? AND at >= ? AND at <= ?");
     s.bind(1, channelAccount).bind(2, now - windowSeconds).bind(3, now);
     return s.run() && sqlite3_changes(db_) == 1;
 }
 
 bool PlayerStore::createOrder(const OrderRow& order, int64_t now) {
+    Hold hold(*this);
     Statement s(*statements_,
                 "INSERT INTO orders(order_num, user_id, pay_code, fee, status, created) VALUES(?,?,?,?,?,?)");
     s.bind(1, order.orderNum).bind(2, order.userId).bind(3, order.payCode).bind(4, order.fee).bind(5, order.status);
@@ -453,6 +636,7 @@ bool PlayerStore::createOrder(const OrderRow& order, int64_t now) {
 }
 
 std::optional<OrderRow> PlayerStore::order(const std::string& orderNum) {
+    Hold hold(*this);
     Statement s(*statements_, "SELECT order_num, user_id, pay_code, fee, status FROM orders WHERE order_num = ?");
     s.bind(1, orderNum);
     if (!s.row()) return std::nullopt;
@@ -461,6 +645,7 @@ std::optional<OrderRow> PlayerStore::order(const std::string& orderNum) {
 }
 
 bool PlayerStore::setOrderStatus(const std::string& orderNum, int status) {
+    Hold hold(*this);
     return Statement(*statements_, "UPDATE orders SET status = ? WHERE order_num = ?")
         .bind(1, status)
         .bind(2, orderNum)
@@ -468,6 +653,7 @@ bool PlayerStore::setOrderStatus(const std::string& orderNum, int status) {
 }
 
 bool PlayerStore::useGiftCode(int userId, const std::string& code) {
+    Hold hold(*this);
     Statement s(*statements_, "INSERT OR IGNORE INTO gift_codes_used(user_id, code) VALUES(?,?)");
     s.bind(1, userId).bind(2, code);
     return s.run() && sqlite3_changes(db_) == 1;

@@ -2,13 +2,25 @@
 // The server's storage: accounts, players per server with their state parts, publisher verifications,
 // pay orders and used gift codes, in one SQLite database (a file, or in memory). Every value reaches
 // SQL as a bound parameter; statements are prepared once per connection and kept. A database file is
-// written ahead (WAL) with full syncs. Not thread-safe: the game service calls it under its own lock.
+// written ahead (WAL) with full syncs.
+//
+// Thread-safe: one connection, held by one thread at a time. Each call holds it while it runs; a
+// transaction holds it from its beginning to its commit or rollback, so no other thread's statement
+// falls inside it. Parsing and serialising state parts happens outside the hold.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include <pthread.h>
 
 #include "devserver/core/PlayerState.h"
 
@@ -69,9 +81,28 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
+    // A transaction of the calling thread. begin() starts it now; beginOnFirstUse() starts it at the
+    // thread's next call of the store, so that a request which turns out to read and write nothing never
+    // holds the connection. commit() or rollback() ends either (a transaction never started commits as
+    // a success). A failed start makes every call until the end fail and commit() return false.
     bool begin();
+    void beginOnFirstUse();
     bool commit();
     void rollback();
+
+    // Holds the connection for the calling thread over several calls, so that no other thread's
+    // writes fall between them; inside a transaction it changes nothing.
+    class Hold {
+    public:
+        explicit Hold(PlayerStore& store);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        PlayerStore& store_;
+        bool locked_ = false;
+    };
 
     // Accounts. Creation returns false when the login name is taken.
     bool createAccount(const std::string& guid, const std::string& login, const std::string& passwordHash,
@@ -99,6 +130,11 @@ public:
 
     // Reads every stored part into state; false when the player has none or a part does not parse.
     bool loadState(int userId, PlayerState& state);
+    // The player's row (null when there is none) and its state as loadState reads it, at one moment.
+    // What was read is kept in memory and handed out again (a copy) until the player's row or parts are
+    // written; a write in a transaction forgets it again when the transaction ends, committed or not. The
+    // caller must hold the player, so that nothing writes it between the read and the keeping.
+    bool loadPlayer(int userId, std::optional<PlayerRow>& row, PlayerState& state);
     // Writes the given parts and the player's summary. Call inside begin()/commit().
     bool saveState(int userId, const PlayerState& state, const std::vector<int>& parts);
 
@@ -125,9 +161,29 @@ public:
 
 private:
     bool exec(const char* sql);
+    bool readParts(int userId, std::vector<std::pair<int, std::string>>& out);
+    // A write to the player's row or parts: its kept copy is stale.
+    void wrote(int userId);
+    void forgetWritten();
+    bool heldByThisThread() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    void acquire();
+    void release();
+    bool startTransaction();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<StatementCache> statements_;
+    pthread_mutex_t mutex_; // adaptive: held for microseconds, a waiter spins briefly before it sleeps
+    std::atomic<std::thread::id> owner_{};
+    bool inTransaction_ = false; // owner only
+    std::vector<int> written_; // players written by the transaction in progress (owner only)
+
+    // The last committed row and state of players read by loadPlayer.
+    struct Kept {
+        PlayerRow row;
+        PlayerState state;
+    };
+    std::shared_mutex keptMutex_;
+    std::unordered_map<int, std::shared_ptr<const Kept>> kept_;
 };
 
 } // namespace devserver

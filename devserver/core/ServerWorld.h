@@ -3,13 +3,13 @@
 // server's own random draws, the request's time and the addresses the server reports about itself.
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "devserver/core/DevServerOptions.h"
 #include "devserver/core/GameData.h"
 #include "devserver/core/PlayerStore.h"
+#include "devserver/core/ServerRandom.h"
 
 namespace devserver {
 
@@ -22,7 +22,7 @@ struct ServerWorld {
     const GameData& data;
     PlayerStore& store;
     const DevServerOptions& options;
-    std::mt19937_64& rng;
+    ServerRandom& rng;
     int64_t now = 0;
     std::string publicHost;
     int port = 0;

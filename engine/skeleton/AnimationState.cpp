@@ -57,6 +57,18 @@ SkeletonColor sampleColor(const std::vector<ColorKey>& keys, float t) {
     return {k.r + (n.r - k.r) * f, k.g + (n.g - k.g) * f, k.b + (n.b - k.b) * f, k.a + (n.a - k.a) * f};
 }
 
+void sampleDeform(const std::vector<DeformKey>& keys, float t, std::vector<float>& out) {
+    int i = keyBefore(keys, t);
+    if (i < 0) i = 0;
+    const DeformKey& k = keys[static_cast<size_t>(i)];
+    out.assign(k.offsets.begin(), k.offsets.end());
+    if (static_cast<size_t>(i) + 1 >= keys.size()) return;
+    const float f = mix(keys, i, t);
+    if (f == 0.0f) return;
+    const std::vector<float>& n = keys[static_cast<size_t>(i) + 1].offsets;
+    for (size_t v = 0; v < out.size(); ++v) out[v] += (n[v] - out[v]) * f;
+}
+
 } // namespace
 
 float TrackEntry::getAnimationTime() const {
@@ -334,6 +346,19 @@ void AnimationState::apply(Skeleton& skeleton) const {
         for (const SlotColorTimeline& tl : entry->animation_->colorTimelines) {
             if (tl.keys.empty()) continue;
             skeleton.slots()[static_cast<size_t>(tl.slot)].color = sampleColor(tl.keys, t);
+        }
+        // Switches hold from their key on; before the first key the slot keeps its set-up picture.
+        for (const SlotAttachmentTimeline& tl : entry->animation_->attachmentTimelines) {
+            const int i = keyBefore(tl.keys, t);
+            if (i >= 0)
+                skeleton.slots()[static_cast<size_t>(tl.slot)].attachment = tl.keys[static_cast<size_t>(i)].name;
+        }
+        for (const DeformTimeline& tl : entry->animation_->deformTimelines) {
+            Slot& slot = skeleton.slots()[static_cast<size_t>(tl.slot)];
+            if (!tl.keys.empty() && slot.attachment == tl.attachment) sampleDeform(tl.keys, t, slot.deform);
+        }
+        if (const int i = keyBefore(entry->animation_->drawOrder, t); i >= 0) {
+            skeleton.setDrawOrder(entry->animation_->drawOrder[static_cast<size_t>(i)].order);
         }
     }
     skeleton.updateWorldTransform();

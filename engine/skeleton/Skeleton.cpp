@@ -47,7 +47,18 @@ void Skeleton::setSlotsToSetupPose() {
     for (Slot& slot : slots_) {
         slot.color = slot.data->color;
         slot.attachment = slot.data->attachment;
+        slot.deform.clear();
     }
+    setDrawOrder({});
+}
+
+void Skeleton::setDrawOrder(const std::vector<int>& order) {
+    if (order.size() == slots_.size()) {
+        drawOrder_ = order;
+        return;
+    }
+    drawOrder_.resize(slots_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
 }
 
 void Skeleton::updateWorldTransform() {

@@ -32,6 +32,8 @@ struct Slot {
     const SlotData* data = nullptr;
     SkeletonColor color;
     std::string attachment;
+    // The current mesh's coordinate offsets while an animation deforms it; empty otherwise.
+    std::vector<float> deform;
 
     const std::string& name() const { return data->name; }
 };
@@ -53,6 +55,10 @@ public:
     Slot* findSlot(const std::string& name);
     std::vector<Bone>& bones() { return bones_; }
     std::vector<Slot>& slots() { return slots_; }
+    // The slots' drawing order (indices into slots()); the set-up order until an animation keys another.
+    const std::vector<int>& drawOrder() const { return drawOrder_; }
+    // `order` holds every slot index once (the reader checks it); an empty one is the set-up order.
+    void setDrawOrder(const std::vector<int>& order);
 
     void setFlipX(bool flip) { flipX_ = flip; }
     bool getFlipX() const { return flipX_; }
@@ -71,6 +77,7 @@ private:
     SkeletonDataPtr data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
+    std::vector<int> drawOrder_;
     bool flipX_ = false;
     float x_ = 0.0f, y_ = 0.0f;
 };

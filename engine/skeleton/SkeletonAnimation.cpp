@@ -126,7 +126,8 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
         indices_.clear();
     };
     const std::vector<Slot>& slots = skeleton_->slots();
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (const int slotIndex : skeleton_->drawOrder()) {
+        const size_t i = static_cast<size_t>(slotIndex);
         const Slot& slot = slots[i];
         if (slot.attachment.empty()) continue;
         auto bySlot = skin->attachments.find(static_cast<int>(i));
@@ -182,17 +183,23 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
             // from its top-left; the trimmed region sits in it at the atlas
             // offset (measured from the bottom-left).
             const float regionTop = oh - static_cast<float>(region->offsetY) - rh;
+            // An animation's offsets of this mesh's coordinates, when it deforms the one shown.
+            const size_t coordinates = att.isWeighted() ? att.weights.size() * 2 : att.vertices.size();
+            const float* deform = slot.deform.size() == coordinates ? slot.deform.data() : nullptr;
+            auto offset = [&](size_t at) { return deform ? deform[at] : 0.0f; };
             for (size_t k = 0; k < count; ++k) {
                 Vec2 local;
                 if (att.isWeighted()) {
                     for (uint32_t w = att.weightStarts[k]; w < att.weightStarts[k + 1]; ++w) {
                         const MeshWeight& mw = att.weights[w];
-                        const Vec2 p = place(skeleton_->bones()[static_cast<size_t>(mw.bone)], mw.x, mw.y);
+                        const Vec2 p = place(skeleton_->bones()[static_cast<size_t>(mw.bone)], mw.x + offset(w * 2),
+                                             mw.y + offset(w * 2 + 1));
                         local.x += p.x * mw.weight;
                         local.y += p.y * mw.weight;
                     }
                 } else {
-                    local = place(bone, att.vertices[k * 2], att.vertices[k * 2 + 1]);
+                    local =
+                        place(bone, att.vertices[k * 2] + offset(k * 2), att.vertices[k * 2 + 1] + offset(k * 2 + 1));
                 }
                 const float fx = (att.uvs[k * 2] * ow - static_cast<float>(region->offsetX)) / rw;
                 const float fy = 1.0f - (att.uvs[k * 2 + 1] * oh - regionTop) / rh;

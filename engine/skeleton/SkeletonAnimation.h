@@ -69,7 +69,7 @@ public:
     Rect getSkeletonBounds() const;
 
     void update(float dt) override;
-    // Region attachments as textured quads in slot order, one command per run
+    // Region attachments as textured quads in draw order, one command per run
     // of slots on the same atlas page ("skeleton"), tinted by the slot colour
     // and this node's colour and opacity; the program state applies to all.
     void draw(Renderer* renderer, const AffineTransform& transform) override;

@@ -132,11 +132,50 @@ struct SlotColorTimeline {
     std::vector<ColorKey> keys;
 };
 
+// A slot's picture switches at each key and holds until the next; an empty
+// name shows nothing.
+struct AttachmentKey {
+    float time = 0.0f;
+    std::string name;
+};
+
+struct SlotAttachmentTimeline {
+    int slot = 0;
+    std::vector<AttachmentKey> keys; // sorted by time
+};
+
+// Offsets added to a mesh's coordinates (an unweighted mesh's x, y per
+// vertex, a weighted one's x, y per weight), eased between keys along their
+// curves; every key holds the whole list (what the file leaves out is 0).
+struct DeformKey {
+    float time = 0.0f;
+    std::vector<float> offsets;
+    CurveType curve = CurveType::Linear;
+    KeyCurve bezier;
+};
+
+// Applies while the slot shows that attachment of the default skin.
+struct DeformTimeline {
+    int slot = 0;
+    std::string attachment;
+    std::vector<DeformKey> keys; // sorted by time
+};
+
+// From each key on, the slots draw in this order (slot indices, every slot
+// once); an empty order is the set-up order.
+struct DrawOrderKey {
+    float time = 0.0f;
+    std::vector<int> order;
+};
+
 struct AnimationData {
     std::string name;
     float duration = 0.0f;
     std::vector<BoneTimeline> boneTimelines;
     std::vector<SlotColorTimeline> colorTimelines;
+    std::vector<SlotAttachmentTimeline> attachmentTimelines;
+    std::vector<DeformTimeline> deformTimelines;
+    std::vector<DrawOrderKey> drawOrder; // sorted by time; empty when the animation keeps the set-up order
     std::vector<EventKey> events; // sorted by time; equal times keep file order
 };
 

@@ -375,20 +375,18 @@ private:
                 int slot = slotIndex(s->name.GetString());
                 const Value* keys = member(s->value, "color");
                 if (!keys) keys = member(s->value, "rgba");
-                if (!keys) continue;
-                if (!keys->IsArray()) throw BadSkeleton("a colour timeline is not an array");
-                SlotColorTimeline t;
-                t.slot = slot;
-                for (const Value& k : keys->GetArray()) {
-                    ColorKey key;
-                    key.time = number(k, "time", 0.0f);
-                    key.color = parseColor(text(k, "color", text(k, "value", "ffffffff")));
-                    key.curve = curveOf(k, key.bezier);
-                    t.keys.push_back(key);
+                if (keys) anim.colorTimelines.push_back(readColorTimeline(slot, *keys));
+                if (const Value* switches = member(s->value, "attachment")) {
+                    anim.attachmentTimelines.push_back(readAttachmentTimeline(slot, *switches));
                 }
-                anim.colorTimelines.push_back(std::move(t));
             }
         }
+        const Value* deform = member(a, "deform");
+        if (!deform) deform = member(a, "ffd");
+        if (deform) readDeform(*deform, anim.deformTimelines);
+        const Value* drawOrder = member(a, "drawOrder");
+        if (!drawOrder) drawOrder = member(a, "draworder");
+        if (drawOrder) anim.drawOrder = readDrawOrder(*drawOrder);
         if (const Value* events = member(a, "events")) {
             if (!events->IsArray()) throw BadSkeleton("the events of \"" + name + "\" are not an array");
             for (const Value& e : events->GetArray()) {
@@ -408,6 +406,130 @@ private:
                              [](const EventKey& l, const EventKey& r) { return l.time < r.time; });
         }
         d_.animations.push_back(std::move(anim));
+    }
+
+    SlotColorTimeline readColorTimeline(int slot, const Value& keys) {
+        if (!keys.IsArray()) throw BadSkeleton("a colour timeline is not an array");
+        SlotColorTimeline t;
+        t.slot = slot;
+        for (const Value& k : keys.GetArray()) {
+            ColorKey key;
+            key.time = number(k, "time", 0.0f);
+            key.color = parseColor(text(k, "color", text(k, "value", "ffffffff")));
+            key.curve = curveOf(k, key.bezier);
+            t.keys.push_back(key);
+        }
+        return t;
+    }
+
+    SlotAttachmentTimeline readAttachmentTimeline(int slot, const Value& keys) {
+        if (!keys.IsArray()) throw BadSkeleton("an attachment timeline is not an array");
+        SlotAttachmentTimeline t;
+        t.slot = slot;
+        for (const Value& k : keys.GetArray()) t.keys.push_back({number(k, "time", 0.0f), text(k, "name")});
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const AttachmentKey& l, const AttachmentKey& r) { return l.time < r.time; });
+        return t;
+    }
+
+    // skin -> slot -> mesh attachment -> keys. Only the default skin is drawn, so only its keys are kept; a key
+    // of another skin is still read and checked.
+    void readDeform(const Value& skins, std::vector<DeformTimeline>& out) {
+        if (!skins.IsObject()) throw BadSkeleton("a deform timeline is not an object");
+        for (auto sk = skins.MemberBegin(); sk != skins.MemberEnd(); ++sk) {
+            const SkinData* skin = d_.findSkin(sk->name.GetString());
+            if (!skin)
+                throw BadSkeleton(std::string("a deform timeline names the unknown skin \"") + sk->name.GetString() +
+                                  "\"");
+            if (!sk->value.IsObject()) throw BadSkeleton("a deform timeline is not an object");
+            for (auto sl = sk->value.MemberBegin(); sl != sk->value.MemberEnd(); ++sl) {
+                const int slot = slotIndex(sl->name.GetString());
+                if (!sl->value.IsObject()) throw BadSkeleton("a deform timeline is not an object");
+                for (auto at = sl->value.MemberBegin(); at != sl->value.MemberEnd(); ++at) {
+                    DeformTimeline t = readDeformKeys(*skin, slot, at->name.GetString(), at->value);
+                    if (skin->name == "default") out.push_back(std::move(t));
+                }
+            }
+        }
+    }
+
+    DeformTimeline readDeformKeys(const SkinData& skin, int slot, const std::string& name, const Value& keys) {
+        const AttachmentData* mesh = nullptr;
+        if (auto bySlot = skin.attachments.find(slot); bySlot != skin.attachments.end()) {
+            if (auto found = bySlot->second.find(name); found != bySlot->second.end()) mesh = &found->second;
+        }
+        if (!mesh || !mesh->isMesh())
+            throw BadSkeleton("a deform timeline names \"" + name + "\", which is not a mesh");
+        if (!keys.IsArray()) throw BadSkeleton("a deform timeline is not an array");
+        const size_t count = mesh->isWeighted() ? mesh->weights.size() * 2 : mesh->vertices.size();
+        DeformTimeline t;
+        t.slot = slot;
+        t.attachment = name;
+        for (const Value& k : keys.GetArray()) {
+            DeformKey key;
+            key.time = number(k, "time", 0.0f);
+            key.curve = curveOf(k, key.bezier);
+            key.offsets.assign(count, 0.0f);
+            if (const Value* vertices = member(k, "vertices")) {
+                if (!vertices->IsArray()) throw BadSkeleton("deform vertices are not an array");
+                const int start = integer(k, "offset", 0);
+                if (start < 0 || static_cast<size_t>(start) + vertices->Size() > count) {
+                    throw BadSkeleton("deform vertices run past the mesh \"" + name + "\"");
+                }
+                size_t at = static_cast<size_t>(start);
+                for (const Value& v : vertices->GetArray()) {
+                    if (!v.IsNumber()) throw BadSkeleton("a deform vertex is not a number");
+                    key.offsets[at++] = v.GetFloat() * scale_;
+                }
+            }
+            t.keys.push_back(std::move(key));
+        }
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const DeformKey& l, const DeformKey& r) { return l.time < r.time; });
+        return t;
+    }
+
+    // Each key moves some slots by an offset from their set-up place, in set-up order; the slots it does not
+    // name fill the places left, keeping their order. A key that names a slot twice, out of order, or moves one
+    // off the list or onto another's place is a load error.
+    std::vector<DrawOrderKey> readDrawOrder(const Value& keys) {
+        if (!keys.IsArray()) throw BadSkeleton("a draw-order timeline is not an array");
+        const int count = static_cast<int>(d_.slots.size());
+        std::vector<DrawOrderKey> out;
+        for (const Value& k : keys.GetArray()) {
+            DrawOrderKey key;
+            key.time = number(k, "time", 0.0f);
+            const Value* offsets = member(k, "offsets");
+            if (offsets && !offsets->IsArray()) throw BadSkeleton("draw-order offsets are not an array");
+            if (offsets && !offsets->Empty()) {
+                std::vector<int> order(static_cast<size_t>(count), -1);
+                std::vector<int> unchanged;
+                int next = 0; // the next slot in set-up order not yet placed
+                for (const Value& o : offsets->GetArray()) {
+                    const int slot = slotIndex(text(o, "slot"));
+                    if (slot < next) throw BadSkeleton("draw-order offsets are not in slot order");
+                    while (next < slot) unchanged.push_back(next++);
+                    const int place = slot + integer(o, "offset", 0);
+                    if (place < 0 || place >= count || order[static_cast<size_t>(place)] != -1) {
+                        throw BadSkeleton("a draw-order offset moves slot \"" +
+                                          d_.slots[static_cast<size_t>(slot)].name + "\" to a place that is not free");
+                    }
+                    order[static_cast<size_t>(place)] = next++;
+                }
+                while (next < count) unchanged.push_back(next++);
+                for (int i = count - 1; i >= 0; --i) {
+                    if (order[static_cast<size_t>(i)] != -1) continue;
+                    if (unchanged.empty()) throw BadSkeleton("draw-order offsets leave a place empty");
+                    order[static_cast<size_t>(i)] = unchanged.back();
+                    unchanged.pop_back();
+                }
+                key.order = std::move(order);
+            }
+            out.push_back(std::move(key));
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const DrawOrderKey& l, const DrawOrderKey& r) { return l.time < r.time; });
+        return out;
     }
 
     void readAnimations(const Value& root) {

@@ -20,7 +20,6 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -51,13 +50,7 @@ QMPveBattleMenu* QMPveBattleMenu::create() { return engine::makeAutoreleased<QMP
 
 bool QMPveBattleMenu::init() {
     if (!QMStaticLayer::init()) return false;
-    getDimMask()->setVisible(false);
-
-    m_root = addLayout(kLayoutFile);
-    m_timeline = getLayoutTimeline();
-    LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
-    m_top = nodes.find("Panel_Battle_Top");
-    m_bottom = nodes.find("Panel_Battle_Bottom");
+    LayoutNodes nodes = addHudLayout(kLayoutFile);
     m_rewardNode = nodes.find("Node_Reward");
     m_bossNode = nodes.find("Node_BossHpBar");
     engine::Node* ship = nodes.find("Node_ShipHp");
@@ -73,14 +66,11 @@ bool QMPveBattleMenu::init() {
     m_coinLabel = nodes.find<engine::ui::TextBase>("lbl_reward");
     m_skillBar = nodes.find<engine::ui::ImageView>("img_skill_bg");
     m_energyBg = nodes.find<engine::ui::ImageView>("img_energy_bg");
-    m_btnAuto = nodes.find<engine::ui::Button>("btn_auto");
-    m_autoOn = nodes.find<engine::Sprite>("sp_auto_on");
-    m_autoOff = nodes.find<engine::Sprite>("sp_auto_off");
+    findAutoSwitch(nodes);
     if (!nodes.complete()) return false;
-    m_timeline->setAnimationEndCallFunc("enter", [this] { m_btnAuto->setTouchEnabled(true); });
+    getHudTimeline()->setAnimationEndCallFunc("enter", [this] { getAutoButton()->setTouchEnabled(true); });
 
     m_btnPause->addClickEventListener([this](engine::Ref*) { onPauseBtnClick(); });
-    m_btnAuto->addClickEventListener([this](engine::Ref*) { onAutoBtnClick(); });
 
     m_rewardIcon =
         SkeletonManager::getInstance()->createAnimation("spine/ui/ui_effect.json", "spine/ui/ui_effect.atlas");
@@ -89,7 +79,7 @@ bool QMPveBattleMenu::init() {
         m_rewardNode->addChild(m_rewardIcon);
     }
 
-    return initSkillCast(m_bottom);
+    return initSkillCast(getHudBottom());
 }
 
 void QMPveBattleMenu::onStaticEnter() {
@@ -105,8 +95,8 @@ void QMPveBattleMenu::onStaticExit() {
 float QMPveBattleMenu::onOpen() {
     scheduleUpdate();
     refreshUI();
-    m_btnAuto->setTouchEnabled(false);
-    m_timeline->play("enter", false);
+    getAutoButton()->setTouchEnabled(false);
+    getHudTimeline()->play("enter", false);
     return 0.0f;
 }
 
@@ -142,9 +132,9 @@ void QMPveBattleMenu::refreshUI() {
         PlayerNetData::getInstance()->getStageRecord(state->storyType, state->chapterId, state->stageId);
     if (record == nullptr || (record->stagestate() != 1 && record->stagestate() != 3)) return;
     m_btnPause->setVisible(false);
-    m_btnAuto->setVisible(false);
-    m_autoOn->setVisible(false);
-    m_autoOff->setVisible(false);
+    getAutoButton()->setVisible(false);
+    getAutoOn()->setVisible(false);
+    getAutoOff()->setVisible(false);
 }
 
 void QMPveBattleMenu::showWave(int wave) {
@@ -185,11 +175,6 @@ void QMPveBattleMenu::playRewardIconAni() {
     if (m_rewardIcon != nullptr) m_rewardIcon->setAnimation(0, "jinbi_1", false);
 }
 
-void QMPveBattleMenu::showAuto(bool on) {
-    m_autoOn->setVisible(on);
-    m_autoOff->setVisible(!on);
-}
-
 void QMPveBattleMenu::refreshBottom() {
     std::vector<QMLuaMainSkill*> skills;
     for (int i = 0; i < kButtons; ++i) {
@@ -202,18 +187,19 @@ void QMPveBattleMenu::refreshBottom() {
 
 void QMPveBattleMenu::onPauseBtnClick() { ObserverCenter::getInstance()->notify(EVENT_OPEN_SETTING_DIALOG); }
 
-void QMPveBattleMenu::onAutoBtnClick() {
-    QMUserSetting* setting = QMUserSetting::getInstance();
-    QMAutoAI* autoAI = QMGameState::getInstance()->autoAI.get();
-    if (setting->autoBattle) {
-        if (autoAI != nullptr) autoAI->stop();
-        setting->setAutoBattle(false);
-        showAuto(false);
-    } else {
-        if (autoAI != nullptr) autoAI->start();
-        setting->setAutoBattle(true);
-        showAuto(true);
+void QMPveBattleMenu::onAutoBtnClick() { toggleAuto(); }
+
+bool QMPveBattleMenu::autoBattleOn() const { return QMUserSetting::getInstance()->autoBattle; }
+
+void QMPveBattleMenu::switchAutoBattle(bool on) {
+    if (QMAutoAI* autoAI = QMGameState::getInstance()->autoAI.get()) {
+        if (on) {
+            autoAI->start();
+        } else {
+            autoAI->stop();
+        }
     }
+    QMUserSetting::getInstance()->setAutoBattle(on);
 }
 
 void QMPveBattleMenu::onNewWaveStart(int, void* data) {
@@ -235,8 +221,6 @@ void QMPveBattleMenu::onEnemySetAsBoss(int, void* data) {
 }
 
 // --- casting by touch -------------------------------------------------------
-
-bool QMPveBattleMenu::handLockedOut() const { return QMUserSetting::getInstance()->autoBattle; }
 
 engine::Vec2 QMPveBattleMenu::aimFromFinger(const engine::Vec2& finger, const QMLuaMainSkill& skill) const {
     const float width = skill.getSelectionSize().width;

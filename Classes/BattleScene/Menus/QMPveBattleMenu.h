@@ -50,26 +50,19 @@ public:
     engine::ui::TextBase* getCoinLabel() const { return m_coinLabel; }
     engine::ui::TextBase* getShipHpText() const { return m_shipHpText; }
     engine::ui::Button* getPauseButton() const { return m_btnPause; }
-    engine::ui::Button* getAutoButton() const { return m_btnAuto; }
-    engine::Sprite* getAutoOn() const { return m_autoOn; }
-    engine::Sprite* getAutoOff() const { return m_autoOff; }
 
 protected:
     float onOpen() override;
     float onClose() override;
     void onStaticEnter() override;
     void onStaticExit() override;
-    bool handLockedOut() const override;
+    bool autoBattleOn() const override;
+    void switchAutoBattle(bool on) override;
     engine::Vec2 aimFromFinger(const engine::Vec2& finger, const QMLuaMainSkill& skill) const override;
 
 private:
     void showWave(int wave);
-    void showAuto(bool on);
 
-    engine::Node* m_root = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr; // runs on m_root
-    engine::Node* m_top = nullptr;
-    engine::Node* m_bottom = nullptr;
     engine::Node* m_rewardNode = nullptr;
     engine::Node* m_bossNode = nullptr;
     engine::ui::LoadingBar* m_shipHpBar = nullptr;
@@ -82,9 +75,6 @@ private:
     engine::ui::TextBase* m_coinLabel = nullptr;
     engine::ui::ImageView* m_skillBar = nullptr;
     engine::ui::ImageView* m_energyBg = nullptr;
-    engine::ui::Button* m_btnAuto = nullptr;
-    engine::Sprite* m_autoOn = nullptr;
-    engine::Sprite* m_autoOff = nullptr;
     QMGameBossHpBar* m_bossBar = nullptr;
     engine::SkeletonAnimation* m_rewardIcon = nullptr; // may be null
 };

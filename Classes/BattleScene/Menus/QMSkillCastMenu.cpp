@@ -6,10 +6,15 @@
 #include "Classes/BattleScene/Hud/QMGameEnergyBar2.h"
 #include "Classes/BattleScene/Hud/QMGameSkillButton.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
+#include "Classes/Foundation/UI/LayoutNodes.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/layout/ActionTimeline.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 
 #include <algorithm>
@@ -201,4 +206,32 @@ void QMSkillCastMenu::moveAim(QMLuaMainSkill* skill, const engine::Vec2& point) 
 void QMSkillCastMenu::hideAreaSelect() {
     m_arrow->setVisible(false);
     getAimCircle()->setVisible(false);
+}
+
+LayoutNodes QMSkillCastMenu::addHudLayout(const char* file) {
+    getDimMask()->setVisible(false);
+    engine::Node* root = addLayout(file);
+    m_hudTimeline = getLayoutTimeline();
+    LayoutNodes nodes(m_hudTimeline ? root : nullptr, file);
+    nodes.find("Panel_Battle_Top");
+    m_hudBottom = nodes.find("Panel_Battle_Bottom");
+    return nodes;
+}
+
+void QMSkillCastMenu::findAutoSwitch(LayoutNodes& nodes) {
+    m_btnAuto = nodes.find<engine::ui::Button>("btn_auto");
+    m_autoOn = nodes.find<engine::Sprite>("sp_auto_on");
+    m_autoOff = nodes.find<engine::Sprite>("sp_auto_off");
+    if (m_btnAuto != nullptr) m_btnAuto->addClickEventListener([this](engine::Ref*) { toggleAuto(); });
+}
+
+void QMSkillCastMenu::showAuto(bool on) {
+    m_autoOn->setVisible(on);
+    m_autoOff->setVisible(!on);
+}
+
+void QMSkillCastMenu::toggleAuto() {
+    const bool on = !autoBattleOn();
+    switchAutoBattle(on);
+    showAuto(on);
 }

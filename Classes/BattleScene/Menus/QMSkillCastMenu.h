@@ -9,6 +9,10 @@
 // One touch at a time, none while auto battle is on (they pass to what lies
 // below). A cancelled touch, or one that ends after its hero can no longer
 // cast, casts nothing and costs nothing; the next touch works as usual.
+// Both also carry the auto-battle switch ("btn_auto" with its on and off
+// marks "sp_auto_on" / "sp_auto_off"): while auto battle is on, the hand is
+// locked out.
+//
 // Main thread only.
 
 #include "Classes/Battle/Handle/QMHandle.h"
@@ -20,12 +24,16 @@
 #include <vector>
 
 namespace engine {
+class ActionTimeline;
 class Scale9Sprite;
 class SkeletonAnimation;
+class Sprite;
 namespace ui {
+class Button;
 class ImageView;
-}
+} // namespace ui
 } // namespace engine
+class LayoutNodes;
 class QMGameEnergyBar2;
 class QMLuaMainSkill;
 
@@ -53,7 +61,18 @@ public:
     engine::Node* getAimArrow() const;
     engine::Node* getAimCircle() const;
 
+    engine::ui::Button* getAutoButton() const { return m_btnAuto; }
+    engine::Sprite* getAutoOn() const { return m_autoOn; }
+    engine::Sprite* getAutoOff() const { return m_autoOff; }
+
 protected:
+    // The HUD's layout added with its timeline and the dim mask hidden; its "Panel_Battle_Top" and
+    // "Panel_Battle_Bottom" looked up. Further lookups go on through the nodes returned, which fail when the file,
+    // its timeline or a panel is missing.
+    LayoutNodes addHudLayout(const char* file);
+    engine::ActionTimeline* getHudTimeline() const { return m_hudTimeline; }
+    engine::Node* getHudBottom() const { return m_hudBottom; }
+
     // The aim markers, the energy bar at (160, 165) in `bottom`, and the
     // listener's cancel; false when the energy bar cannot be built.
     bool initSkillCast(engine::Node* bottom);
@@ -69,8 +88,16 @@ protected:
     void showAim(QMLuaMainSkill* skill, const engine::Vec2& point);
     void moveAim(QMLuaMainSkill* skill, const engine::Vec2& point);
 
+    // The switch's nodes in the layout (a missing one fails `nodes`); a click turns auto battle over.
+    void findAutoSwitch(LayoutNodes& nodes);
+    void showAuto(bool on);
+    // Turns auto battle over: the HUD's flag and AI, then the marks.
+    void toggleAuto();
+    // The HUD's auto-battle flag, and turning it (with its AI) on or off.
+    virtual bool autoBattleOn() const = 0;
+    virtual void switchAutoBattle(bool on) = 0;
     // True while auto battle leaves no skill to the hand.
-    virtual bool handLockedOut() const = 0;
+    bool handLockedOut() const { return autoBattleOn(); }
     // Where a finger outside the picked button aims.
     virtual engine::Vec2 aimFromFinger(const engine::Vec2& finger, const QMLuaMainSkill& skill) const {
         (void)skill;
@@ -94,4 +121,9 @@ private:
     engine::Node* m_circleHolder = nullptr; // stands in for a missing circle skeleton
     QMGameEnergyBar2* m_energyBar = nullptr;
     bool m_touching = false;
+    engine::ActionTimeline* m_hudTimeline = nullptr; // runs on the layout's root
+    engine::Node* m_hudBottom = nullptr;
+    engine::ui::Button* m_btnAuto = nullptr;
+    engine::Sprite* m_autoOn = nullptr;
+    engine::Sprite* m_autoOff = nullptr;
 };

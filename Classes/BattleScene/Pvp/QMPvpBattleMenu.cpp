@@ -9,7 +9,6 @@
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -31,13 +30,7 @@ QMPvpBattleMenu* QMPvpBattleMenu::create() { return engine::makeAutoreleased<QMP
 
 bool QMPvpBattleMenu::init() {
     if (!QMStaticLayer::init()) return false;
-    getDimMask()->setVisible(false);
-
-    m_root = addLayout(kLayoutFile);
-    m_timeline = getLayoutTimeline();
-    LayoutNodes nodes(m_timeline ? m_root : nullptr, kLayoutFile);
-    m_top = nodes.find("Panel_Battle_Top");
-    m_bottom = nodes.find("Panel_Battle_Bottom");
+    LayoutNodes nodes = addHudLayout(kLayoutFile);
     engine::Node* left = nodes.find("NodeLeft");
     engine::Node* right = nodes.find("NodeRight");
     engine::Node* middle = nodes.find("NodeMiddle");
@@ -54,25 +47,21 @@ bool QMPvpBattleMenu::init() {
     if (middle != nullptr) m_timeLabel = nodes.find<engine::ui::TextBMFont>("lbl_leftTime", middle);
     m_skillBar = nodes.find<engine::ui::ImageView>("img_skill_bg");
     m_energyBg = nodes.find<engine::ui::ImageView>("img_energy_bg");
-    m_autoOn = nodes.find<engine::Sprite>("sp_auto_on");
-    m_autoOff = nodes.find<engine::Sprite>("sp_auto_off");
-    m_btnAuto = nodes.find<engine::ui::Button>("btn_auto");
+    findAutoSwitch(nodes);
     if (!nodes.complete()) return false;
-
-    m_btnAuto->addClickEventListener([this](engine::Ref*) { onBtnAutoClick(); });
-    return initSkillCast(m_bottom);
+    return initSkillCast(getHudBottom());
 }
 
 float QMPvpBattleMenu::onOpen() {
     scheduleUpdate();
     refreshUI();
-    m_timeline->play("enter", false);
+    getHudTimeline()->play("enter", false);
     return 0.0f;
 }
 
 float QMPvpBattleMenu::onClose() { return 0.0f; }
 
-void QMPvpBattleMenu::showTop() { m_timeline->play("start", false); }
+void QMPvpBattleMenu::showTop() { getHudTimeline()->play("start", false); }
 
 void QMPvpBattleMenu::refreshUI() {
     refreshTopUI();
@@ -113,27 +102,20 @@ void QMPvpBattleMenu::refreshBottomUI() {
     showAuto(QMUserSetting::getInstance()->pvpAutoBattle);
 }
 
-void QMPvpBattleMenu::showAuto(bool on) {
-    m_autoOn->setVisible(on);
-    m_autoOff->setVisible(!on);
-}
+void QMPvpBattleMenu::onBtnAutoClick() { toggleAuto(); }
 
-void QMPvpBattleMenu::onBtnAutoClick() {
-    QMUserSetting* setting = QMUserSetting::getInstance();
-    QMPvpAutoAI* autoAI = QMGameState::getInstance()->pvpAutoAI.get();
-    const bool on = !setting->pvpAutoBattle;
-    if (autoAI != nullptr) {
+bool QMPvpBattleMenu::autoBattleOn() const { return QMUserSetting::getInstance()->pvpAutoBattle; }
+
+void QMPvpBattleMenu::switchAutoBattle(bool on) {
+    if (QMPvpAutoAI* autoAI = QMGameState::getInstance()->pvpAutoAI.get()) {
         if (on) {
             autoAI->startPlayerAuto();
         } else {
             autoAI->stopPlayerAuto();
         }
     }
-    setting->setPvpAutoBattle(on);
-    showAuto(on);
+    QMUserSetting::getInstance()->setPvpAutoBattle(on);
 }
-
-bool QMPvpBattleMenu::handLockedOut() const { return QMUserSetting::getInstance()->pvpAutoBattle; }
 
 void QMPvpBattleMenu::showAreaSelect(const engine::Vec2& point) { showAim(getSelectedSkill(), point); }
 

@@ -54,23 +54,16 @@ public:
     engine::ui::TextBase* getOpponentLevel() const { return m_opponentLevel; }
     engine::ui::TextBase* getOpponentName() const { return m_opponentName; }
     engine::ui::TextBMFont* getTimeLabel() const { return m_timeLabel; }
-    engine::ui::Button* getAutoButton() const { return m_btnAuto; }
-    engine::Sprite* getAutoOn() const { return m_autoOn; }
-    engine::Sprite* getAutoOff() const { return m_autoOff; }
 
 protected:
     float onOpen() override;
     float onClose() override;
-    bool handLockedOut() const override;
+    bool autoBattleOn() const override;
+    void switchAutoBattle(bool on) override;
 
 private:
-    void showAuto(bool on);
     void showTimeLeft();
 
-    engine::Node* m_root = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr; // runs on m_root
-    engine::Node* m_top = nullptr;
-    engine::Node* m_bottom = nullptr;
     engine::ui::TextBase* m_playerLevel = nullptr;
     engine::ui::TextBase* m_playerName = nullptr;
     engine::ui::LoadingBar* m_playerHp = nullptr;
@@ -80,7 +73,4 @@ private:
     engine::ui::TextBMFont* m_timeLabel = nullptr;
     engine::ui::ImageView* m_skillBar = nullptr;
     engine::ui::ImageView* m_energyBg = nullptr;
-    engine::Sprite* m_autoOn = nullptr;
-    engine::Sprite* m_autoOff = nullptr;
-    engine::ui::Button* m_btnAuto = nullptr;
 };

@@ -42,6 +42,13 @@ engine::Scene* build(const QMUIManager::SceneFactory& factory) { return factory 
 
 void handOver(engine::Scene* scene) { engine::Director::getInstance()->replaceScene(scene); }
 
+// A battle scene built for its entry, or null (logged) when the catalog's factory gives none.
+engine::Scene* buildBattle(const QMUIManager::SceneFactory& factory, const char* what) {
+    engine::Scene* scene = build(factory);
+    if (!scene) engine::logError("navigator: the %s scene could not be built", what);
+    return scene;
+}
+
 constexpr std::string_view kMainMenu = "MainMenuScene";
 constexpr std::string_view kWorldMap = "WorldMapScene";
 constexpr std::string_view kCardList = "CardListScene";
@@ -194,11 +201,8 @@ void QMUIManager::EnterTower() { enterScreen(Screen::Tower); }
 void QMUIManager::EnterGame(StoryType storyType, int chapterId, int stageId) {
     clearStack();
     const PveScene& pve = catalog().pve;
-    engine::Scene* scene = build(pve.create);
-    if (!scene) {
-        engine::logError("navigator: the battle scene could not be built");
-        return;
-    }
+    engine::Scene* scene = buildBattle(pve.create, "battle");
+    if (!scene) return;
     handOver(scene);
     if (pve.setStage) {
         pve.setStage(scene, storyType, chapterId, stageId);
@@ -208,11 +212,8 @@ void QMUIManager::EnterGame(StoryType storyType, int chapterId, int stageId) {
 void QMUIManager::EnterGame(DungeonType dungeonType, DungeonDifficult difficult) {
     clearStack();
     const PveScene& pve = catalog().pve;
-    engine::Scene* scene = build(pve.create);
-    if (!scene) {
-        engine::logError("navigator: the battle scene could not be built");
-        return;
-    }
+    engine::Scene* scene = buildBattle(pve.create, "battle");
+    if (!scene) return;
     handOver(scene);
     if (pve.setDungeon) {
         pve.setDungeon(scene, dungeonType, difficult);
@@ -226,11 +227,8 @@ void QMUIManager::EnterAreneBattle(const VevovOveDede::HttpMessage::PBPvpUserBas
         return;
     }
     const PvpScene& pvp = catalog().pvp;
-    engine::Scene* scene = build(pvp.create);
-    if (!scene) {
-        engine::logError("navigator: the arena battle scene could not be built");
-        return;
-    }
+    engine::Scene* scene = buildBattle(pvp.create, "arena battle");
+    if (!scene) return;
     if (pvp.setArena) {
         pvp.setArena(scene, *opponent);
     }
@@ -240,11 +238,8 @@ void QMUIManager::EnterAreneBattle(const VevovOveDede::HttpMessage::PBPvpUserBas
 void QMUIManager::EnterTowerBattle(int floor, const std::map<int, VevovOveDede::HttpMessage::PBHeroValue*>& heroes) {
     clearStack();
     const PvpScene& pvp = catalog().pvp;
-    engine::Scene* scene = build(pvp.create);
-    if (!scene) {
-        engine::logError("navigator: the tower battle scene could not be built");
-        return;
-    }
+    engine::Scene* scene = buildBattle(pvp.create, "tower battle");
+    if (!scene) return;
     if (pvp.setTower) {
         pvp.setTower(scene, floor, heroes);
     }

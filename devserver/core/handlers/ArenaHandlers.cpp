@@ -290,6 +290,12 @@ void ArenaHandlers::registerAll(HandlerTable& t) {
     t.add(32, Access::Session, {}, checkTarget);
     t.add(33, Access::Session, {}, startPvp);
     t.add(34, Access::Session, {}, pvpResult);
+    // The result changes the opponent's rank and records as well.
+    t.changesOtherPlayer(34, [](const pb::RequestMsg& request) {
+        const auto body = MessageBodies::unpackRequestBody(34, request.data());
+        const auto* result = dynamic_cast<const pb::ReqSubmitPvpResultData*>(body.get());
+        return result ? result->targetuserid() : 0;
+    });
     t.add(52, Access::Session, {}, rankList);
     t.add(53, Access::Session, {}, otherPlayer);
 }

@@ -312,7 +312,7 @@ void dungeonResult(RequestContext& ctx) {
 } // namespace
 
 std::vector<pb::PBReward> StoryHandlers::drawRewards(const GameData& data, const std::vector<StageRewardRef>& refs,
-                                                     bool firstClear, std::mt19937_64& rng) {
+                                                     bool firstClear, ServerRandom& rng) {
     std::vector<pb::PBReward> out;
     for (const auto& ref : refs) {
         const StageAwardRow* award = data.stageAward(ref.rewardId);

@@ -1,5 +1,6 @@
-// Skeleton timelines ease along their bezier curves, and region and mesh
-// attachments reach the renderer as vertices on their atlas page.
+// Skeleton timelines ease along their bezier curves, switch attachments and
+// reorder slots, and region and mesh attachments reach the renderer as
+// vertices on their atlas page.
 
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessRenderer.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,110 @@ TEST(SkeletonCurves, AMalformedCurveIsALoadErrorAndControlTimesStayInOrder) {
         EXPECT_GE(a, last - 1e-3f) << "at " << t;
         last = a;
     }
+}
+
+// Four slots a, b, c, d. "swap" switches b's picture to "b2" at 0.5 and hides
+// it at 1; from 0.25 it draws d first and a last (d up 3, a down 3), and
+// keys the set-up order back at 0.75.
+std::string fourSlots(const std::string& drawOrder) {
+    return R"({"bones": [{"name": "root"}],
+               "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root", "attachment": "b1"},
+                         {"name": "c", "bone": "root"}, {"name": "d", "bone": "root"}],
+               "animations": {"swap": {
+                 "slots": {"b": {"attachment": [{"time": 1, "name": null}, {"time": 0.5, "name": "b2"}]}},
+                 "drawOrder": )" +
+        drawOrder + "}}}";
+}
+
+constexpr const char* kReorder =
+    R"([{"time": 0.25, "offsets": [{"slot": "a", "offset": 3}, {"slot": "d", "offset": -3}]},
+                                     {"time": 0.75}])";
+
+TEST(SkeletonTimelines, AttachmentsSwitchAndSlotsReorderFromTheirKeysOn) {
+    engine::SkeletonDataPtr data = engine::SkeletonJson::parse(fourSlots(kReorder));
+    ASSERT_TRUE(data);
+    struct Case {
+        float at;
+        const char* attachment;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {0.1f, "b1", {0, 1, 2, 3}}, // before any key: the set-up pose
+        {0.3f, "b1", {3, 1, 2, 0}}, {0.6f, "b2", {3, 1, 2, 0}},
+        {0.8f, "b2", {0, 1, 2, 3}}, // a key without offsets is the set-up order
+        {1.0f, "", {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        engine::Skeleton skeleton(data);
+        engine::AnimationState state(data);
+        state.setAnimation(0, "swap", false);
+        state.update(c.at);
+        state.apply(skeleton);
+        EXPECT_EQ(skeleton.findSlot("b")->attachment, c.attachment) << "at " << c.at;
+        EXPECT_EQ(skeleton.drawOrder(), c.order) << "at " << c.at;
+    }
+    // Another animation (or none) starts again from the set-up pose.
+    engine::Skeleton skeleton(data);
+    engine::AnimationState state(data);
+    state.setAnimation(0, "swap", false);
+    state.update(0.6f);
+    state.apply(skeleton);
+    state.clearTracks();
+    state.apply(skeleton);
+    EXPECT_EQ(skeleton.findSlot("b")->attachment, "b1");
+    EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// One unweighted mesh "m" of three vertices on slot "s".
+std::string deformed(const std::string& deform) {
+    return R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+               "skins": {"default": {"s": {"m": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2],
+                                                 "vertices": [0, 0, 10, 0, 10, 10]},
+                                           "r": {"width": 4, "height": 4}}}},
+               "animations": {"bend": {"deform": )" +
+        deform + "}}}";
+}
+
+TEST(SkeletonTimelines, DeformOffsetsEaseBetweenKeysWhileTheirMeshIsShown) {
+    engine::SkeletonDataPtr data = engine::SkeletonJson::parse(deformed(R"({"default": {"s": {"m": [
+        {"time": 0, "vertices": [2, 4]}, {"time": 1, "offset": 4, "vertices": [-6, 8]}]}}})"));
+    ASSERT_TRUE(data);
+    auto offsetsAt = [&](float seconds) {
+        engine::Skeleton skeleton(data);
+        engine::AnimationState state(data);
+        state.setAnimation(0, "bend", false);
+        state.update(seconds);
+        state.apply(skeleton);
+        return skeleton.findSlot("s")->deform;
+    };
+    // What a key leaves out is 0: the first key moves vertex 0, the second vertex 2.
+    EXPECT_EQ(offsetsAt(0.0f), (std::vector<float>{2, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(offsetsAt(0.5f), (std::vector<float>{1, 2, 0, 0, -3, 4}));
+    EXPECT_EQ(offsetsAt(2.0f), (std::vector<float>{0, 0, 0, 0, -6, 8}));
+    EXPECT_TRUE(engine::Skeleton(data).findSlot("s")->deform.empty()) << "the set-up pose has none";
+
+    const char* malformed[] = {
+        R"({"other": {"s": {"m": [{"time": 0}]}}})", // no such skin
+        R"({"default": {"s": {"r": [{"time": 0}]}}})", // not a mesh
+        R"({"default": {"s": {"m": [{"time": 0, "offset": 4, "vertices": [1, 2, 3]}]}}})", // past its coordinates
+        R"({"default": {"s": {"m": [{"time": 0, "offset": -1, "vertices": [1]}]}}})",
+        R"({"default": {"s": {"m": [{"time": 0, "vertices": ["x"]}]}}})",
+    };
+    engine::LogCapture log;
+    for (const char* c : malformed) EXPECT_EQ(engine::SkeletonJson::parse(deformed(c)), nullptr) << c;
+}
+
+TEST(SkeletonTimelines, AMalformedDrawOrderIsALoadError) {
+    const char* cases[] = {
+        R"([{"offsets": [{"slot": "d", "offset": -1}, {"slot": "a", "offset": 1}]}])", // out of slot order
+        R"([{"offsets": [{"slot": "a", "offset": 4}]}])", // past the last place
+        R"([{"offsets": [{"slot": "a", "offset": 1}, {"slot": "b", "offset": 0}]}])", // onto a taken place
+        R"([{"offsets": [{"slot": "e", "offset": 1}]}])", // no such slot
+        R"({"offsets": []})", // not a list of keys
+    };
+    engine::LogCapture log;
+    for (const char* c : cases) EXPECT_EQ(engine::SkeletonJson::parse(fourSlots(c)), nullptr) << c;
+    EXPECT_TRUE(engine::SkeletonJson::parse(fourSlots(kReorder))) << "the well-formed one reads";
 }
 
 class SkeletonDrawing : public enginetest::SceneFixture {
@@ -138,7 +244,11 @@ constexpr const char* kMeshes = R"({
       "flag2": {"type": "linkedmesh", "parent": "flag", "path": "band"}},
     "band": {"band": {"type": "mesh", "uvs": [0, 1, 0.5, 0, 1, 1], "triangles": [0, 1, 2],
              "vertices": [1, 0, 0, 0, 1,  2, 0, 20, 0, 0.5, 2, -20, 0, 0.5,  1, 2, 0, -10, 1]}}}}],
-  "animations": {"shift": {"bones": {"b": {"translate": [{"time": 0, "x": 40, "y": 0}]}}}}
+  "animations": {"shift": {"bones": {"b": {"translate": [{"time": 0, "x": 40, "y": 0}]}}},
+                 "bandFirst": {"drawOrder": [{"time": 0, "offsets": [{"slot": "flag", "offset": 1}]}]},
+                 "bend": {"deform": {"default": {
+                   "flag": {"flag": [{"time": 0, "offset": 2, "vertices": [10, 0]}]},
+                   "band": {"band": [{"time": 0, "offset": 6, "vertices": [0, 5]}]}}}}}
 })";
 
 constexpr const char* kMeshAtlas = R"(
@@ -206,6 +316,22 @@ TEST_F(SkeletonDrawing, MeshesPlaceTheirVerticesByBoneAndWeightAndMapTheirUvsThr
     EXPECT_NEAR(v[4].position.x, 0, 1e-3);
     EXPECT_NEAR(v[5].position.x, 70, 1e-3);
     EXPECT_NEAR(v[6].position.x, 140, 1e-3);
+
+    // Drawn in the animation's slot order: the band's three vertices come first.
+    node->setAnimation(0, "bandFirst", false);
+    frames(2);
+    v = renderer.findInLastFrame("meshes")->vertices();
+    ASSERT_EQ(v.size(), 7u);
+    expectAt(v[0], 0, 0, 24.0f / 64, 32.0f / 64, "band first");
+    expectAt(v[3], 60, 10, 0, 0, "then the flag");
+
+    // Deformed: the flag's second vertex 10 further along its turned bone, the band's last weight 5 higher.
+    node->setAnimation(0, "bend", false);
+    frames(2);
+    v = renderer.findInLastFrame("meshes")->vertices();
+    expectAt(v[1], 60, 40, 0, 32.0f / 64, "flag vertex 1 deformed");
+    expectAt(v[6], 100, -5, 56.0f / 64, 32.0f / 64, "band weight deformed");
+    expectAt(v[5], 50, 0, 40.0f / 64, 0, "the rest stays");
 
     // The linked mesh keeps the flag's geometry and takes the band's picture.
     std::string linkedText = kMeshes;

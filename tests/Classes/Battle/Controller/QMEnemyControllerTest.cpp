@@ -13,6 +13,8 @@
 #include "Classes/Battle/Controller/QMPortalEnemyController.h"
 #include "Classes/Battle/Controller/QMRangeEnemyController.h"
 
+#include <algorithm>
+
 namespace {
 using battletest::BattleFixture;
 
@@ -53,13 +55,15 @@ TEST_F(EnemyControllerTest, TheControllerFollowsTheRowsActionType) {
 }
 
 TEST_F(EnemyControllerTest, ARangedEnemyStopsAtItsLine) {
-    // Range 450: a line drawn between 360 and 810 is below the floor of 360 + 520.
+    // Range 520: a line drawn between 360 and 880 is never above the floor of 360 + 520. In range from x 925 on,
+    // they fire on the way too, then walk on.
     for (int i = 0; i < 5; ++i) {
         QMBaseEnemy* e = walking(20004, {1250, 260.0f + 40 * i});
         EXPECT_FLOAT_EQ(static_cast<QMRangeEnemyController*>(e->getController())->getStopLine(), 880.0f);
     }
     const std::vector<QMUnit*> row = QMGameState::getInstance()->liveEnemies();
-    until([&] { return row.back()->getPositionX() <= 880.0f; }, 60 * 40);
+    until([&] { return std::all_of(row.begin(), row.end(), [](QMUnit* e) { return e->getPositionX() <= 880.0f; }); },
+          60 * 40);
     frames(120);
     // Short of the line they wander, at it they stand: none walks past it.
     for (QMUnit* e : row) {
