@@ -76,7 +76,7 @@ T* makeAutoreleased() {
     return makeAutoreleased<T>([](T* object) { return object->init(); });
 }
 
-class alignas(64) Node : public Ref {
+class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
     // The bytes at the front of a node that every frame reads (the tree,
@@ -276,9 +276,10 @@ private:
 
     // Every frame's walk reads these (and an action or update usually writes
     // the geometry), so they sit together right after the reference count,
-    // in the node's first two cache lines (nodes are aligned to one); the
-    // fields below them are read far less often. With thousands of nodes the
-    // frame's cost is mostly the cache lines it touches.
+    // in the node's first kHotBytes; the fields below them are read far less
+    // often. With thousands of nodes the frame's cost is mostly the cache
+    // lines it touches. (Nodes are not aligned to a line: aligned allocation
+    // made creating and freeing them markedly slower than the line it saves.)
     int localZOrder_ = 0;
     // The node-to-parent transform, computed again only after a geometry setter.
     mutable AffineTransform transform_;
