@@ -27,13 +27,18 @@ std::string turning(const std::string& curve) {
         curve + R"(}, {"time": 1, "angle": 100}]}}}}})";
 }
 
-float angleAt(const engine::SkeletonDataPtr& data, float seconds) {
+// A fresh skeleton of `data` posed by `animation`, played once, `seconds` in.
+engine::Skeleton posedAt(const engine::SkeletonDataPtr& data, const char* animation, float seconds) {
     engine::Skeleton skeleton(data);
     engine::AnimationState state(data);
-    state.setAnimation(0, "turn", false);
+    state.setAnimation(0, animation, false);
     state.update(seconds);
     state.apply(skeleton);
-    return skeleton.findBone("arm")->rotation;
+    return skeleton;
+}
+
+float angleAt(const engine::SkeletonDataPtr& data, float seconds) {
+    return posedAt(data, "turn", seconds).findBone("arm")->rotation;
 }
 
 TEST(SkeletonCurves, KeysMoveAlongTheirCurves) {
@@ -106,11 +111,7 @@ TEST(SkeletonTimelines, AttachmentsSwitchAndSlotsReorderFromTheirKeysOn) {
         {1.0f, "", {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
-        engine::Skeleton skeleton(data);
-        engine::AnimationState state(data);
-        state.setAnimation(0, "swap", false);
-        state.update(c.at);
-        state.apply(skeleton);
+        engine::Skeleton skeleton = posedAt(data, "swap", c.at);
         EXPECT_EQ(skeleton.findSlot("b")->attachment, c.attachment) << "at " << c.at;
         EXPECT_EQ(skeleton.drawOrder(), c.order) << "at " << c.at;
     }
@@ -140,14 +141,7 @@ TEST(SkeletonTimelines, DeformOffsetsEaseBetweenKeysWhileTheirMeshIsShown) {
     engine::SkeletonDataPtr data = engine::SkeletonJson::parse(deformed(R"({"default": {"s": {"m": [
         {"time": 0, "vertices": [2, 4]}, {"time": 1, "offset": 4, "vertices": [-6, 8]}]}}})"));
     ASSERT_TRUE(data);
-    auto offsetsAt = [&](float seconds) {
-        engine::Skeleton skeleton(data);
-        engine::AnimationState state(data);
-        state.setAnimation(0, "bend", false);
-        state.update(seconds);
-        state.apply(skeleton);
-        return skeleton.findSlot("s")->deform;
-    };
+    auto offsetsAt = [&](float seconds) { return posedAt(data, "bend", seconds).findSlot("s")->deform; };
     // What a key leaves out is 0: the first key moves vertex 0, the second vertex 2.
     EXPECT_EQ(offsetsAt(0.0f), (std::vector<float>{2, 4, 0, 0, 0, 0}));
     EXPECT_EQ(offsetsAt(0.5f), (std::vector<float>{1, 2, 0, 0, -3, 4}));
