@@ -6,6 +6,7 @@
 // included, is harmless, and nothing is read.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -22,9 +23,13 @@ inline constexpr size_t kCacheLine = 64;
 // a few instructions and no loop.
 inline void prefetch(const void* address, size_t bytes = 1) {
 #if defined(__GNUC__) || defined(__clang__)
-    const char* at = static_cast<const char*>(address);
-    for (size_t offset = 0; offset < bytes; offset += kCacheLine) __builtin_prefetch(at + offset);
-    if (bytes > 1) __builtin_prefetch(at + bytes - 1);
+    // Counted as a number, not as a pointer: an offset from null (a leaf
+    // action's missing inner step) is no pointer arithmetic to undefine.
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    for (size_t offset = 0; offset < bytes; offset += kCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+    }
+    if (bytes > 1) __builtin_prefetch(reinterpret_cast<const void*>(at + bytes - 1));
 #else
     (void)address;
     (void)bytes;
