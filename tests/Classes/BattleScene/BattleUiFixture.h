@@ -74,6 +74,14 @@ protected:
         std::filesystem::remove(keyFile_);
     }
 
+    // The player's base info, fresh, at that level and with that name.
+    static void givePlayer(int level, const std::string& nickname = "") {
+        auto& info = PlayerNetData::getInstance()->m_BaseInfo;
+        info = std::make_unique<VevovOveDede::HttpMessage::PBUserBaseInfo>();
+        info->set_level(level);
+        if (!nickname.empty()) info->set_nickname(nickname);
+    }
+
     // Local events raised while the hub is watched, in order.
     void watch(int eventId) { ObserverCenter::getInstance()->addObserver(this, &BattleUiFixture::onWatched, eventId); }
     void onWatched(int eventId, void*) { raised.push_back(eventId); }

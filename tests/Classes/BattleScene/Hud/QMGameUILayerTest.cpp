@@ -29,8 +29,7 @@ protected:
     void SetUp() override {
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->preLoad();
-        PlayerNetData::getInstance()->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        PlayerNetData::getInstance()->m_BaseInfo->set_level(5);
+        givePlayer(5);
         hud = QMGameUILayer::create();
         ASSERT_NE(hud, nullptr);
         scene->addChild(hud);

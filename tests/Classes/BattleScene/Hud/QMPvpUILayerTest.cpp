@@ -22,9 +22,7 @@ protected:
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->preLoad();
         PlayerNetData* player = PlayerNetData::getInstance();
-        player->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        player->m_BaseInfo->set_level(5);
-        player->m_BaseInfo->set_nickname("挑战者");
+        givePlayer(5, "挑战者");
         pb::PBTeam team;
         team.set_teamtype(TEAM_PVP);
         team.set_teamidx(1);

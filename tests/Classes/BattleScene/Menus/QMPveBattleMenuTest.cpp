@@ -30,8 +30,7 @@ protected:
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->preLoad();
         PlayerNetData* player = PlayerNetData::getInstance();
-        player->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        player->m_BaseInfo->set_level(5);
+        givePlayer(5);
         for (int id : {10001, 10002}) {
             pb::PBHero record;
             record.set_heroid(id);

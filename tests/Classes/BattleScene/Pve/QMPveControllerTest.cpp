@@ -34,8 +34,7 @@ protected:
     void SetUp() override {
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->m_GameConfig->load();
-        PlayerNetData::getInstance()->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        PlayerNetData::getInstance()->m_BaseInfo->set_level(5);
+        givePlayer(5);
         spawner = QMStageController::create();
         scene->addChild(spawner);
         QMGameState::getInstance()->stageController = spawner;

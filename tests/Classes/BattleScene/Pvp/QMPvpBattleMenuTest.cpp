@@ -43,10 +43,7 @@ protected:
     void SetUp() override {
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->preLoad();
-        PlayerNetData* player = PlayerNetData::getInstance();
-        player->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        player->m_BaseInfo->set_level(12);
-        player->m_BaseInfo->set_nickname("north");
+        givePlayer(12, "north");
         auto opponent = std::make_unique<PvpOpponentData>();
         opponent->level = 30;
         opponent->name = "south";

@@ -48,8 +48,7 @@ protected:
     void SetUp() override {
         BattleUiFixture::SetUp();
         QMDataManager::getInstance()->m_GameConfig->load();
-        PlayerNetData::getInstance()->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        PlayerNetData::getInstance()->m_BaseInfo->set_level(5);
+        givePlayer(5);
         QMGameState::getInstance()->opponent = std::make_unique<PvpOpponentData>();
         QMGameState::getInstance()->opponent->level = 30;
         controller = QMPvpController::create(&hooks);

@@ -44,9 +44,7 @@ protected:
         ASSERT_TRUE(HttpTool::getInstance()->setServerAddr("127.0.0.1", 9200));
         QMDataManager::getInstance()->preLoad();
         PlayerNetData* player = PlayerNetData::getInstance();
-        player->m_BaseInfo = std::make_unique<pb::PBUserBaseInfo>();
-        player->m_BaseInfo->set_level(5); // three heroes allowed: the start asks nothing
-        player->m_BaseInfo->set_nickname("挑战者");
+        givePlayer(5, "挑战者"); // three heroes allowed: the start asks nothing
         for (int id : {A, B, C}) {
             pb::PBHero hero;
             hero.set_heroid(id);
