@@ -382,9 +382,13 @@ void QMEquipEnhanceMenu::onClickAutoBtn() {
         return std::make_tuple(rarityOf(*a), a->level(), a->uid()) <
             std::make_tuple(rarityOf(*b), b->level(), b->uid());
     });
+    // Every earlier choice leaves the list before any new one is selected: a
+    // piece chosen by hand that the automatic choice keeps in another slot
+    // must end selected.
+    for (const std::string& uid : m_materials)
+        if (!uid.empty()) m_list->setIconSelected(uid, false);
     std::unordered_set<std::string> chosen;
     for (int i = 0; i < kSlots; ++i) {
-        if (!m_materials[i].empty()) m_list->setIconSelected(m_materials[i], false);
         if (i < static_cast<int>(candidates.size())) {
             fillSlot(i, candidates[i]->uid());
             m_list->setIconSelected(candidates[i]->uid(), true);

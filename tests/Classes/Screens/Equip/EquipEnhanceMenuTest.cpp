@@ -93,6 +93,77 @@ TEST_F(EnhanceMenuTest, TheAutomaticChoiceTakesTheCheapestFreePiecesAndLeavesThe
     EXPECT_TRUE(menu->getOkButton()->isEnabled());
 }
 
+TEST_F(EnhanceMenuTest, TheAutomaticChoiceAfterHandChoicesSelectsEveryPieceItPutsInASlot) {
+    addEquip("target", 61013); // rarity 3, level 0: 150 to the next level
+    addEquip("z_low", 61011); // rarity 1, level 0: 10 exp for 100 coins
+    addEquip("a_low", 61011);
+    addEquip("b_fine", 61012); // rarity 2, level 0: 20 exp for 200 coins
+    QMEquipEnhanceMenu* menu = openMenu("target");
+    ASSERT_NE(menu, nullptr);
+    choose(menu, "z_low");
+    choose(menu, "a_low");
+    ASSERT_EQ(slots(menu), (std::vector<std::string>{"z_low", "a_low", "", "", "", ""}));
+
+    menu->onClickAutoBtn();
+    EXPECT_EQ(slots(menu), (std::vector<std::string>{"a_low", "z_low", "b_fine", "", "", ""}));
+    EXPECT_EQ(menu->getList()->getSelected(), (std::unordered_set<std::string>{"a_low", "z_low", "b_fine"}));
+    for (const char* uid : {"a_low", "z_low", "b_fine"})
+        EXPECT_TRUE(menu->getList()->iconOnScreen(uid)->isSelectedShown()) << uid;
+    EXPECT_EQ(textOf(menu->label("lbl_exp")), "40 / 150");
+    EXPECT_EQ(textOf(menu->label("lbl_cost")), "400");
+
+    // The next preview comes from the list's selection: it still counts both low pieces.
+    menu->onClickRemoveBtn(2);
+    EXPECT_EQ(textOf(menu->label("lbl_exp")), "20 / 150");
+    EXPECT_EQ(textOf(menu->label("lbl_cost")), "200");
+    menu->onClickEnhanceBtn();
+    auto request = lastRequest<screenstest::pb::ReqEnhanceEquiopData>(43);
+    ASSERT_NE(request, nullptr);
+    ASSERT_EQ(request->materials_size(), 2);
+    EXPECT_EQ(request->materials(0), "a_low");
+    EXPECT_EQ(request->materials(1), "z_low");
+}
+
+TEST_F(EnhanceMenuTest, APieceLockedWhileChosenLeavesItsSlotAndThePreview) {
+    addEquip("target", 61013);
+    for (const char* uid : {"m0", "m1", "m2"}) addEquip(uid, 61011);
+    QMEquipEnhanceMenu* menu = openMenu("target");
+    ASSERT_NE(menu, nullptr);
+    for (const char* uid : {"m0", "m1", "m2"}) choose(menu, uid);
+    ASSERT_EQ(textOf(menu->label("lbl_cost")), "300");
+    const auto lockReply = [this](const std::string& uid, bool locked, int code) {
+        auto body = std::make_unique<screenstest::pb::ReqLockEquipData>();
+        body->set_uid(uid);
+        body->set_lockorunlock(locked ? 1 : 0);
+        http()->send(screenstest::pb::ReqLockEquip, std::move(body), true);
+        screenstest::pb::OnReqLockEquipData reply;
+        reply.set_uid(uid);
+        reply.set_islock(locked);
+        answer({transporttest::response(42, code, &reply)});
+    };
+    struct Case {
+        const char* name;
+        std::string uid;
+        bool locked;
+        int code;
+        std::vector<std::string> slots;
+        const char* cost;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a refused lock", "m1", true, 1001, {"m0", "m1", "m2", "", "", ""}, "300"},
+             {"an unlock", "m1", false, 0, {"m0", "m1", "m2", "", "", ""}, "300"},
+             {"the lock of a chosen piece", "m1", true, 0, {"m0", "m2", "", "", "", ""}, "200"},
+         }) {
+        SCOPED_TRACE(c.name);
+        lockReply(c.uid, c.locked, c.code);
+        EXPECT_EQ(slots(menu), c.slots);
+        EXPECT_EQ(textOf(menu->label("lbl_cost")), c.cost);
+    }
+    EXPECT_EQ(menu->getList()->getSelected(), (std::unordered_set<std::string>{"m0", "m2"}));
+    EXPECT_FALSE(menu->getList()->iconOnScreen("m1")->isSelectedShown());
+    EXPECT_FALSE(menu->getMaterialIcon(2)->isVisible());
+}
+
 TEST_F(EnhanceMenuTest, MaterialsReachingTheNextLevelExactlyPreviewItsEmptyBar) {
     addEquip("target", 61013);
     addEquip("m", 61013, 4); // gives 150, exactly the first level's need
