@@ -633,7 +633,7 @@ void QMCardHouseInfoMenu::setListTitle(EquipType slot) {
 }
 
 void QMCardHouseInfoMenu::moveHighlight(EquipType slot) {
-    const engine::Vec2 frame = m_slotFrame[slot - 1]->getParent()->getPosition();
+    const engine::Vec2 frame = m_slotFrame[slot - 1]->getPosition();
     m_highlight->setPosition(engine::Vec2(frame.x + kHighlightOffset.x, frame.y + kHighlightOffset.y));
 }
 

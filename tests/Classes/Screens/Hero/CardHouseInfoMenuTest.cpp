@@ -1,11 +1,14 @@
 #include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Screens/Equip/QMEquipListLayer.h"
+#include "Classes/Screens/Hero/QMCardHouseGetEquipmentDialog.h"
 #include "Classes/Screens/Hero/QMCardHouseInfoMenu.h"
 #include "Classes/Screens/Hero/QMCardHouseSkillNode.h"
 #include "Classes/Screens/Hero/QMCardHouseStarUpSuccessDialog.h"
 #include "Classes/Screens/Hero/QMCardListScene.h"
 #include "Classes/Screens/ScreensFixture.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 
 #include <string>
@@ -238,6 +241,156 @@ TEST_F(InfoMenuTest, SlotsOpenSwitchAndCloseTheSidePanel) {
     EXPECT_TRUE(visible(menu, "EquipPanel"));
     director->stepFrames(7);
     EXPECT_FALSE(visible(menu, "EquipPanel"));
+}
+
+TEST_F(InfoMenuTest, TheHighlightSitsOnTheFrameOfTheTappedSlot) {
+    addHero(10004, 10, 3);
+    QMCardHouseInfoMenu* menu = openMenu(10004);
+    ASSERT_NE(menu, nullptr);
+    menu->SwitchPanel(2);
+    // Each slot frame's place in the layout plus the highlight's offset (230, 414).
+    struct Case {
+        int slot;
+        engine::Vec2 at;
+    };
+    for (const Case& c :
+         std::vector<Case>{{3, {110, 334}}, {1, {110, 554}}, {2, {110, 444}}, {5, {350, 389}}, {4, {350, 499}}}) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_TRUE(touch->tapNode(menu->node("btn_" + std::to_string(c.slot))));
+        EXPECT_EQ(menu->getListSlot(), c.slot);
+        EXPECT_TRUE(visible(menu, "sp_c_highlight"));
+        EXPECT_FLOAT_EQ(menu->node("sp_c_highlight")->getPositionX(), c.at.x);
+        EXPECT_FLOAT_EQ(menu->node("sp_c_highlight")->getPositionY(), c.at.y);
+        director->stepFrames(20);
+    }
+}
+
+TEST_F(InfoMenuTest, ANewHeroIsClearedOnceWithoutTheLoadingCircle) {
+    addHero(10004, 10, 3).set_isnew(true);
+    addHero(10005, 10, 3);
+    QMCardHouseInfoMenu* menu = openMenu(10004);
+    ASSERT_NE(menu, nullptr);
+    auto request = lastRequest<screenstest::pb::ReqClearHeroNewData>(41);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->heroid(), 10004);
+    EXPECT_EQ(ui.loadingAdds, 0);
+    answer({transporttest::response(41, 0)});
+    EXPECT_FALSE(player->getHero(10004)->isnew());
+
+    const size_t posted = backend.posts.size();
+    menu->SetInfo(10004);
+    menu->SetInfo(10005);
+    EXPECT_EQ(backend.posts.size(), posted) << "neither hero is new any more";
+}
+
+TEST_F(InfoMenuTest, TheDescriptionGrowsFromTheInfoButtonAndATouchFadesItAway) {
+    addHero(10004, 10, 3);
+    QMCardHouseInfoMenu* menu = openMenu(10004);
+    ASSERT_NE(menu, nullptr);
+    engine::Node* image = menu->node("img_desc");
+    EXPECT_FALSE(visible(menu, "DescPanel"));
+    ASSERT_TRUE(touch->tapNode(menu->node("btn_info")));
+    EXPECT_TRUE(visible(menu, "DescPanel"));
+    EXPECT_EQ(textOf(menu->node("lbl_desc")), "墨影是一位近战英雄。");
+    EXPECT_EQ(image->getPosition(), engine::Vec2(80, 590));
+    EXPECT_FLOAT_EQ(image->getScale(), 0.15f);
+    EXPECT_EQ(image->getOpacity(), 0);
+    director->stepFrames(21); // 0.33 s
+    EXPECT_FLOAT_EQ(image->getScale(), 1.0f);
+    EXPECT_EQ(image->getOpacity(), 255);
+
+    // A touch anywhere on the panel (here its corner, away from the picture) puts it away.
+    auto* panel = dynamic_cast<engine::ui::Widget*>(menu->node("DescPanel"));
+    ASSERT_NE(panel, nullptr);
+    touch->tap(panel->convertToWorldSpace(engine::Vec2(5, 5)));
+    EXPECT_FALSE(panel->isTouchEnabled());
+    EXPECT_TRUE(visible(menu, "DescPanel"));
+    director->stepFrames(10);
+    EXPECT_LT(image->getOpacity(), 255);
+    director->stepFrames(12);
+    EXPECT_FALSE(visible(menu, "DescPanel"));
+}
+
+class GetEquipmentDialogTest : public screenstest::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/common.plist");
+        screenstest::StandInScene::registerAs("WorldMapScene");
+        screenstest::StandInScene::registerAs("GashponScene");
+        addHero(10004, 10, 3); // fights in melee: the melee pieces are its own
+        dialog = engine::makeAutoreleased<QMCardHouseGetEquipmentDialog>();
+        ASSERT_NE(dialog, nullptr);
+        scene->addChild(dialog, 10);
+        dialog->open();
+        director->stepFrames(30);
+    }
+    void TearDown() override {
+        QMUIManager::clearRegistrations();
+        ScreensFixture::TearDown();
+    }
+    void stage(int chapter, int stage, int state) {
+        screenstest::pb::PBStageRecord r;
+        r.set_storytype(STORY_NORMAL);
+        r.set_chapterid(chapter);
+        r.set_stageid(stage);
+        r.set_stagestate(state);
+        player->addStageRecord(r);
+    }
+    engine::Node* node(const char* parent, const char* name) const {
+        return dialog->findDescendantByName(parent)->findDescendantByName(name);
+    }
+    screenstest::StandInScene* entered() {
+        director->stepFrames(1);
+        return dynamic_cast<screenstest::StandInScene*>(director->getRunningScene());
+    }
+    QMCardHouseGetEquipmentDialog* dialog = nullptr;
+};
+
+TEST_F(GetEquipmentDialogTest, AStageNotYetOpenIsNamedButCannotBeEntered) {
+    dialog->setInfo(10004, EQUIP_WEAPON);
+    EXPECT_TRUE(showsFrame(dialog->findDescendantByName("EquipmentIcon"), "c_equip_weapon.png"));
+    // The first story stage to drop a melee weapon again: 1-1, with the rarity-2 sword.
+    EXPECT_EQ(textOf(dialog->getLevelText()), "简单 1-1");
+    EXPECT_EQ(textOf(dialog->getNameText()), "1-1");
+    EXPECT_TRUE(showsFrame(node("LevelNode", "Sp"), "c_e_2.png"));
+    EXPECT_FALSE(dialog->getLevelButton()->isEnabled());
+    ASSERT_TRUE(touch->tapNode(dialog->getLevelButton()));
+    EXPECT_EQ(entered(), nullptr);
+}
+
+TEST_F(GetEquipmentDialogTest, TheLastOpenStageThatDropsThePieceLeadsToTheMapAtIt) {
+    stage(110001, 1, STAGE_PASSED);
+    stage(110001, 2, STAGE_PASSED);
+    stage(110001, 3, STAGE_OPEN);
+    dialog->setInfo(10004, EQUIP_WEAPON);
+    EXPECT_EQ(textOf(dialog->getLevelText()), "简单 1-3");
+    EXPECT_TRUE(showsFrame(node("LevelNode", "Sp"), "c_e_4.png"));
+    ASSERT_TRUE(dialog->getLevelButton()->isEnabled());
+    ASSERT_TRUE(touch->tapNode(dialog->getLevelButton()));
+    screenstest::StandInScene* map = entered();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getName(), "WorldMapScene");
+    EXPECT_EQ(map->state, (std::vector<int>{STORY_NORMAL, 110001, 3}));
+}
+
+TEST_F(GetEquipmentDialogTest, ASlotNoStageDropsLeavesOnlyTheGachaAndTheClose) {
+    dialog->setInfo(10004, EQUIP_BOOTS);
+    EXPECT_TRUE(showsFrame(dialog->findDescendantByName("EquipmentIcon"), "c_equip_shoe.png"));
+    EXPECT_EQ(textOf(dialog->getLevelText()), "");
+    EXPECT_EQ(textOf(dialog->getNameText()), "");
+    EXPECT_FALSE(dialog->getLevelButton()->isEnabled());
+
+    ASSERT_TRUE(touch->tapNode(node("JiuGuanNode", "Btn")));
+    screenstest::StandInScene* gacha = entered();
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_EQ(gacha->getName(), "GashponScene");
+}
+
+TEST_F(GetEquipmentDialogTest, CloseHidesIt) {
+    ASSERT_TRUE(touch->tapNode(dialog->findDescendantByName("CloseBtn")));
+    director->stepFrames(30);
+    EXPECT_FALSE(dialog->isOpen());
 }
 
 } // namespace
