@@ -89,15 +89,17 @@ engine::ui::Text* QMStageInfoDialog::getText(const char* name) const {
 
 int QMStageInfoDialog::getStageIdx() const { return isOpen() ? m_stageId : 0; }
 
-void QMStageInfoDialog::setInfo(StoryType storyType, int chapterId, int stageId) {
+bool QMStageInfoDialog::setInfo(StoryType storyType, int chapterId, int stageId) {
     m_storyType = storyType;
     m_chapterId = chapterId;
     m_stageId = stageId;
     const Stage_Info* info = stage();
     const pb::PBStageRecord* record = PlayerNetData::getInstance()->getStageRecord(storyType, chapterId, stageId);
     if (!info) {
-        engine::logError("StageInfoDialog: no stage row for %d/%d/%d", storyType, chapterId, stageId);
-        return;
+        engine::logError("StageInfoDialog: no stage row for %d/%d/%d; the dialog stays shut", storyType, chapterId,
+                         stageId);
+        clearInfo();
+        return false;
     }
     const int dailyCount = record ? record->dailycount() : 0;
     const int state = record ? record->stagestate() : STAGE_LOCKED;
@@ -124,6 +126,16 @@ void QMStageInfoDialog::setInfo(StoryType storyType, int chapterId, int stageId)
     const std::array<bool, 3> stars = {record && record->star1(), record && record->star2(), record && record->star3()};
     for (size_t i = 0; i < m_stars.size(); ++i) m_stars[i]->setVisible(stars[i]);
     refreshDrops(*info, state == STAGE_PASSED);
+    return true;
+}
+
+void QMStageInfoDialog::clearInfo() {
+    // Nothing of the stage shown before may stay behind for the one that failed.
+    for (engine::ui::Text* text : {m_stageIndex, m_stageName, m_stageDesc, m_times, m_maxTimes, m_powerCost})
+        text->setString("");
+    for (engine::Sprite* star : m_stars) star->setVisible(false);
+    m_sweep->setVisible(false);
+    m_awards->removeAllChildren();
 }
 
 void QMStageInfoDialog::refreshDrops(const Stage_Info& info, bool passed) {

@@ -34,8 +34,9 @@ public:
     static QMStageInfoDialog* create();
     bool init() override;
 
-    // Fills the dialog; the caller opens it.
-    void setInfo(StoryType storyType, int chapterId, int stageId);
+    // Fills the dialog; the caller opens it only on true. A stage the tables
+    // do not know is logged, empties the dialog and gives false.
+    bool setInfo(StoryType storyType, int chapterId, int stageId);
     // The stage while the dialog is open, else 0.
     int getStageIdx() const;
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     const Stage_Info* stage() const;
+    void clearInfo();
     void refreshDrops(const Stage_Info& info, bool passed);
 
     StoryType m_storyType = STORY_NORMAL;

@@ -166,8 +166,7 @@ void QMChapterMapLayer::setInfo(StoryType storyType, int chapterId) {
 
 void QMChapterMapLayer::setInfo(StoryType storyType, int chapterId, int stageId) {
     setInfo(storyType, chapterId);
-    m_stageDialog->setInfo(storyType, chapterId, stageId);
-    m_stageDialog->open();
+    if (m_stageDialog->setInfo(storyType, chapterId, stageId)) m_stageDialog->open();
 }
 
 void QMChapterMapLayer::refreshTitle() { m_title->setSpriteFrame(chapterFrame(m_chapterId, "_title.png")); }
@@ -378,8 +377,7 @@ void QMChapterMapLayer::switchDifficulty(StoryType storyType, int chapterId) {
 void QMChapterMapLayer::onClickStageNode(engine::Ref* sender) {
     auto* flag = dynamic_cast<QMChapterMapStageNode*>(sender);
     if (!flag) return;
-    m_stageDialog->setInfo(flag->getStoryType(), flag->getChapterId(), flag->getStageId());
-    m_stageDialog->open();
+    if (m_stageDialog->setInfo(flag->getStoryType(), flag->getChapterId(), flag->getStageId())) m_stageDialog->open();
 }
 
 void QMChapterMapLayer::onBtnChapterAward(engine::Ref*) {

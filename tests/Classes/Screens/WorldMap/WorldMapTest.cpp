@@ -5,13 +5,17 @@
 
 #include "Classes/BattleScene/Dialogs/QMGameLevelUpDialog.h"
 #include "Classes/Data/Value/QMUpgradeFunc.h"
+#include "Classes/Data/QMChapterInfo.h"
+#include "Classes/Data/QMStageInfo.h"
 #include "Classes/Foundation/Navigation/QMUIManager.h"
+#include "Classes/Foundation/Widgets/QMAwardIconNode.h"
 #include "Classes/Screens/Stage/QMStageInfoDialog.h"
 #include "Classes/Screens/Stage/QMSweepResultDialog.h"
 #include "Classes/Screens/WorldMap/QMChapterAwardDialog.h"
 #include "Classes/Screens/WorldMap/QMChapterMapLayer.h"
 #include "Classes/Screens/WorldMap/QMChapterMapStageNode.h"
 #include "Classes/Screens/WorldMap/QMWorldMapScene.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -85,6 +89,9 @@ protected:
         int n = 0;
         for (engine::Node* child : holder->getChildren()) n += child->getName() == QMChapterMapLayer::kMapName;
         return n;
+    }
+    static std::string fixture(const char* name) {
+        return std::string(QM_TESTS_DIR "/Classes/Screens/WorldMap/fixtures/") + name;
     }
     struct Entered {
         StoryType type;
@@ -270,6 +277,16 @@ TEST_F(WorldMapTest, AHardChestShowsOneConditionAndRowsOfFourRewards) {
     player()->setChapterBoxRecord(STORY_HARD, 120001, true);
     chest->setInfo(STORY_HARD, 120001, met);
     EXPECT_FALSE(chest->getClaim()->isEnabled());
+
+    ASSERT_TRUE(QMDataManager::getInstance()->m_ChapterInfo->ReadInfoFromCSVFile("data/SD_ChapterA.json",
+                                                                                 fixture("chest_five_rewards.json")));
+    chest->setInfo(STORY_HARD, 120001, met);
+    std::vector<engine::Vec2> places;
+    for (engine::Node* icon : chest->getIcons()) places.push_back(icon->getPosition());
+    EXPECT_EQ(places, (std::vector<engine::Vec2>{{0, 0}, {100, 0}, {200, 0}, {300, 0}, {0, 100}}))
+        << "four to a row, the fifth above the first";
+    EXPECT_EQ(chest->getIcons().size(), chest->findDescendantByName("Node_Awards")->getChildren().size())
+        << "a second fill replaces the icons of the first";
 }
 
 TEST_F(WorldMapTest, StageInfoLaysOutRunsAndDropsByState) {
@@ -288,12 +305,9 @@ TEST_F(WorldMapTest, StageInfoLaysOutRunsAndDropsByState) {
     EXPECT_TRUE(dialog->getStar(1)->isVisible());
     EXPECT_FALSE(dialog->getStar(2)->isVisible());
     EXPECT_EQ(dialog->getText("txt_tips")->getString().rfind("温馨小贴士:", 0), 0u);
-    const size_t passedDrops = dialog->getAwards()->getChildren().size();
 
     dialog->setInfo(STORY_NORMAL, 110001, 2);
     EXPECT_FALSE(dialog->getSweepPanel()->isVisible());
-    const size_t firstDrops = dialog->getAwards()->getChildren().size();
-    EXPECT_GT(passedDrops + firstDrops, 0u);
 
     dialog->setInfo(STORY_HARD, 120001, 1);
     EXPECT_TRUE(dialog->getTimeLimit()->isVisible());
@@ -302,6 +316,67 @@ TEST_F(WorldMapTest, StageInfoLaysOutRunsAndDropsByState) {
     EXPECT_EQ(dialog->getPowerPanel()->getPositionY(), 230);
     EXPECT_EQ(dialog->getAwardPanel()->getPositionY(), 175);
     EXPECT_EQ(dialog->getStageIdx(), 1);
+}
+
+TEST_F(WorldMapTest, StageDropsShowTheChanceOfTheRunAheadAndNeverExperience) {
+    ASSERT_TRUE(QMDataManager::getInstance()->m_StageInfo->ReadStageInfoFromJson(fixture("stage_drops.json"),
+                                                                                 "data/SD_StageB.json"));
+    QMStageInfoDialog* dialog = openOnScene(QMStageInfoDialog::create());
+    ASSERT_NE(dialog, nullptr);
+    const Reward sword{REWARD_EQUIP, 61011, 1}, armour{REWARD_EQUIP, 61021, 1}, gold{REWARD_CURRENCY, 1, 1};
+    struct Case {
+        const char* what;
+        int state; // 0: no record
+        std::vector<Reward> shown;
+    };
+    for (const Case& c : std::vector<Case>{{"never played", 0, {sword, gold}},
+                                           {"open", STAGE_OPEN, {sword, gold}},
+                                           {"passed", STAGE_PASSED, {armour, gold}}}) {
+        SCOPED_TRACE(c.what);
+        player()->clearStageRecord();
+        if (c.state) record(STORY_NORMAL, 110001, 1, c.state);
+        ASSERT_TRUE(dialog->setInfo(STORY_NORMAL, 110001, 1));
+        std::vector<Reward> shown;
+        std::vector<float> xs;
+        for (engine::Node* child : dialog->getAwards()->getChildren()) {
+            auto* icon = dynamic_cast<QMAwardIconNode*>(child);
+            ASSERT_NE(icon, nullptr);
+            shown.push_back(icon->getReward());
+            xs.push_back(icon->getPositionX());
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(xs, (std::vector<float>{50, 150})) << "side by side, counting only the icons shown";
+    }
+}
+
+TEST_F(WorldMapTest, AStageWithoutARowOpensNoDialogAndSaysWhy) {
+    progress(2);
+    record(STORY_NORMAL, 110001, 99, STAGE_OPEN); // a record the tables know no stage for
+    QMChapterMapLayer* layer = openChapter(110001);
+    ASSERT_NE(layer, nullptr);
+    QMStageInfoDialog* dialog = layer->getStageInfoDialog();
+    layer->setInfo(STORY_NORMAL, 110001, 5);
+    frames(30);
+    ASSERT_TRUE(dialog->isOpen());
+    ASSERT_EQ(dialog->getText("lbl_stage_name")->getString(), "1-5");
+    ASSERT_FALSE(dialog->getAwards()->getChildren().empty());
+    dialog->onBtnReturnClick(nullptr);
+    frames(30);
+    ASSERT_FALSE(dialog->isOpen());
+
+    engine::LogCapture log;
+    layer->setInfo(STORY_NORMAL, 110001, 99);
+    frames(30);
+    EXPECT_FALSE(dialog->isOpen());
+    EXPECT_EQ(dialog->getStageIdx(), 0);
+    EXPECT_TRUE(log.contains("no stage row for 1/110001/99")) << testing::PrintToString(log.lines());
+    // Should anything open it after all, nothing of stage 1-5 is left in it.
+    EXPECT_FALSE(dialog->setInfo(STORY_NORMAL, 110001, 99));
+    EXPECT_EQ(dialog->getText("lbl_stage_name")->getString(), "");
+    EXPECT_EQ(dialog->getText("lbl_stage_index")->getString(), "");
+    EXPECT_TRUE(dialog->getAwards()->getChildren().empty());
+    EXPECT_FALSE(dialog->getSweepPanel()->isVisible());
+    EXPECT_FALSE(dialog->getStar(0)->isVisible());
 }
 
 TEST_F(WorldMapTest, StartChecksPowerThenTheDailyRuns) {
