@@ -104,9 +104,13 @@ void QMShopItemNode::turn(std::function<void()> atEdge, bool fadeBackIn) {
     const float out = turnOutTime(x);
     const float back = turnBackTime(x);
     iconHolder_->stopAllActions();
+    // Until the card has turned back, a tap would buy what the card showed
+    // before the turn or what it is about to show: it takes none.
+    turning_ = true;
     iconHolder_->runAction(engine::Sequence::create(
         engine::OrbitCamera::create(out, 1, 0, 0, a - 90.0f, 0, 0), engine::CallFunc::create(std::move(atEdge)),
-        engine::OrbitCamera::create(back, 1, 0, a + 90.0f, -90.0f - a, 0, 0)));
+        engine::OrbitCamera::create(back, 1, 0, a + 90.0f, -90.0f - a, 0, 0),
+        engine::CallFunc::create([this] { turning_ = false; })));
     iconHolder_->runAction(
         engine::Sequence::create(engine::FadeOut::create(out), engine::FadeIn::create(fadeBackIn ? back : 0.0f)));
 }
@@ -130,6 +134,7 @@ void QMShopItemNode::switchToEmpty() {
 }
 
 void QMShopItemNode::onBtnBuyClick(engine::Ref*) {
+    if (turning_) return;
     const pb::PBShopItem* item = PlayerNetData::getInstance()->getShopItem(type_, index_);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!item || !running) return;

@@ -42,6 +42,8 @@ public:
     static float turnBackTime(float x);
 
     bool isEnable() const { return enabled_; }
+    // True from the start of a page turn until the card faces the player again.
+    bool isTurning() const { return turning_; }
     int getIndex() const { return index_; }
     QMAwardIconNode* getIcon() const { return icon_; }
     engine::Node* getIconHolder() const { return iconHolder_; }
@@ -54,6 +56,7 @@ private:
     void turn(std::function<void()> atEdge, bool fadeBackIn);
 
     bool enabled_ = true;
+    bool turning_ = false;
     ShopType type_ = SHOP_TRAVEL;
     int index_ = 0;
     engine::ui::Text* price_ = nullptr;

@@ -244,7 +244,12 @@ void QMShopScene::onReqShopBuy(const QMHttpResponse& response) {
     }
     const auto* asked = response.requestBody<pb::ReqShopBuyData>();
     if (!asked || asked->idx() < 1) return;
-    items_[(asked->idx() - 1) % kPerPage]->setEnable(false);
+    // The page may have turned since the request went: the sold look goes to
+    // the card that shows the bought item, if one does; a card turning to it
+    // reads the sold record when it gets there.
+    for (QMShopItemNode* card : items_) {
+        if (card->isVisible() && card->getIndex() == asked->idx() - 1) card->setEnable(false);
+    }
     ui->addToast("兑换成功！");
 }
 

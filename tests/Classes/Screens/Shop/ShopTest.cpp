@@ -185,6 +185,47 @@ TEST_F(ShopTest, ABuyIsConfirmedAndItsReplyMarksTheNodeOfTheCurrentPage) {
     EXPECT_FALSE(shop->getItemNode(1)->getBuyButton()->isEnabled());
 }
 
+TEST_F(ShopTest, CardsTakeNoTapWhileTheyTurnAndTheSoldLookLandsOnTheBoughtItem) {
+    lastRefreshAt(SHOP_TRAVEL, static_cast<int>(deviceNow));
+    stock(SHOP_TRAVEL, 16);
+    QMShopScene* shop = enterShop(SHOP_TRAVEL);
+    ASSERT_NE(shop, nullptr);
+    QMShopItemNode* card = shop->getItemNode(2);
+
+    shop->onBtnNextPageClick(nullptr);
+    frames(2); // the card still shows item 2, on its way to item 10
+    ASSERT_TRUE(card->isTurning());
+    ASSERT_TRUE(tap(card->getBuyButton()));
+    EXPECT_EQ(dialogOn(shop), nullptr) << "a turning card takes no tap";
+    frames(30);
+    ASSERT_FALSE(card->isTurning());
+    ASSERT_EQ(card->getIndex(), 10);
+
+    ASSERT_TRUE(tap(card->getBuyButton()));
+    QMCommonDialog* confirm = dialogOn(shop);
+    ASSERT_NE(confirm, nullptr);
+    frames(30);
+    ASSERT_TRUE(tap(confirm->getOkButton()));
+    const auto body = lastBody<pb::ReqShopBuyData>();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->idx(), 11) << "item 10, the one the card shows";
+
+    // The player turns back to page 1 before the reply lands.
+    shop->onBtnPrePageClick(nullptr);
+    frames(30);
+    ASSERT_EQ(card->getIndex(), 2);
+    backend.replyLast(replyOf({response(48, 0)}));
+    frames(1);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"兑换成功！"});
+    for (int k = 0; k < QMShopScene::kPerPage; ++k) EXPECT_TRUE(shop->getItemNode(k)->isEnable()) << k;
+
+    shop->onBtnNextPageClick(nullptr);
+    frames(30);
+    EXPECT_FALSE(card->isEnable()) << "item 10 shows as sold when its page comes back";
+    EXPECT_TRUE(card->getSoldOutText()->isVisible());
+    EXPECT_TRUE(shop->getItemNode(3)->isEnable());
+}
+
 TEST_F(ShopTest, PricesShowTheirCurrencyAndTheArenaShopShowsHonour) {
     lastRefreshAt(SHOP_PVP, static_cast<int>(deviceNow));
     stock(SHOP_PVP, 2, CURRENCY_HONOR);
