@@ -18,6 +18,7 @@
 #include "Classes/Screens/Gacha/QMGashponSuccessDialog.h"
 #include "Classes/Screens/TopUp/QMQuickChargeDialog.h"
 #include "engine/app/actions/MoveTo.h"
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -218,10 +219,27 @@ void QMGashaponScene::afterSummonReply(int kind, const char* chestAnimation, std
     result_->SetInfo(results);
     VornTools::blockAllTouch();
     lastKind_ = kind;
-    if (chest_) chest_->setAnimation(0, chestAnimation, false);
+    engine::TrackEntry* opening = chest_ ? chest_->setAnimation(0, chestAnimation, false) : nullptr;
+    revealPending_ = true;
     int sound = kSummonSound;
     ObserverCenter::getInstance()->notify(EVENT_PLAY_SOUND, &sound);
     repeat_ = false;
+    if (!opening) {
+        engine::logError("gacha: no chest to play \"%s\"; the results show at once", chestAnimation);
+        revealResults();
+        return;
+    }
+    // The chest's event normally reveals the results; an opening that
+    // completes without it (an animation the chest lacks, or one without the
+    // event) must not leave every touch blocked.
+    chest_->setTrackCompleteListener(opening, [this](engine::TrackEntry*) { revealResults(); });
+}
+
+void QMGashaponScene::revealResults() {
+    if (!revealPending_) return;
+    revealPending_ = false;
+    VornTools::unblockAllTouch();
+    result_->open();
 }
 
 void QMGashaponScene::onReqOneGash(const QMHttpResponse& response) {
@@ -245,8 +263,7 @@ void QMGashaponScene::onReqTenGash(const QMHttpResponse& response) {
 
 void QMGashaponScene::onBoxOpenComplete(engine::TrackEntry*, const engine::SkeletonEvent& event) {
     if (event.name() != "e_open" && event.name() != "e_shilian") return;
-    VornTools::unblockAllTouch();
-    result_->open();
+    revealResults();
 }
 
 void QMGashaponScene::onClickSureDialogBt(engine::Ref*) {

@@ -6,7 +6,8 @@
 //
 // Idle: buttons home, chest "baoxiang". A reply moves the buttons down and
 // opens the chest with every touch blocked; the chest's event ("e_open",
-// "e_shilian") unblocks and opens the result dialog; "SureBt" closes it and
+// "e_shilian") unblocks and opens the result dialog (so does an opening that
+// ends without its event, or no chest at all); "SureBt" closes it and
 // brings the buttons home. "AgainBt" summons again: the dialog closes on the
 // reply and reopens at the chest's event.
 //
@@ -86,6 +87,8 @@ private:
     void openQuickCharge();
     void slideButtons(bool down);
     void afterSummonReply(int kind, const char* chestAnimation, std::vector<GashponResult>& results);
+    // Lifts the touch block and opens the result dialog, once per summon.
+    void revealResults();
 
     engine::ui::Button* return_ = nullptr;
     engine::ui::Button* single_ = nullptr;
@@ -103,6 +106,8 @@ private:
     int lastKind_ = 1;
     bool repeat_ = false;
     bool counting_ = false;
+    // A summon's results wait for the chest to open.
+    bool revealPending_ = false;
     QMGashponSuccessDialog* result_ = nullptr;
     engine::SkeletonAnimation* chest_ = nullptr;
     QMGashponProbabilityDialog* probability_ = nullptr;

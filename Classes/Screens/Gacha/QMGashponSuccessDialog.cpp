@@ -14,6 +14,7 @@
 #include "engine/app/actions/FadeIn.h"
 #include "engine/app/actions/ScaleTo.h"
 #include "engine/app/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
@@ -105,9 +106,14 @@ void QMGashponSuccessDialog::Show() {
         single_->setVisible(true);
         ten_->setVisible(false);
         singleHolder_->removeAllChildrenWithCleanup(true);
-        if (singleEffect_) {
-            singleEffect_->setAnimation(0, "jiaoseshengji_1", false);
+        engine::TrackEntry* appearing =
+            singleEffect_ ? singleEffect_->setAnimation(0, "jiaoseshengji_1", false) : nullptr;
+        singleShown_ = false;
+        if (appearing) {
             singleEffect_->addAnimation(0, "jiaoseshengji_2", true);
+            // Its "e_appear" shows the result; an effect that completes without
+            // the event must not keep the result and the buttons away.
+            singleEffect_->setTrackCompleteListener(appearing, [this](engine::TrackEntry*) { showSingle(); });
         }
     } else {
         single_->setVisible(false);
@@ -127,6 +133,10 @@ void QMGashponSuccessDialog::Show() {
     buttons_->setOpacity(0);
     sure_->setEnabled(false);
     again_->setEnabled(false);
+    if (mode_ == 1 && !singleEffect_) {
+        engine::logError("gacha: no effect to reveal the result with; it shows at once");
+        showSingle();
+    }
 }
 
 std::string QMGashponSuccessDialog::getItemName(const Reward& reward) {
@@ -191,7 +201,12 @@ void QMGashponSuccessDialog::openHeroCard(const GashponResult& result, bool hold
 }
 
 void QMGashponSuccessDialog::onSingleShowEvent(engine::TrackEntry*, const engine::SkeletonEvent& event) {
-    if (event.name() != "e_appear" || results_.empty() || mode_ != 1) return;
+    if (event.name() == "e_appear") showSingle();
+}
+
+void QMGashponSuccessDialog::showSingle() {
+    if (singleShown_ || results_.empty() || mode_ != 1) return;
+    singleShown_ = true;
     const GashponResult& result = results_.front();
     if (result.opensHeroCard()) openHeroCard(result, false);
     showIcon(result.reward);

@@ -65,6 +65,8 @@ private:
     // The hero card for a result that opens one; `holdReveal` also stops the ten-result reveal until it closes.
     void openHeroCard(const GashponResult& result, bool holdReveal);
     void showButtonsLater();
+    // The single result and then the buttons, once per opening.
+    void showSingle();
 
     engine::Node* root_ = nullptr;
     engine::Node* single_ = nullptr;
@@ -81,4 +83,5 @@ private:
     engine::SkeletonAnimation* singleEffect_ = nullptr;
     engine::SkeletonAnimation* tenEffect_ = nullptr;
     size_t index_ = 0;
+    bool singleShown_ = false;
 };

@@ -4,7 +4,10 @@
 
 #include "support/ScreenTestKit.h"
 
+#include <functional>
+
 #include "Classes/BattleScene/HeroCard/QMHeroInfoLayer.h"
+#include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "Classes/Screens/Gacha/QMGashaponScene.h"
 #include "Classes/Screens/Gacha/QMGashponSuccessDialog.h"
@@ -12,6 +15,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
+#include "support/TouchCounter.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace screentest {
 namespace {
@@ -106,6 +114,65 @@ TEST_F(GachaTest, AFreeSummonNeedsNoDiamondsButItsRepeatDoes) {
     gacha->onClickAgainDialogBt(nullptr);
     EXPECT_EQ(sent(44), 1) << "a repeat is never free";
     EXPECT_TRUE(quickChargeOn(gacha));
+}
+
+// The chest skeleton with one change, shadowing the packaged one from the
+// writable directory: `edit` gets the parsed skeleton (null: not JSON at all).
+void writeChest(const std::function<void(rapidjson::Document*)>& edit) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string text = files->getStringFromFile("spine/ui/ui_effect.json");
+    ASSERT_FALSE(text.empty());
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    if (edit) {
+        edit(&doc);
+        rapidjson::StringBuffer out;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+        doc.Accept(writer);
+        text = out.GetString();
+    } else {
+        text = "{ this is no skeleton";
+    }
+    ASSERT_TRUE(files->createDirectory("spine/ui"));
+    ASSERT_TRUE(files->writeStringToFile(text, "spine/ui/ui_effect.json"));
+    SkeletonManager::resetInstance();
+}
+
+TEST_F(GachaTest, AChestThatCannotOpenNeverLeavesTheScreenBlocked) {
+    struct Case {
+        const char* what;
+        std::function<void(rapidjson::Document*)> edit;
+        bool blockedAtFirst; // while an opening without its event still plays
+    };
+    const std::vector<Case> cases = {
+        {"an opening without its event",
+         [](rapidjson::Document* d) { d->FindMember("animations")->value["baoxiangkai"].RemoveMember("events"); },
+         true},
+        {"a chest without the opening",
+         [](rapidjson::Document* d) { d->FindMember("animations")->value.RemoveMember("baoxiangkai"); }, false},
+        {"a chest that cannot be read", nullptr, false},
+    };
+    setDiamonds(100000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeChest(c.edit);
+        QMGashaponScene* gacha = enter();
+        ASSERT_NE(gacha, nullptr);
+        EXPECT_EQ(gacha->getChest() == nullptr, c.edit == nullptr);
+        int touches = 0;
+        enginetest::addTouchCounter(gacha, touches, 1000);
+        gacha->onClickYiCiGashponBt(nullptr);
+        ASSERT_EQ(lastPost(44), static_cast<int>(backend.posts.size()) - 1);
+        answerOne(result(REWARD_CURRENCY, CURRENCY_GOLD));
+        frames(2); // the opening takes 1 s
+        touch->tap(engine::Vec2(20, 20));
+        EXPECT_EQ(touches, c.blockedAtFirst ? 0 : 1);
+        ASSERT_TRUE(untilOpen(gacha->getResultDialog()));
+        const int before = touches;
+        touch->tap(engine::Vec2(20, 20));
+        EXPECT_EQ(touches, before + 1) << "touches reach the screen again";
+    }
 }
 
 TEST_F(GachaTest, TheCountdownReachesZeroThenTheFreeSummonStarts) {
