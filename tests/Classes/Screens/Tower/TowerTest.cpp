@@ -110,8 +110,16 @@ TEST_F(TowerTest, TheFloorsDefendersFillTheHoldersAndTheRestAreEmpty) {
             EXPECT_GT(card->getHeroId(), 0);
         }
     }
-    EXPECT_EQ(menu->getPowerText()->getString(), std::to_string(QMTowerMenu::floorPower(1)));
-    EXPECT_GT(QMTowerMenu::floorPower(1), 0);
+    // Floor 1's three guards stand at level 7 with one star (no star bonus);
+    // each adds hp + 1350, attack + 125, armours + 16 and + 13, crit + 0.052,
+    // dodge + 0.03 and crit damage + 1.5 of its tower row to its hero's values:
+    //   hp = hp x 1.9 + 1350; attack = attack + 6 x (rarity x 2.5 + 2.5) + 125;
+    //   armours = armour + 12 + 16 and + 13; power = hp / 10 + attack x 3
+    //   + (armours) x 1.5 + (dodge + crit) x 150 + crit damage x 15, cut to an integer.
+    //   墨影 (920 hp, 108 atk, rarity 4, 13/15, dodge .06, crit .08): 309.8 + 924 + 121.5 + 33.3 + 45 = 1433
+    //   金铃 (960, 114, rarity 5, 14/16, dodge 0, crit .09): 317.4 + 987 + 124.5 + 25.8 + 45 = 1499
+    //   碧波 (1000, 120, rarity 1, 15/12, dodge .02, crit .05): 325 + 825 + 120 + 22.8 + 45 = 1337
+    EXPECT_EQ(menu->getPowerText()->getString(), "4269");
 }
 
 TEST_F(TowerTest, RecoveryAndResetCooldownsCountDown) {
