@@ -4,6 +4,7 @@
 
 #include "support/ScreenTestKit.h"
 
+#include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Net/Ui/QMSharedInterface.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Screens/Start/QMStartScene.h"
@@ -123,13 +124,24 @@ TEST_F(StartSceneTest, OnlyTheTestAndDeveloperAddressesShowALabelAndSetTheMode) 
 }
 
 TEST_F(StartSceneTest, BringsUpTheServicesAndKeepsTheBackKeyForLaterScenes) {
+    // Neither service stands before the scene: what it builds is seen from outside, without asking for them.
+    QMServerLogic::resetInstance();
+    QMSharedInterface::resetInstance();
+    engine::Director* director = engine::Director::getInstance();
+    const int observed = *QMServerLogic::observedIds().begin();
+    ObserverCenter* hub = ObserverCenter::getInstance();
+    const size_t before = hub->serverObserverCount(observed);
+    ASSERT_EQ(director->getNotificationNode(), nullptr);
+
     show(QMStartScene::createScene());
-    EXPECT_EQ(QMServerLogic::getInstance()->getNetDataCountTotal(), 0);
-    EXPECT_NE(QMSharedInterface::getInstance()->m_NotifyLayer, nullptr);
+    EXPECT_EQ(hub->serverObserverCount(observed), before + 1) << "the server logic observes the replies";
+    ASSERT_NE(director->getNotificationNode(), nullptr);
+    EXPECT_EQ(director->getNotificationNode()->getName(), "NotifyLayer");
 
     show(QMStartScene::createScene()); // built again by name: still one listener
     show(engine::Scene::create());
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    EXPECT_EQ(hub->serverObserverCount(observed), before + 1) << "built again: the same server logic";
     dispatcher->dispatchKeyboard(engine::KeyCode::Back, true);
     EXPECT_EQ(host.moreGames, 0) << "the page opens when the key is released";
     dispatcher->dispatchKeyboard(engine::KeyCode::Back, false);
