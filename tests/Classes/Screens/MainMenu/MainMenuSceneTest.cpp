@@ -11,10 +11,14 @@
 #include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Foundation/UI/QMAwardShowLayer.h"
+#include "Classes/Screens/Gift/QMMonthCardAwardDialog.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
 #include "Classes/Screens/Dungeon/QMFBScene.h"
 #include "Classes/Screens/MainMenu/QMMainMenuScene.h"
 #include "Classes/Screens/QMScreenCatalog.h"
+#include "Classes/Screens/Rank/QMRankListDialog.h"
+#include "Classes/Screens/ScreenProbes.h"
 #include "Classes/Screens/WorldMap/QMChapterMapLayer.h"
 #include "Classes/Screens/WorldMap/QMWorldMapScene.h"
 #include "engine/ui/Button.h"
@@ -30,13 +34,7 @@ using M = QMMainMenuScene;
 
 constexpr int kDay = 86400;
 
-// The world map stand-in records the state the navigator hands it.
-class MapStandIn : public engine::Scene, public QMSceneStack {
-public:
-    void setSceneState(const std::vector<int>& s) override { state = s; }
-    SceneState getSceneState() override { return {"WorldMapScene", state}; }
-    std::vector<int> state;
-};
+using MapStandIn = screenstest::StandInScene;
 
 class MainMenuTest : public ScreenTest {
 protected:
@@ -48,11 +46,7 @@ protected:
         info->set_pvprank(5);
         info->set_inittime(static_cast<int32_t>(deviceNow) - 10 * kDay); // both gift windows over
         PlayerNetData::getInstance()->m_BaseInfo = std::move(info);
-        QMUIManager::registerScene("WorldMapScene", [] {
-            auto* map = engine::makeAutoreleased<MapStandIn>();
-            map->setName("WorldMapScene");
-            return static_cast<engine::Scene*>(map);
-        });
+        MapStandIn::registerAs("WorldMapScene");
     }
     pb::PBUserBaseInfo& info() { return *PlayerNetData::getInstance()->m_BaseInfo; }
     void passStages(int upTo, int openNext = 0) {
@@ -190,6 +184,85 @@ TEST_F(MainMenuTest, BuyingTheMonthCardClaimsItsRewardAtOnceAndAnyPurchaseShowsT
     http()->send(RequestId::ReqGetShouchongRewards, nullptr, true);
     answerEmpty(RequestId::ReqGetShouchongRewards);
     EXPECT_FALSE(menu->isButtonVisible(M::BtnShouChong)) << "the first top-up reward is taken";
+}
+
+TEST_F(MainMenuTest, TheRankListOpensOnlyOnItsLastPage) {
+    passStages(M::unlockStage(M::Rank));
+    M* menu = open();
+    ASSERT_TRUE(touch->tapNode(menu->getBuildButton(M::Rank)));
+    const auto asked = sentBody<pb::ReqRankListData>(RequestId::ReqRankList);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->ranklisttype(), RANK_POWER);
+    EXPECT_EQ(asked->page(), 0);
+    const auto page = [](int number, bool end, int userId) {
+        pb::OnReqRankListData body;
+        body.set_ranklisttype(RANK_POWER);
+        body.set_page(number);
+        body.set_isend(end);
+        pb::PBRankListUserBaseInfo& row = *body.add_list();
+        row.set_userid(userId);
+        row.set_rank(number + 1);
+        row.set_name("玩家" + std::to_string(userId));
+        return body;
+    };
+    const pb::OnReqRankListData first = page(0, false, 11);
+    answer(RequestId::ReqRankList, 0, &first);
+    frames(30);
+    EXPECT_FALSE(menu->getRankListDialog()->isOpen()) << "page 1 is still to come";
+    ASSERT_EQ(postCount(RequestId::ReqRankList), 2);
+
+    const pb::OnReqRankListData last = page(1, true, 12);
+    answer(RequestId::ReqRankList, 0, &last);
+    frames(30);
+    EXPECT_TRUE(menu->getRankListDialog()->isOpen());
+    EXPECT_EQ(menu->getRankListDialog()->getType(), RANK_POWER);
+    EXPECT_EQ(menu->getRankListDialog()->getRows().size(), 2u);
+}
+
+TEST_F(MainMenuTest, TheMonthCardRewardOpensItsDialogAndTheVipRewardShowsTheAwards) {
+    M* menu = open();
+    pb::OnReqGetMonthCardRewardData month;
+    pb::OnReqGetVipDailyRewardData vip;
+    for (auto* list : {month.mutable_rewards(), vip.mutable_rewards()}) {
+        pb::PBReward& diamonds = *list->Add();
+        diamonds.set_maintype(REWARD_CURRENCY);
+        diamonds.set_subtype(CURRENCY_DIAMOND);
+        diamonds.set_count(100);
+        pb::PBReward& gold = *list->Add();
+        gold.set_maintype(REWARD_CURRENCY);
+        gold.set_subtype(CURRENCY_GOLD);
+        gold.set_count(5000);
+    }
+    const std::vector<Reward> rewards{{REWARD_CURRENCY, CURRENCY_DIAMOND, 100}, {REWARD_CURRENCY, CURRENCY_GOLD, 5000}};
+    const auto count = [menu](auto* typed) {
+        size_t n = 0;
+        for (engine::Node* child : menu->getChildren()) n += dynamic_cast<decltype(typed)>(child) != nullptr;
+        return n;
+    };
+    const struct {
+        const char* what;
+        int code;
+        size_t monthDialogs, awardLayers;
+    } cases[] = {
+        {"refused", 1001, 0, 0},
+        {"granted", 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        http()->send(RequestId::ReqGetMonthCardReward, nullptr, true);
+        answer(RequestId::ReqGetMonthCardReward, c.code, &month);
+        http()->send(RequestId::ReqGetVipDailyReward, nullptr, true);
+        answer(RequestId::ReqGetVipDailyReward, c.code, &vip);
+        frames(30);
+        EXPECT_EQ(count(static_cast<QMMonthCardAwardDialog*>(nullptr)), c.monthDialogs);
+        EXPECT_EQ(count(static_cast<QMAwardShowLayer*>(nullptr)), c.awardLayers);
+    }
+    QMMonthCardAwardDialog* dialog = nullptr;
+    for (engine::Node* child : menu->getChildren())
+        if (auto* d = dynamic_cast<QMMonthCardAwardDialog*>(child)) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_EQ(dialog->getRewards(), rewards);
 }
 
 TEST_F(MainMenuTest, TheBattleBuildingOpensTheCurrentChapterOrTheMapWithoutOne) {

@@ -12,7 +12,9 @@
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Screens/Loading/QMLoadingScene.h"
+#include "Classes/Screens/Login/QMLoginLayer.h"
 #include "Classes/Screens/Server/QMBillboardDialog.h"
+#include "Classes/Screens/Server/QMServerLayer.h"
 #include "Classes/Screens/Server/QMServerScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -254,6 +256,48 @@ TEST_F(ServerSceneTest, StartNeedsAServerAndALoginThenEntersAndOpensTheLoadingSc
     answer(RequestId::ReqEnterServer, 0);
     frames(1);
     EXPECT_NE(dynamic_cast<QMLoadingScene*>(running()), nullptr);
+}
+
+TEST_F(ServerSceneTest, BothAccountButtonsOpenTheChannelsOwnLoginAndBothServerButtonsTheList) {
+    const struct {
+        const char* channel;
+        bool ownDialog;
+        int publisherLogins;
+    } cases[] = {
+        {"10000000", true, 0},
+        {"41040663", true, 0},
+        {"20000001", false, 1},
+        {"30000000", false, 0},
+    };
+    for (const auto& c : cases) {
+        for (const char* button : {"btn_change_account", "btn_select_account"}) {
+            SCOPED_TRACE(std::string(c.channel) + " " + button);
+            host.channel = c.channel;
+            QMServerScene* scene = open();
+            host.logins = 0;
+            seconds(0.5f);
+            ASSERT_TRUE(tap(button));
+            frames(30);
+            QMLoginLayer* login = scene->getLoginLayer();
+            EXPECT_EQ(login != nullptr, c.ownDialog);
+            if (login) {
+                EXPECT_EQ(login->getParent(), scene);
+                EXPECT_EQ(login->getMode(), QMLoginLayer::kAccountSubmit);
+                EXPECT_TRUE(login->isOpen());
+            }
+            EXPECT_EQ(host.logins, c.publisherLogins);
+        }
+    }
+    for (const char* button : {"btn_change_server", "btn_select_server"}) {
+        SCOPED_TRACE(button);
+        QMServerScene* scene = open();
+        seconds(0.5f);
+        ASSERT_TRUE(tap(button));
+        frames(30);
+        ASSERT_NE(scene->getServerLayer(), nullptr);
+        EXPECT_EQ(scene->getServerLayer()->getParent(), scene);
+        EXPECT_TRUE(scene->getServerLayer()->isOpen());
+    }
 }
 
 } // namespace
