@@ -265,12 +265,10 @@ void QMEquipListLayer::onIconClick(QMEquipIconNode* icon) {
 
 void QMEquipListLayer::setIconSelected(const std::string& uid, bool on) {
     if (m_mode != 3) return;
+    const PBEquip* equip = PlayerNetData::getInstance()->getEquip(uid);
+    if (!equip || equip->islock()) return;
     QMEquipIconNode* icon = iconOnScreen(uid);
     if (on) {
-        // Only a piece that exists and is unlocked may be chosen; any chosen
-        // piece may leave, also one locked since it was chosen.
-        const PBEquip* equip = PlayerNetData::getInstance()->getEquip(uid);
-        if (!equip || equip->islock()) return;
         if (!m_selected.insert(uid).second) return;
         if (icon) icon->setSelected(true);
     } else {
