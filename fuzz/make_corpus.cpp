@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/ZipWriter.h"
 #include "message.pb.h"
+#include "tests/support/LuaStateTools.h"
 
 #include <zlib.h>
 
@@ -195,6 +196,11 @@ int main(int argc, char** argv) {
     protocolSeeds(assets);
     copyFiles("lua", fs::path(assets) / "lua", ".lua");
     copyFiles("lua", tests / "engine/lua/fixtures", ".lua");
+    // Scripts that try to get below the language (the sandbox's refusals), and
+    // a skill script as LuaJIT's bytecode instead of text.
+    copyFiles("lua", tests / "Classes/Battle/Lua/fixtures", ".lua");
+    put("lua", "precompiled-SparkBolt",
+        luatest::precompiled(slurp(fs::path(assets) / "lua/skills/SparkBolt.lua")));
     copyFiles("layout", fs::path(assets) / "ui", ".csb");
     copyFiles("layout", tests / "engine/layout/fixtures", ".csb");
     copyFiles("plist", fs::path(assets) / "pic", ".plist");

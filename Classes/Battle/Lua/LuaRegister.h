@@ -15,9 +15,20 @@
 // referenced and release it when collected. Bullets and areas copy what they
 // need, so a configuration may be used again or dropped at any time.
 //
-// Argument order: the qm.BuffConfig constructors, addProp and getUnitState
-// read their arguments from the last one back, so dot and colon calls on the
-// module work alike; everything else reads from the first.
+// Arguments: every function checks how many it was given and the kind of
+// each before it reads any, and refuses the call with a Lua error that names
+// it ("qm.BuffConfig.propBuff: expected 2 arguments, got 1", "CFun.getSkillId:
+// argument 1 is a bad skill handle"). qm.AtkValue.create, the qm.BuffConfig
+// constructors and getUnitState also take a colon call on their module
+// (qm.BuffConfig:propBuff(id, duration)), the module skipped.
+//
+// Userdata: a value is taken as qm.X only when its metatable is the one
+// registered as "qm.X", which scripts can neither reach nor replace
+// (getmetatable gives false, methods live in a table of their own, and the
+// state has no debug library), so one type is never read as another.
+//
+// Every registration, like every call of the game into the state, runs
+// protected.
 
 #include <lua.hpp>
 

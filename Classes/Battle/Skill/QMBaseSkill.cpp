@@ -11,30 +11,18 @@
 
 namespace {
 
-// Raw reads and writes only outside protected mode: a script may give the
-// globals or its own table metamethods, and a metamethod that raised there
-// would end the process.
+// Raw reads and writes: a script may give the globals metamethods, and the
+// skill's own entry is the program's business, not the script's.
 void pushSkillsTable(lua_State* L) {
     lua_pushliteral(L, "Skills");
     lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
-// Protected: (skill handle, hook name[, event name]). Looks the hook up the
-// ordinary way (a script's table may inherit its hooks through a metatable) and
-// calls it with the instance table.
-int runHook(lua_State* L) {
-    const int nargs = lua_gettop(L);
-    pushSkillsTable(L);
-    if (!lua_istable(L, -1)) return luaL_error(L, "the global Skills is missing");
-    lua_pushvalue(L, 1);
-    lua_rawget(L, -2);
-    if (!lua_istable(L, -1)) return 0;
-    lua_getfield(L, -1, lua_tostring(L, 2));
-    if (!lua_isfunction(L, -1)) return 0;
-    lua_pushvalue(L, -2);
-    if (nargs >= 3) lua_pushvalue(L, 3);
-    lua_call(L, nargs >= 3 ? 2 : 1, 0);
-    return 0;
+// Every entry into the state from a skill, protected as a whole: pushes that
+// allocate may start a collection, which runs finalizers.
+template <class F>
+bool protect(F&& work) {
+    return engine::LuaEngine::protect(engine::LuaEngine::getInstance()->getLuaState(), 0, 0, work);
 }
 
 } // namespace
@@ -49,15 +37,16 @@ void* QMBaseSkill::luaRef() const { return QMScriptRef::of(this); }
 
 QMBaseSkill::~QMBaseSkill() {
     if (m_scriptLoaded) {
-        lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
-        const int top = lua_gettop(L);
-        pushSkillsTable(L);
-        if (lua_istable(L, -1)) {
-            lua_pushlightuserdata(L, luaRef());
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-        lua_settop(L, top);
+        void* ref = luaRef();
+        protect([ref](lua_State* L) {
+            pushSkillsTable(L);
+            if (lua_istable(L, -1)) {
+                lua_pushlightuserdata(L, ref);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+            }
+            return 0;
+        });
     }
 }
 
@@ -148,54 +137,51 @@ void QMBaseSkill::createLuaSkill() {
 bool QMBaseSkill::attachScript(std::string_view text, const std::string& chunkName) {
     void* ref = luaRef();
     if (ref == nullptr) return false; // no handle Lua could hold
-    lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
-    const int top = lua_gettop(L);
-    pushSkillsTable(L);
-    if (!lua_istable(L, -1)) {
-        engine::logError("[lua error]%s", "the global Skills is missing");
-        lua_settop(L, top);
-        return false;
-    }
-    const int skills = lua_gettop(L);
-    if (LuaHelper::dostring(L, text, chunkName) != 0) {
-        lua_settop(L, top); // logged by dostring
-        return false;
-    }
-    if (lua_gettop(L) == skills || !lua_istable(L, skills + 1)) {
-        engine::logError("[lua error]skill %d: %s returned no table", m_id, chunkName.c_str());
-        lua_settop(L, top);
-        return false;
-    }
-    lua_settop(L, skills + 1);
-    lua_pushliteral(L, "skillRef");
-    lua_pushlightuserdata(L, ref);
-    lua_rawset(L, -3);
-    lua_pushliteral(L, "ownerRef");
-    lua_pushlightuserdata(L, QMScriptRef::of(m_owner.get()));
-    lua_rawset(L, -3);
-    lua_pushlightuserdata(L, ref);
-    lua_insert(L, -2);
-    lua_rawset(L, skills);
-    lua_settop(L, top);
-    m_scriptLoaded = true;
-    return true;
+    bool attached = false;
+    protect([&](lua_State* L) {
+        pushSkillsTable(L);
+        if (!lua_istable(L, -1)) return luaL_error(L, "the global Skills is missing");
+        const int skills = lua_gettop(L);
+        if (LuaHelper::dostring(L, text, chunkName) != 0) return 0; // logged by dostring
+        if (lua_gettop(L) == skills || !lua_istable(L, skills + 1)) {
+            engine::logError("[lua error]skill %d: %s returned no table", m_id, chunkName.c_str());
+            return 0;
+        }
+        lua_settop(L, skills + 1);
+        lua_pushliteral(L, "skillRef");
+        lua_pushlightuserdata(L, ref);
+        lua_rawset(L, -3);
+        lua_pushliteral(L, "ownerRef");
+        lua_pushlightuserdata(L, QMScriptRef::of(m_owner.get()));
+        lua_rawset(L, -3);
+        lua_pushlightuserdata(L, ref);
+        lua_insert(L, -2);
+        lua_rawset(L, skills);
+        attached = true;
+        return 0;
+    });
+    if (attached) m_scriptLoaded = true;
+    return attached;
 }
 
 void QMBaseSkill::callScriptHook(const char* name, const std::string* event) {
     if (!m_scriptLoaded) return;
-    engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-    lua_State* L = lua->getLuaState();
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, runHook);
-    lua_pushlightuserdata(L, luaRef());
-    lua_pushstring(L, name);
-    int nargs = 2;
-    if (event != nullptr) {
-        lua_pushlstring(L, event->data(), event->size());
-        nargs = 3;
-    }
-    lua->protectedCall(nargs, 0); // logs "[lua error]..." itself
-    lua_settop(L, top);
+    void* ref = luaRef();
+    // Looks the hook up the ordinary way (a script's table may inherit its
+    // hooks through a metatable) and calls it with the instance table.
+    protect([&](lua_State* L) {
+        pushSkillsTable(L);
+        if (!lua_istable(L, -1)) return luaL_error(L, "the global Skills is missing");
+        lua_pushlightuserdata(L, ref);
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) return 0;
+        lua_getfield(L, -1, name);
+        if (!lua_isfunction(L, -1)) return 0;
+        lua_pushvalue(L, -2);
+        if (event != nullptr) lua_pushlstring(L, event->data(), event->size());
+        lua_call(L, event != nullptr ? 2 : 1, 0);
+        return 0;
+    });
 }
 
 void QMBaseSkill::onBorn() { callScriptHook("onBorn"); }

@@ -3,8 +3,10 @@
 // table of engine values, reach a global by a dotted name.
 //
 // Scripts come only from the packaged asset tree (engine::LuaEngine::readScript
-// checks the name and skips the writable directory). Every run is a protected
-// call; nothing here raises a Lua error into its caller. Main thread only.
+// checks the name and skips the writable directory) and compile as text only.
+// Everything here runs protected, pushes included (a push may start a
+// collection whose finalizer raises); nothing raises a Lua error into its
+// caller. Main thread only.
 
 #include "engine/base/Value.h"
 

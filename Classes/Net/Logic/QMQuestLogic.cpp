@@ -11,23 +11,21 @@ void QMQuestLogic::resetInstance() { LogicSingleton<QMQuestLogic>::reset(); }
 void QMQuestLogic::init() { m_Inited = true; }
 
 void QMQuestLogic::setQuestState(int questId, const std::string& state) {
-    engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-    lua_State* L = lua->getLuaState();
-    const int top = lua_gettop(L);
-    lua_getglobal(L, "Quests");
-    if (lua_istable(L, -1)) {
+    // Protected as a whole: the lookups may run a script's metamethods and the
+    // pushes may start a collection.
+    engine::LuaEngine::protect(engine::LuaEngine::getInstance()->getLuaState(), 0, 0, [&](lua_State* L) {
+        lua_getglobal(L, "Quests");
+        if (!lua_istable(L, -1)) return 0;
         lua_pushinteger(L, questId);
         lua_gettable(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_getfield(L, -1, "setState");
-            if (lua_isfunction(L, -1)) {
-                lua_pushvalue(L, -2);
-                lua_pushlstring(L, state.data(), state.size());
-                lua->protectedCall(2, 0);
-            }
-        }
-    }
-    lua_settop(L, top);
+        if (!lua_istable(L, -1)) return 0;
+        lua_getfield(L, -1, "setState");
+        if (!lua_isfunction(L, -1)) return 0;
+        lua_pushvalue(L, -2);
+        lua_pushlstring(L, state.data(), state.size());
+        lua_call(L, 2, 0);
+        return 0;
+    });
 }
 
 // Dropped with every other singleton by the tests' reset of the whole process.

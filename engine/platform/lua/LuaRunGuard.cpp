@@ -45,6 +45,8 @@ void onBudgetSpent(lua_State* L, lua_Debug* where) {
 
 } // namespace
 
+void LuaRunGuard::prepare(lua_State* L) { runState(L); }
+
 const char* LuaRunGuard::message() { return "script ran too long"; }
 
 LuaRunGuard::LuaRunGuard(lua_State* L) : L_(L) {

@@ -10,7 +10,7 @@
 //
 // The budget is counted by the interpreter's count hook, which compiled traces
 // never run, so the engine's state keeps the JIT compiler off and offers
-// scripts neither jit.on nor debug.sethook. Library functions written in C
+// scripts neither jit.on nor the debug library (debug.sethook). Library functions written in C
 // (a string pattern match, string.rep) count as one instruction each.
 //
 // Main thread only.
@@ -25,6 +25,11 @@ public:
     // hook or start-up script (thousands), small enough that a runaway loop
     // ends within a frame (a few milliseconds of an empty loop).
     static constexpr int kInstructionBudget = 1'000'000;
+
+    // Makes the state's record of the guard. A guard made without it makes
+    // the record itself, an allocation outside protected mode, so the state's
+    // set-up calls it protected, before the first call.
+    static void prepare(lua_State* L);
 
     explicit LuaRunGuard(lua_State* L);
     ~LuaRunGuard();

@@ -1,4 +1,5 @@
 #include "support/ProcessState.h"
+#include "support/LuaStateTools.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/lua/LuaEngine.h"
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -203,15 +205,64 @@ TEST_F(LuaEngineTest, FilesInTheWritableDirectoryAreNeverRun) {
 }
 
 TEST_F(LuaEngineTest, OnlyTheSafeLibrariesAreThere) {
-    const char* absent[] = {"io", "os", "package.loadlib", "ffi", "jit.on", "debug.sethook"};
+    const char* absent[] = {"io",         "os",       "package.loadlib",         "ffi",
+                            "jit.on",     "debug",    "package.loaded.debug",    "string.dump",
+                            "newproxy",   "package.preload['jit.util']", "package.preload['jit.profile']"};
     for (const char* name : absent) EXPECT_TRUE(eval(std::string(name) + " == nil").asBool()) << name;
     EXPECT_TRUE(eval("package.cpath == '' and package.path == '' and #package.loaders == 2").asBool());
     std::string error;
-    EXPECT_FALSE(lua_->executeString("require 'ffi'", &error));
-    EXPECT_FALSE(lua_->executeString("require 'io'", &error));
-    const char* present[] = {"string.format",   "table.insert", "math.floor", "bit.band",    "coroutine.wrap",
-                             "debug.traceback", "jit.version",  "pcall",      "setmetatable"};
+    for (const char* module : {"ffi", "io", "debug", "jit.util", "jit.profile"}) {
+        EXPECT_FALSE(lua_->executeString(std::string("require '") + module + "'", &error)) << module;
+    }
+    const char* present[] = {"string.format", "table.insert", "math.floor", "bit.band",    "coroutine.wrap",
+                             "jit.version",   "pcall",        "setmetatable", "loadstring", "load"};
     for (const char* name : present) EXPECT_TRUE(eval("type(" + std::string(name) + ") ~= 'nil'").asBool()) << name;
+
+    // Text still loads, with a name and an environment; precompiled chunks never do.
+    EXPECT_EQ(eval("loadstring('return 1 + 1')()").asInt(), 2);
+    EXPECT_EQ(eval("load('return x', '=t', 'b', {x = 4})()").asInt(), 4);
+    EXPECT_EQ(eval("select(2, loadstring('\\27LJ\\2'))").asString(), "attempt to load chunk with wrong mode");
+    EXPECT_FALSE(lua_->executeString("\x1bLJ\x02", &error, "=binary"));
+    EXPECT_EQ(error, "attempt to load chunk with wrong mode");
+}
+
+TEST_F(LuaEngineTest, AFinalizerThatRaisesIsAnErrorOfTheCallThatMetIt) {
+    ASSERT_TRUE(lua_->executeString("function answer() return 42 end"));
+    static const luaL_Reg none[] = {{nullptr, nullptr}};
+    struct Entry {
+        const char* what;
+        std::function<void()> enter;
+    };
+    const Entry entries[] = {
+        {"a chunk", [&] { lua_->executeString("local t = {}"); }},
+        {"a packaged script", [&] { lua_->executeScriptFile("lua/util/greeting.lua"); }},
+        {"a call by name", [&] { lua_->callFunction("answer", {Value("an argument")}); }},
+        {"a global pushed", [&] {
+             lua_->pushGlobal("string.format");
+             lua_pop(L, 1);
+         }},
+        {"a value pushed", [&] {
+             lua_->pushValue(Value(ValueMap{{"key", Value("text")}}));
+             lua_pop(L, 1);
+         }},
+        {"a module registered", [&] { LuaEngine::registerModule(L, "Late", none); }},
+        {"a type registered", [&] { LuaEngine::registerType(L, "qm.Late", none, none, none); }},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.what);
+        luatest::plantRaisingFinalizer(L);
+        engine::LogCapture log;
+        e.enter();
+        EXPECT_TRUE(log.contains(std::string("[lua error]") + luatest::kFinalizerError));
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+    // A pushed value that met the error is nil in its place; a value read back meets none.
+    luatest::plantRaisingFinalizer(L);
+    lua_->pushValue(Value("lost"));
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    luatest::restoreCollector(L);
+    EXPECT_EQ(eval("answer()").asInt(), 42) << "the state goes on";
 }
 
 TEST_F(LuaEngineTest, PrintWritesToTheEngineLog) {
@@ -347,9 +398,9 @@ TEST_F(LuaEngineTest, GameModulesAndUserdataTypesAreRegistered) {
     static const luaL_Reg boxMethods[] = {{"double", boxDouble}, {nullptr, nullptr}};
     static const luaL_Reg boxModule[] = {{"new", recordCreate<kBox>}, {nullptr, nullptr}};
 
-    lua_->registerModule("CFun", module);
-    lua_->registerType(kRecord, recordMeta, nullptr, recordModule);
-    lua_->registerType(kBox, boxMeta, boxMethods, boxModule);
+    LuaEngine::registerModule(L, "CFun", module);
+    LuaEngine::registerType(L, kRecord, recordMeta, nullptr, recordModule);
+    LuaEngine::registerType(L, kBox, boxMeta, boxMethods, boxModule);
     EXPECT_EQ(lua_gettop(L), 0);
 
     EXPECT_EQ(eval("CFun.add(2, 3)").asDouble(), 5.0);

@@ -2,6 +2,7 @@
 // order, scripts that fail, CFun and the qm userdata, handles that must be
 // refused, and the two packaged skill scripts cast end to end.
 
+#include "support/LuaStateTools.h"
 #include "support/SkillBattle.h"
 
 #include "Classes/Battle/Skill/QMLuaMainSkill.h"
@@ -9,11 +10,15 @@
 #include "Classes/Battle/Skill/QMPossiveSkill.h"
 #include "Classes/Battle/Skill/QMScriptRef.h"
 #include "Classes/Foundation/Lua/LuaFunc.h"
+#include "Classes/Net/Logic/QMQuestLogic.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -35,6 +40,19 @@ function t:onSkillEnd() note(self, "onSkillEnd") end
 function t:onAnimationEvent(name) note(self, "event " .. name) end
 return t
 )";
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(QM_TESTS_DIR "/Classes/Battle/Lua/fixtures/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string joined(const engine::LogCapture& log) {
+    std::string all;
+    for (const std::string& line : log.lines()) all += line + "\n";
+    return all;
+}
 
 class LuaBridgeTest : public ::testing::Test {
 protected:
@@ -310,6 +328,187 @@ TEST_F(LuaBridgeTest, UserdataFieldsMethodsAndRequests) {
     EXPECT_EQ(text("getmetatable(atk)"), "false");
     EXPECT_EQ(battle->requests.size(), 5u);
     run("bullet = nil atk = nil collectgarbage()");
+}
+
+TEST_F(LuaBridgeTest, EscapeAttemptsAreRefusedAndTheSkillGoesOn) {
+    battle->writeScript("Binary", luatest::precompiled("return { onCast = function() calls[#calls + 1] = 'bytecode' end }"));
+    struct Case {
+        const char* script; // fixtures/escape/<script>.lua: the attempt in onCast, onSkillEnd counts
+        const char* error;
+    };
+    const Case cases[] = {
+        {"debug_registry", "attempt to index global 'debug' (a nil value)"},
+        {"require_debug", "module 'debug' not found"},
+        {"string_dump", "attempt to call field 'dump' (a nil value)"},
+        {"newproxy", "attempt to call global 'newproxy' (a nil value)"},
+        {"loadstring_binary", "attempt to load chunk with wrong mode"},
+        {"load_binary_mode", "attempt to load chunk with wrong mode"},
+        {"load_binary_reader", "attempt to load chunk with wrong mode"},
+        {"getmetatable_userdata", "attempt to index local 'mt' (a boolean value)"},
+        {"index_metatable", "bad argument #1 to 'rawset' (table expected, got nil)"},
+        {"setmetatable_userdata", "bad argument #1 to 'setmetatable' (table expected, got userdata)"},
+        {"rawset_userdata", "bad argument #1 to 'rawset' (table expected, got userdata)"},
+        {"type_confusion", "qm.BuffConfig:addProp: argument 1 must be qm.BuffConfig, got userdata"},
+        {"jit_util", "module 'jit.util' not found"},
+        {"jit_on", "attempt to call field 'on' (a nil value)"},
+        {"runaway", "script ran too long"},
+        {"dofile_binary", "attempt to load chunk with wrong mode"},
+        {"require_binary", "lua/skills/Binary.lua':\n\tattempt to load chunk with wrong mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto* skill = static_cast<QMLuaMainSkill*>(battle->skill(kMain, hero));
+        ASSERT_TRUE(skill->attachScript(fixture(std::string("escape/") + c.script + ".lua"), c.script));
+        setGlobalRef("s", skill->luaRef());
+        {
+            engine::LogCapture log;
+            skill->active(engine::Vec2(600, 400));
+            skill->onCast();
+            EXPECT_EQ(log.count("[lua error]"), 1u) << joined(log);
+            EXPECT_TRUE(log.contains(c.error)) << joined(log);
+        }
+        skill->onSkillEnd();
+        EXPECT_EQ(text("Skills[s].ended"), "1") << "the skill's script goes on";
+        EXPECT_EQ(text("calls[1]"), "nil") << "no bytecode ran";
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+
+    // A precompiled chunk as a skill's own packaged script: the skill goes without it.
+    QMDataManager::getInstance()->m_SkillInfo->getInfoById(kSub)->luaName = "Binary";
+    engine::LogCapture log;
+    QMBaseSkill* skill = battle->skill(kSub, hero);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_FALSE(skill->hasScript());
+    EXPECT_TRUE(log.contains("[lua error]attempt to load chunk with wrong mode")) << joined(log);
+
+    // No bridge metatable is reachable from a value of its type.
+    for (const char* value : {"qm.AtkValue.create()", "qm.BuffConfig.propBuff(1, 1)",
+                              "qm.BulletConfig.createNoHit(30025, o, 0, 0)",
+                              "qm.AoeConfig.createInstant(40003, o, qm.AtkValue.create(), 10, 10)"}) {
+        setGlobalRef("o", QMScriptRef::of(hero));
+        EXPECT_EQ(text(std::string("(function() local v = ") + value +
+                       " return tostring(getmetatable(v)) .. tostring(v.__index) .. tostring(v.__gc) end)()"),
+                  "falsenilnil")
+            << value;
+    }
+}
+
+TEST_F(LuaBridgeTest, EveryCallOfTheBridgeChecksItsArguments) {
+    auto* skill = battle->skill<QMLuaMainSkill>(kMain, hero);
+    setGlobalRef("s", skill->luaRef());
+    setGlobalRef("o", QMScriptRef::of(hero));
+    ASSERT_EQ(run("atk = qm.AtkValue.create() buff = qm.BuffConfig.propBuff(1, 1) "
+                  "bullet = qm.BulletConfig.createNoHit(30025, o, 0, 0) "
+                  "area = qm.AoeConfig.createInstant(40003, o, atk, 10, 10)"),
+              "");
+    struct Case {
+        const char* call;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"CFun.getSkillAtkType()", "CFun.getSkillAtkType: expected 1 argument, got 0"},
+        {"CFun.getSkillAtkType(s, 1)", "CFun.getSkillAtkType: expected 1 argument, got 2"},
+        {"CFun.getUnitState(o)", "CFun.getUnitState: expected 2 arguments, got 1"},
+        {"CFun:getUnitState(o)", "CFun.getUnitState: expected 2 arguments, got 1"},
+        {"CFun.getUnitState()", "CFun.getUnitState: expected 2 arguments, got 0"},
+        {"CFun.getUnitState(o, 'attack')", "CFun.getUnitState: argument 2 must be a number, got string"},
+        {"CFun.getUnitState(o, 0)", "CFun.getUnitState: argument 2 must be a state type from 1 to 11"},
+        {"CFun.getFirePos()", "CFun.getFirePos: expected 1 argument, got 0"},
+        {"CFun.getFirePos(s)", "CFun.getFirePos: argument 1 is a bad unit handle"},
+        {"CFun.getSkillOwner(o)", "CFun.getSkillOwner: argument 1 is a bad skill handle"},
+        {"CFun.getSkillValue(s)", "CFun.getSkillValue: expected 2 arguments, got 1"},
+        {"CFun.getSkillValue(s, 0/0)", "CFun.getSkillValue: argument 2 is no skill value"},
+        {"CFun.getSkillValue(s, {})", "CFun.getSkillValue: argument 2 must be a number, got table"},
+        {"CFun.getSkillId()", "CFun.getSkillId: expected 1 argument, got 0"},
+        {"CFun.getMainSkillTargetPos(o)", "CFun.getMainSkillTargetPos: argument 1 is a bad main skill handle"},
+        {"CFun.getMainSkillTargetDirection()", "CFun.getMainSkillTargetDirection: expected 1 argument, got 0"},
+        {"CFun.getSubSkillTargetPos(s)", "CFun.getSubSkillTargetPos: argument 1 is a bad hero handle"},
+        {"CFun.createBullet(bullet, 1)", "CFun.createBullet: expected 3 arguments, got 2"},
+        {"CFun.createBullet(area, 1, 2)", "CFun.createBullet: argument 1 must be qm.BulletConfig, got userdata"},
+        {"CFun.createAoe(area, 1, 'two')", "CFun.createAoe: argument 3 must be a number, got string"},
+        {"CFun.createAoe(bullet, 1, 2)", "CFun.createAoe: argument 1 must be qm.AoeConfig, got userdata"},
+        {"qm.AtkValue.create(1)", "qm.AtkValue.create: expected 0 arguments, got 1"},
+        {"atk.critRate = 'high'", "qm.AtkValue: critRate must be a number, got string"},
+        {"atk.hitAniName = {}", "qm.AtkValue: hitAniName must be a string, got table"},
+        {"qm.BuffConfig.propBuff(1)", "qm.BuffConfig.propBuff: expected 2 arguments, got 1"},
+        {"qm.BuffConfig:propBuff(1)", "qm.BuffConfig.propBuff: expected 2 arguments, got 1"},
+        {"qm.BuffConfig.propBuff()", "qm.BuffConfig.propBuff: expected 2 arguments, got 0"},
+        {"qm.BuffConfig.freezeBuff(1, 'long')", "qm.BuffConfig.freezeBuff: argument 2 must be a number, got string"},
+        {"qm.BuffConfig.knockBackBuff(1)", "qm.BuffConfig.knockBackBuff: expected 2 arguments, got 1"},
+        {"qm.BuffConfig.slowBuff(1, 2)", "qm.BuffConfig.slowBuff: expected 3 arguments, got 2"},
+        {"qm.BuffConfig.stunBuff(1, 2)", "qm.BuffConfig.stunBuff: expected 3 arguments, got 2"},
+        {"qm.BuffConfig.burnBuff(1, 2, atk)", "qm.BuffConfig.burnBuff: expected 4 arguments, got 3"},
+        {"qm.BuffConfig.posionBuff(1, 2, buff, 3)", "qm.BuffConfig.posionBuff: argument 3 must be qm.AtkValue"},
+        {"qm.BuffConfig.vineBuff(1, 2, nil, 3)", "qm.BuffConfig.vineBuff: argument 3 must be qm.AtkValue, got nil"},
+        {"buff:addProp(1)", "qm.BuffConfig:addProp: expected 3 arguments, got 2"},
+        {"buff.addProp(1, 0.5)", "qm.BuffConfig:addProp: expected 3 arguments, got 2"},
+        {"buff:addProp('attack', 0.5)", "qm.BuffConfig:addProp: argument 2 must be a number, got string"},
+        {"buff:setAni('', 'loop', 2)", "qm.BuffConfig:setAni: expected 5 arguments, got 4"},
+        {"buff:setAni('', {}, 2, 1)", "qm.BuffConfig:setAni: argument 3 must be a string, got table"},
+        {"qm.BulletConfig.createLock(30009, o, atk)", "qm.BulletConfig.createLock: expected 4 arguments, got 3"},
+        {"qm.BulletConfig.createLock(30009, o, atk, 7)", "qm.BulletConfig.createLock: argument 4 is a bad unit handle"},
+        {"qm.BulletConfig.createUnlock(30034, o, atk, 45)", "qm.BulletConfig.createUnlock: expected 5 arguments, got 4"},
+        {"qm.BulletConfig.createNoHit(30025, o, 0)", "qm.BulletConfig.createNoHit: expected 4 arguments, got 3"},
+        {"bullet:addBuffConfig()", "qm.BulletConfig:addBuffConfig: expected 2 arguments, got 1"},
+        {"bullet:addBuffConfig(atk)", "qm.BulletConfig:addBuffConfig: argument 2 must be qm.BuffConfig, got userdata"},
+        {"bullet:setBulletScale()", "qm.BulletConfig:setBulletScale: expected 2 arguments, got 1"},
+        {"qm.AoeConfig.createInstant(40003, o, atk, 10)", "qm.AoeConfig.createInstant: expected 5 to 6 arguments, got 4"},
+        {"qm.AoeConfig.createInstant(40003, o, atk, 10, 10, 3)",
+         "qm.AoeConfig.createInstant: argument 6 must be a target type 1, 2 or 4"},
+        {"qm.AoeConfig.createInterval(40010, o, atk, 10, 10, 2)",
+         "qm.AoeConfig.createInterval: expected 7 to 8 arguments, got 6"},
+        {"area:addBuffConfig(bullet)", "qm.AoeConfig:addBuffConfig: argument 2 must be qm.BuffConfig, got userdata"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = run(c.call);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.call << " gave " << error;
+    }
+    EXPECT_TRUE(battle->requests.empty()) << "a refused call asks for nothing";
+    run("atk, buff, bullet, area = nil");
+}
+
+TEST_F(LuaBridgeTest, AFinalizerThatRaisesIsALoggedErrorWhereverTheGameEntersLua) {
+    auto* skill = battle->skill<QMLuaMainSkill>(kMain, hero);
+    ASSERT_TRUE(skill->hasScript());
+    ASSERT_EQ(run("Quests = { [7] = { setState = function(self, s) calls[#calls + 1] = 'quest ' .. s end } }"), "");
+    QMBaseSkill* doomed = battle->skill(kPassive, hero);
+    struct Entry {
+        const char* what;
+        std::function<void()> enter;
+    };
+    const Entry entries[] = {
+        {"a hook", [&] { skill->onBorn(); }},
+        {"an animation event", [&] { skill->onAnimationEvent("e_ult"); }},
+        {"a cast", [&] {
+             skill->active(engine::Vec2(600, 400));
+             skill->onCast();
+         }},
+        {"a script attached", [&] { battle->skill(kMain, hero)->attachScript(kRecorder, "=again"); }},
+        {"a script loaded from the package", [&] { battle->skill(kSub, hero); }},
+        {"a skill destroyed", [&] {
+             doomed->removeFromParent();
+             engine::AutoreleasePool::instance().drain();
+         }},
+        {"an event for the scripts", [&] { LuaFunc::getInstance()->sendEvent("quest", {{"id", engine::Value(7)}}); }},
+        {"a quest state", [&] { QMQuestLogic::getInstance()->setQuestState(7, "done"); }},
+        {"the bridge registered", [&] { LuaRegister::registerAll(L); }},
+        {"a chunk run", [&] { engine::LuaEngine::getInstance()->executeString("local x = {}"); }},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.what);
+        luatest::plantRaisingFinalizer(L);
+        engine::LogCapture log;
+        e.enter();
+        EXPECT_TRUE(log.contains(std::string("[lua error]") + luatest::kFinalizerError)) << joined(log);
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+    luatest::restoreCollector(L);
+
+    // The state goes on: the skill's hooks run as before.
+    run("calls = {}");
+    skill->onSkillEnd();
+    skill->onDead();
+    EXPECT_EQ(calls(), "onSkillEnd:true,onDead:true");
 }
 
 TEST_F(LuaBridgeTest, ThePackagedSkillScriptsCastEndToEnd) {
