@@ -146,8 +146,8 @@ protected:
             EXPECT_EQ(teamsSent(),
                       (c.saved ? std::vector<SentTeam>{{teamType_, 1, c.after}} : std::vector<SentTeam>{}));
             EXPECT_EQ(menu->getDraggedHero(), nullptr);
-            for (const auto* hero : menu->getHeroList()) {
-                for (int id : team()) EXPECT_NE(hero->heroid(), id);
+            for (int listed : menu->getHeroList()) {
+                for (int id : team()) EXPECT_NE(listed, id);
             }
             menu->removeFromParent();
         }

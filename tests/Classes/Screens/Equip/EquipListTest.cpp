@@ -21,11 +21,6 @@ protected:
         director->stepFrames(1);
         return list;
     }
-    static std::vector<std::string> uids(const QMEquipListLayer* list) {
-        std::vector<std::string> out;
-        for (const auto* equip : list->getList()) out.push_back(equip->uid());
-        return out;
-    }
 };
 
 TEST_F(EquipListTest, EachModeListsItsPieces) {
@@ -37,11 +32,11 @@ TEST_F(EquipListTest, EachModeListsItsPieces) {
     QMEquipListLayer* list = makeList();
     ASSERT_NE(list, nullptr);
     list->setMode1(10004, EQUIP_WEAPON);
-    EXPECT_EQ(uids(list), (std::vector<std::string>{"w_phys"}));
+    EXPECT_EQ(list->getList(), (std::vector<std::string>{"w_phys"}));
     list->setMode2();
-    EXPECT_EQ(uids(list), (std::vector<std::string>{"w_phys", "w_magic", "w_worn", "a_phys"}));
+    EXPECT_EQ(list->getList(), (std::vector<std::string>{"w_phys", "w_magic", "w_worn", "a_phys"}));
     list->setMode3("w_phys");
-    EXPECT_EQ(uids(list), (std::vector<std::string>{"w_magic", "a_phys"}));
+    EXPECT_EQ(list->getList(), (std::vector<std::string>{"w_magic", "a_phys"}));
     EXPECT_EQ(list->getOrderTexts(), (std::vector<std::string>{"获得顺序", "品质", "等级"}));
     EXPECT_EQ(list->getOptions()->getChildren().size(), 1u + 3u + 2u); // the menu, three labels, two lines
     EXPECT_EQ(list->getDropdown()->getContentSize(), engine::Size(134, 3 * 40 + 38));
@@ -68,7 +63,7 @@ TEST_F(EquipListTest, OrdersAreKeyChainsEndingInTheUid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         list->setOrder(c.order);
-        EXPECT_EQ(uids(list), c.expected);
+        EXPECT_EQ(list->getList(), c.expected);
         EXPECT_EQ(textOf(list->getOrderLabel()), list->getOrderTexts()[c.order]);
     }
     // Choosing the order shown changes nothing, the rows are not rebuilt.
