@@ -144,6 +144,11 @@ TEST_F(QMPvePrepareMenuTest, AHeroBackInTheListInFrontOfTheFirstVisibleCardKeeps
     EXPECT_EQ(menu->getHeroList()[3], firstShown);
 }
 
+TEST_F(QMPvePrepareMenuTest, AFetchOfTheHeroesWhileItStandsListsWhatThePlayerHasNow) {
+    checkHeroFetchWhileStanding(false, slotAt(2));
+    checkHeroFetchWhileStanding(true, slotAt(2));
+}
+
 TEST_F(QMPvePrepareMenuTest, ReturnLeadsBackByBattleKind) {
     playerWith(2, {A, 0, 0, 0, 0, 0});
     openMenu();

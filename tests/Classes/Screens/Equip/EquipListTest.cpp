@@ -9,6 +9,7 @@
 #include "engine/ui/TableView.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -129,6 +130,62 @@ TEST_F(EquipListTest, TheSelectionIsForUnlockedMaterialsAndFollowsTheLockReply) 
     // A new mode (or target) starts with nothing chosen.
     list->setMode3("m2");
     EXPECT_TRUE(list->getSelected().empty());
+}
+
+TEST_F(EquipListTest, AFetchOfTheEquipmentWhileItStandsListsWhatThePlayerHasNow) {
+    const auto uid = [](int i) { return "w" + std::to_string(100 + i); };
+    struct Case {
+        const char* name;
+        void (*mode)(QMEquipListLayer*);
+        bool listsTarget;
+    };
+    const Case cases[] = {
+        {"one slot of a hero", [](QMEquipListLayer* l) { l->setMode1(10004, EQUIP_WEAPON); }, true},
+        {"every piece", [](QMEquipListLayer* l) { l->setMode2(); }, true},
+        {"the materials for a target", [](QMEquipListLayer* l) { l->setMode3("w100"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->clearEquip();
+        addHero(10004, 10, 3);
+        for (int i = 0; i < 24; ++i) addEquip(uid(i), 61011, 1, 0, false, 1000 - i); // six rows: it scrolls
+        QMEquipListLayer* list = makeList();
+        std::vector<std::string> tapped;
+        list->setIconClickCallback([&](QMEquipIconNode* icon) { tapped.push_back(icon->getUID()); });
+        c.mode(list);
+        list->setIconSelected(uid(1), true);
+        list->setIconSelected(uid(22), true);
+
+        // The reply replaces every record: the last four pieces are gone, one is new, one went up.
+        screenstest::pb::OnReqGetUserEquipData fetched;
+        for (int i = 0; i < 20; ++i) *fetched.add_equips() = *player->getEquip(uid(i));
+        fetched.mutable_equips(5)->set_level(9);
+        screenstest::pb::PBEquip& fresh = *fetched.add_equips();
+        fresh.set_uid("new");
+        fresh.set_equipid(61011);
+        fresh.set_gottime(2000);
+        http()->send(screenstest::pb::ReqGetUserEquip, nullptr, false);
+        answer({transporttest::response(13, 0, &fetched)});
+
+        std::vector<std::string> expected{"new"};
+        for (int i = c.listsTarget ? 0 : 1; i < 20; ++i) expected.push_back(uid(i));
+        EXPECT_EQ(list->getList(), expected);
+        // Only materials are chosen; the one still held stays chosen.
+        EXPECT_EQ(list->getSelected(), (c.listsTarget ? std::unordered_set<std::string>{}
+                                                      : std::unordered_set<std::string>{uid(1)}));
+
+        list->setOrder(QMEquipListLayer::OrderLevel);
+        ASSERT_FALSE(list->getList().empty());
+        EXPECT_EQ(list->getList().front(), uid(5));
+        list->getTable()->setContentOffset(list->getTable()->getMaxContainerOffset()); // scrolled to the end
+        director->stepFrames(1);
+        const std::string last = list->getList().back();
+        ASSERT_NE(list->iconOnScreen(last), nullptr);
+        EXPECT_TRUE(touch->tapNode(list->iconOnScreen(last)->getButton()));
+        EXPECT_EQ(tapped, std::vector<std::string>{last});
+        list->removeFromParent();
+        director->stepFrames(1);
+    }
 }
 
 class EquipInfoDialogTest : public screenstest::ScreensFixture {};
