@@ -9,6 +9,7 @@
 #include "Classes/BattleScene/HeroCard/QMHeroCardNode.h"
 #include "Classes/Foundation/UI/QMCommonDialog.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TextBase.h"
@@ -227,7 +228,9 @@ protected:
         } else {
             drag(cardAt(0), {cardAt(0) + engine::Vec2(0, 150), emptySlot});
             EXPECT_EQ(team(), (Team{A, B, D, 0, 0, 0}));
-            EXPECT_EQ(teamsSent().back().slots, (Team{A, B, D, 0, 0, 0}));
+            const std::vector<SentTeam> sent = teamsSent();
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back().slots, (Team{A, B, D, 0, 0, 0}));
             EXPECT_EQ(menu->getHeroList(), (std::vector<int>{10012, 10011, 10010, 10009, 10008, 10007}));
         }
         menu->removeFromParent();

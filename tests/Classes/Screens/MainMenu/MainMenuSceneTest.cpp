@@ -198,10 +198,14 @@ TEST_F(MainMenuTest, TheGiftCountdownStaysInItsWindowWhateverClockAReplyCarries)
         frames(1);
         seconds(1);
         EXPECT_EQ(menu->isButtonVisible(M::BtnGift), c.shown) << "ticking";
-        if (c.shown) EXPECT_EQ(menu->getGiftTimeText()->getString(), c.text) << "ticking";
+        if (c.shown) {
+            EXPECT_EQ(menu->getGiftTimeText()->getString(), c.text) << "ticking";
+        }
         menu = open();
         EXPECT_EQ(menu->isButtonVisible(M::BtnGift), c.shown) << "opened";
-        if (c.shown) EXPECT_EQ(menu->getGiftTimeText()->getString(), c.text) << "opened";
+        if (c.shown) {
+            EXPECT_EQ(menu->getGiftTimeText()->getString(), c.text) << "opened";
+        }
     }
 }
 
