@@ -7,6 +7,11 @@
 //   card->setInfo(otherHero);   // refills it; null empties it
 //   int touched = card->getHeroId();
 //
+// The card copies what it shows and keeps only the hero id: the record passed
+// in is read during the call and may be gone the next frame (a fetch of the
+// heroes replaces them all), so a list of cards keeps ids and looks each
+// record up when it fills a card (PlayerRecordList).
+//
 // The card's content size is its frame's; the layout sits at its centre, so
 // the card is anchored at its middle. A layout without the named nodes gives
 // no card (create answers null, logged). Main thread only.

@@ -121,11 +121,15 @@ bool QMPrepareMenuBase::init() {
 }
 
 void QMPrepareMenuBase::onStaticEnter() {
-    ObserverCenter::getInstance()->addServerObserver(this, &QMPrepareMenuBase::onGetChangeTeam, pb::OnReqChangeTeam, 0);
+    ObserverCenter* hub = ObserverCenter::getInstance();
+    hub->addServerObserver(this, &QMPrepareMenuBase::onGetChangeTeam, pb::OnReqChangeTeam, 0);
+    hub->addServerObserver(this, &QMPrepareMenuBase::onGetUserHero, pb::OnReqGetUserHero, 0);
 }
 
 void QMPrepareMenuBase::onStaticExit() {
-    ObserverCenter::getInstance()->removeServerObserver(this, pb::OnReqChangeTeam);
+    ObserverCenter* hub = ObserverCenter::getInstance();
+    hub->removeServerObserver(this, pb::OnReqChangeTeam);
+    hub->removeServerObserver(this, pb::OnReqGetUserHero);
 }
 
 float QMPrepareMenuBase::onOpen() {
@@ -282,23 +286,20 @@ void QMPrepareMenuBase::refreshSelectBar() {
 
     const engine::Vec2 old = m_table->getContentOffset();
     const int first = static_cast<int>(-old.x / kCellSize);
-    const int size = static_cast<int>(m_heroList.size());
-    const int kept = (first >= 1 && first < size) ? m_heroList[first]->heroid() : 0;
+    const std::vector<int>& ids = m_heroList.keys();
+    const int kept = (first >= 1 && first < m_heroList.size()) ? ids[static_cast<size_t>(first)] : 0;
 
-    m_heroList.clear();
-    for (auto& [id, hero] : PlayerNetData::getInstance()->m_Heroes) {
-        bool inTeam = false;
-        for (const auto& [key, member] : m_team) inTeam = inTeam || member == id;
-        if (!inTeam) m_heroList.push_back(&hero);
-    }
     // Highest level first; equal levels by id, so the list does not shuffle between refreshes.
-    std::sort(m_heroList.begin(), m_heroList.end(), [](const PBHero* a, const PBHero* b) {
-        return a->level() != b->level() ? a->level() > b->level() : a->heroid() < b->heroid();
-    });
+    m_heroList.rebuild(
+        [this](int id, const PBHero&) {
+            return std::none_of(m_team.begin(), m_team.end(), [id](const auto& slot) { return slot.second == id; });
+        },
+        [](const PBHero& a, const PBHero& b) {
+            return a.level() != b.level() ? a.level() > b.level() : a.heroid() < b.heroid();
+        });
     m_table->reloadData();
     m_table->setContentOffset(engine::Vec2(std::min(old.x, 0.0f), 0), false);
-    const int now = static_cast<int>(m_heroList.size());
-    if (first >= 1 && first + 1 < now && m_heroList[first + 1]->heroid() == kept) {
+    if (first >= 1 && first + 1 < m_heroList.size() && ids[static_cast<size_t>(first) + 1] == kept) {
         m_table->setContentOffset(engine::Vec2(std::min(old.x - kCellSize, 0.0f), 0), false);
     }
 }
@@ -315,7 +316,7 @@ void QMPrepareMenuBase::onBtnPrePage() {
 
 // --- the hero list ----------------------------------------------------------
 
-int QMPrepareMenuBase::numberOfCellsInTableView(engine::ui::TableView*) { return static_cast<int>(m_heroList.size()); }
+int QMPrepareMenuBase::numberOfCellsInTableView(engine::ui::TableView*) { return m_heroList.size(); }
 
 engine::Size QMPrepareMenuBase::tableCellSizeForIndex(engine::ui::TableView*, int) {
     return engine::Size(kCellSize, kCellSize);
@@ -323,8 +324,8 @@ engine::Size QMPrepareMenuBase::tableCellSizeForIndex(engine::ui::TableView*, in
 
 engine::ui::TableViewCell* QMPrepareMenuBase::tableCellAtIndex(engine::ui::TableView*, int idx) {
     auto* cell = engine::ui::TableViewCell::create();
-    if (idx >= 0 && idx < static_cast<int>(m_heroList.size())) {
-        if (QMHeroCardNode* card = QMHeroCardNode::create(m_heroList[idx])) {
+    if (const PBHero* hero = m_heroList.at(idx)) {
+        if (QMHeroCardNode* card = QMHeroCardNode::create(hero)) {
             card->setPosition(engine::Vec2(kCellSize * 0.5f, kCellSize * 0.5f));
             cell->addChild(card, 0, "card");
         }
@@ -483,6 +484,10 @@ void QMPrepareMenuBase::onGetChangeTeam(const QMHttpResponse& response) {
         }
     }
     afterTeamEdit();
+}
+
+void QMPrepareMenuBase::onGetUserHero(const QMHttpResponse& response) {
+    if (response.rstCode == 0) refreshSelectBar();
 }
 
 void QMPrepareMenuBase::onBtnStartCallback() {

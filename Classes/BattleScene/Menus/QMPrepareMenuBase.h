@@ -18,6 +18,7 @@
 // thread only.
 
 #include "Classes/Foundation/UI/QMStaticLayer.h"
+#include "Classes/Net/State/PlayerRecordList.h"
 #include "Classes/Proto/GameEnums.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
@@ -93,11 +94,14 @@ public:
     void onBtnNextPage();
     void onBtnPrePage();
     void onGetChangeTeam(const QMHttpResponse& response);
+    // A fetch of the heroes replaced every record: the list shows what the player has now.
+    void onGetUserHero(const QMHttpResponse& response);
 
     // --- what tests and the scenes look at ------------------------------------------
     const Kind& getKind() const { return kind_; }
     const std::map<int, int>& getTeam() const { return m_team; }
-    const std::vector<PBHero*>& getHeroList() const { return m_heroList; }
+    // The ids of the heroes the list shows, in order.
+    const std::vector<int>& getHeroList() const { return m_heroList.keys(); }
     QMPrepareHeroSlot* getSlot(int index) const { return m_slots[index]; }
     engine::Node* getSlotHero(int index) const { return m_slotHeroes[index]; }
     engine::Node* getSlotInfo(int index) const { return m_slotInfos[index]; }
@@ -153,7 +157,7 @@ private:
     engine::ui::Button* m_btnStart = nullptr;
     engine::EventListenerTouchOneByOne* m_listener = nullptr; // owned by the dispatcher
     engine::Vec2 m_touchStart;
-    std::vector<PBHero*> m_heroList; // the player's records, not owned
+    PlayerHeroList m_heroList;
     std::array<QMPrepareHeroSlot*, kSlots> m_slots{};
     std::array<engine::Node*, kSlots> m_slotHeroes{};
     std::array<engine::Node*, kSlots> m_slotInfos{};

@@ -76,7 +76,7 @@ bool QMEquipListLayer::init() {
 
     m_grid = std::make_unique<QMPooledGridSource<QMEquipIconNode>>(
         QMGridTableSource::Layout{4, engine::Size(425, 95), engine::Vec2(55, 45), 105.0f},
-        [this] { return static_cast<int>(m_list.size()); },
+        [this] { return m_list.size(); },
         [this](QMEquipIconNode* icon, int index) { fillIcon(icon, index); },
         [this](QMEquipIconNode* icon) {
             auto it = m_iconsOnScreen.find(icon->getUID());
@@ -98,6 +98,7 @@ void QMEquipListLayer::onEnter() {
     hub->addServerObserver(this, &QMEquipListLayer::onReqChangeEquip, pb::OnReqAutoEquip, 0);
     hub->addServerObserver(this, &QMEquipListLayer::onReqChangeEquip, pb::OnReqEnhanceEquip, 0);
     hub->addServerObserver(this, &QMEquipListLayer::onReqLockEquip, pb::OnReqLockEquip, 0);
+    hub->addServerObserver(this, &QMEquipListLayer::onReqGetUserEquip, pb::OnReqGetUserEquip, 0);
     observing_ = true;
 }
 
@@ -109,7 +110,8 @@ void QMEquipListLayer::onExit() {
 void QMEquipListLayer::removeObservers() {
     if (!observing_) return;
     auto* hub = ObserverCenter::getInstance();
-    for (int id : {pb::OnReqChangeEquip, pb::OnReqAutoEquip, pb::OnReqEnhanceEquip, pb::OnReqLockEquip})
+    for (int id : {pb::OnReqChangeEquip, pb::OnReqAutoEquip, pb::OnReqEnhanceEquip, pb::OnReqLockEquip,
+                   pb::OnReqGetUserEquip})
         hub->removeServerObserver(this, id);
     observing_ = false;
 }
@@ -137,7 +139,6 @@ void QMEquipListLayer::setMode3(const std::string& targetUid) {
 
 void QMEquipListLayer::refreshList() {
     calEquipList();
-    sortEquipList();
     m_table->reloadData();
 }
 
@@ -195,23 +196,23 @@ void QMEquipListLayer::setOrder(int order) {
 }
 
 void QMEquipListLayer::calEquipList() {
-    m_list.clear();
     m_selected.clear();
     m_highlightUid.clear();
     auto* data = QMDataManager::getInstance();
     const Hero_Info* hero = m_mode == 1 ? data->m_HeroInfo->getInfoById(m_heroId) : nullptr;
-    for (auto& [uid, equip] : PlayerNetData::getInstance()->m_Equips) {
-        const Equipment_Info* row = data->m_EquipmentInfo->getInfoById(equip.equipid());
-        if (!row) continue;
-        bool listed = false;
-        switch (m_mode) {
-            case 1: listed = row->type == m_slot && equip.heroid() == 0 && hero && row->atkType == hero->atkType; break;
-            case 2: listed = true; break;
-            case 3: listed = equip.heroid() == 0 && uid != m_targetUid; break;
-            default: break;
-        }
-        if (listed) m_list.push_back(&equip);
-    }
+    const int order = m_order;
+    m_list.rebuild(
+        [this, data, hero](const std::string& uid, const PBEquip& equip) {
+            const Equipment_Info* row = data->m_EquipmentInfo->getInfoById(equip.equipid());
+            if (!row) return false;
+            switch (m_mode) {
+                case 1: return row->type == m_slot && equip.heroid() == 0 && hero && row->atkType == hero->atkType;
+                case 2: return true;
+                case 3: return equip.heroid() == 0 && uid != m_targetUid;
+                default: return false;
+            }
+        },
+        [order](const PBEquip& a, const PBEquip& b) { return comesBefore(order, a, b); });
 }
 
 bool QMEquipListLayer::comesBefore(int order, const PBEquip& a, const PBEquip& b) {
@@ -234,17 +235,16 @@ bool QMEquipListLayer::comesBefore(int order, const PBEquip& a, const PBEquip& b
 void QMEquipListLayer::sortEquipList() {
     if (m_mode < 1 || m_mode > 3) return;
     const int order = m_order;
-    std::sort(m_list.begin(), m_list.end(),
-              [order](const PBEquip* a, const PBEquip* b) { return comesBefore(order, *a, *b); });
+    m_list.sort([order](const PBEquip& a, const PBEquip& b) { return comesBefore(order, a, b); });
 }
 
 void QMEquipListLayer::fillIcon(QMEquipIconNode* icon, int index) {
-    const PBEquip* equip = m_list[index];
-    icon->setUID(equip->uid());
+    const std::string& uid = m_list.keys()[static_cast<size_t>(index)];
+    icon->setUID(uid);
     icon->setClickCallBack([this](QMEquipIconNode* tapped) { onIconClick(tapped); });
-    icon->setHighlight(!m_highlightUid.empty() && equip->uid() == m_highlightUid);
-    if (m_mode == 3) icon->setSelected(m_selected.count(equip->uid()) > 0);
-    m_iconsOnScreen.try_emplace(equip->uid(), icon);
+    icon->setHighlight(!m_highlightUid.empty() && uid == m_highlightUid);
+    if (m_mode == 3) icon->setSelected(m_selected.count(uid) > 0);
+    m_iconsOnScreen.try_emplace(uid, icon);
 }
 
 QMEquipIconNode* QMEquipListLayer::iconOnScreen(const std::string& uid) const {
@@ -289,4 +289,20 @@ void QMEquipListLayer::onReqLockEquip(const QMHttpResponse& response) {
     QMEquipIconNode* icon = iconOnScreen(reply->uid());
     if (icon) icon->setLock(reply->islock());
     if (m_mode == 3 && reply->islock() && m_selected.erase(reply->uid()) > 0 && icon) icon->setSelected(false);
+}
+
+void QMEquipListLayer::onReqGetUserEquip(const QMHttpResponse& response) {
+    if (response.rstCode != 0) return;
+    const std::unordered_set<std::string> selected = std::move(m_selected);
+    const std::string highlight = m_highlightUid;
+    calEquipList();
+    const std::vector<std::string>& listed = m_list.keys();
+    const auto isListed = [&listed](const std::string& uid) {
+        return std::find(listed.begin(), listed.end(), uid) != listed.end();
+    };
+    for (const std::string& uid : selected) {
+        if (isListed(uid)) m_selected.insert(uid);
+    }
+    if (isListed(highlight)) m_highlightUid = highlight;
+    m_table->reloadData();
 }

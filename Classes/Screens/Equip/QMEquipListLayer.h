@@ -10,11 +10,13 @@
 //   list->setMode1(heroId, EQUIP_WEAPON);
 //
 // The list reloads itself on the replies to 38, 39 and 43 and follows the lock
-// reply (42) while it is on stage. The selected set, not the icons, records
+// reply (42) while it is on stage; a fetch of the equipment (13) lists what the
+// player now has and keeps the choice of the pieces still listed. The selected set, not the icons, records
 // the selection: operations by uid reach only the icons on screen. Main thread
 // only.
 
 #include "Classes/Foundation/Widgets/QMGridTableSource.h"
+#include "Classes/Net/State/PlayerRecordList.h"
 #include "Classes/Proto/GameEnums.h"
 #include "engine/scene/Layer.h"
 #include "struct.pb.h"
@@ -65,7 +67,8 @@ public:
 
     int getMode() const { return m_mode; }
     int getOrder() const { return m_order; }
-    const std::vector<PBEquip*>& getList() const { return m_list; }
+    // The uids of the pieces listed, in order.
+    const std::vector<std::string>& getList() const { return m_list.keys(); }
     const std::unordered_set<std::string>& getSelected() const { return m_selected; }
     const std::vector<std::string>& getOrderTexts() const { return m_orderTexts; }
     const std::string& getHighlightedUid() const { return m_highlightUid; }
@@ -81,6 +84,7 @@ public:
     void onIconClick(QMEquipIconNode* icon);
     void onReqChangeEquip(const QMHttpResponse& response);
     void onReqLockEquip(const QMHttpResponse& response);
+    void onReqGetUserEquip(const QMHttpResponse& response);
 
 private:
     void refreshOrderOptions();
@@ -95,7 +99,7 @@ private:
     int m_slot = 1;
     int m_heroId = 0;
     std::string m_targetUid;
-    std::vector<PBEquip*> m_list;
+    PlayerEquipList m_list;
     std::unordered_set<std::string> m_selected;
     std::string m_highlightUid;
     std::unordered_map<std::string, QMEquipIconNode*> m_iconsOnScreen;

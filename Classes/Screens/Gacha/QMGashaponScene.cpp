@@ -9,6 +9,7 @@
 #include "Classes/Foundation/UI/LayoutNodes.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/QMServerTime.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "Classes/Net/Ui/QMSharedInterface.h"
@@ -121,8 +122,13 @@ void QMGashaponScene::onExit() {
 }
 
 int QMGashaponScene::secondsToFreeSummon() {
-    const int last = PlayerNetData::getInstance()->getTimeRecord(TIME_FREE_GASH);
-    return configInt("DailyOneGashRefreshTime") + last - PlayerNetDataHelper::nowTime();
+    const int64_t last = PlayerNetData::getInstance()->getTimeRecord(TIME_FREE_GASH);
+    return QMServerTime::secondsBetween(PlayerNetDataHelper::nowTime(), last + configInt("DailyOneGashRefreshTime"));
+}
+
+std::string QMGashaponScene::freeSummonCountdown(int secondsLeft) {
+    return VornTools::timestampToString(QMServerTime::clampCountdown(secondsLeft, configInt("DailyOneGashRefreshTime")),
+                                        1);
 }
 
 void QMGashaponScene::RefreshGashponUi() {
@@ -137,7 +143,7 @@ void QMGashaponScene::RefreshGashponUi() {
         freeNode_->setVisible(false);
         singleLimit_->setVisible(true);
         singlePay_->setVisible(true);
-        countdown_->setString(VornTools::timestampToString(std::max(0, secondsToFreeSummon()), 1));
+        countdown_->setString(freeSummonCountdown(secondsToFreeSummon()));
         if (!counting_) {
             schedule([this](float dt) { countDown(dt); }, 1.0f, kCountdownKey);
             counting_ = true;
@@ -150,7 +156,7 @@ void QMGashaponScene::RefreshGashponUi() {
 void QMGashaponScene::countDown(float) {
     const int left = secondsToFreeSummon();
     if (left >= 0) {
-        countdown_->setString(VornTools::timestampToString(left, 1));
+        countdown_->setString(freeSummonCountdown(left));
     } else {
         RefreshGashponUi();
     }

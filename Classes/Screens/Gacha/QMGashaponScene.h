@@ -18,6 +18,7 @@
 
 #include "engine/scene/Scene.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -66,6 +67,8 @@ public:
 
     // Seconds until the next free single summon (negative once it is due).
     static int secondsToFreeSummon();
+    // That wait as the countdown shows it: never below 0 nor above one refresh period.
+    static std::string freeSummonCountdown(int secondsLeft);
 
     int getSingleMode() const { return singleMode_; }
     engine::ui::Button* getSingleButton() const { return single_; }

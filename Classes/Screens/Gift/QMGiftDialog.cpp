@@ -11,6 +11,7 @@
 #include "Classes/Net/Sdk/SdkManager.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/QMServerTime.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "engine/base/Log.h"
@@ -89,9 +90,12 @@ void QMGiftDialog::onStaticExit() {
 
 int QMGiftDialog::timeLeft(int type) {
     const auto& info = PlayerNetData::getInstance()->m_BaseInfo;
-    const int created = info ? info->inittime() : 0;
-    const int timeOut = QMDataManager::getInstance()->m_GameConfig->getInt32(kTimeOutKeys[type == 1 ? 0 : 1]);
-    return timeOut + created - PlayerNetDataHelper::nowTime();
+    const int64_t created = info ? info->inittime() : 0;
+    return QMServerTime::secondsBetween(PlayerNetDataHelper::nowTime(), created + timeOut(type));
+}
+
+int QMGiftDialog::timeOut(int type) {
+    return QMDataManager::getInstance()->m_GameConfig->getInt32(kTimeOutKeys[type == 1 ? 0 : 1]);
 }
 
 void QMGiftDialog::showOnly(int page) {
@@ -100,7 +104,8 @@ void QMGiftDialog::showOnly(int page) {
 
 void QMGiftDialog::showTimeLeft() {
     engine::ui::Text* text = timeTexts_[type_ == 1 ? 0 : 1];
-    if (text) text->setString(VornTools::timestampToString(timeLeft(type_), 1));
+    if (!text) return;
+    text->setString(VornTools::timestampToString(QMServerTime::clampCountdown(timeLeft(type_), timeOut(type_)), 1));
 }
 
 void QMGiftDialog::setInfo(int type) {

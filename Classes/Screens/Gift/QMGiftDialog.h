@@ -44,6 +44,8 @@ public:
     void giftTime(float dt);
     // Seconds left of page 1 or 2's pack: its time-out after the account's creation, less the server time now.
     static int timeLeft(int type);
+    // The whole window of a pack (game config), the longest its countdown shows.
+    static int timeOut(int type);
 
     void onBtnCancelClick(engine::Ref* sender);
     void onBtnSureClick(engine::Ref* sender);

@@ -4,6 +4,7 @@
 #include "Classes/Foundation/Widgets/QMAwardIconNode.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/QMServerTime.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,11 @@ bool QMMonthCardAwardDialog::init() {
     const int end = PlayerNetData::getInstance()->getTimeRecord(TIME_MONTH_CARD_END);
     days_->setString(std::to_string(daysLeft(end, PlayerNetDataHelper::nowTime())));
     return true;
+}
+
+int QMMonthCardAwardDialog::daysLeft(int64_t end, int64_t now) {
+    const int left = QMServerTime::secondsBetween(now, end);
+    return left < 0 ? 0 : left / 86400 + 1;
 }
 
 float QMMonthCardAwardDialog::onOpen() {

@@ -8,6 +8,7 @@
 #include "Classes/Data/Reward.h"
 #include "Classes/Foundation/UI/QMStaticLayer.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -29,7 +30,7 @@ public:
     void onClickBtnOK(engine::Ref* sender);
 
     // Days the card has left, today included, when it ends at `end` (server seconds).
-    static int daysLeft(int end, int now) { return (end - now) / 86400 + 1; }
+    static int daysLeft(int64_t end, int64_t now);
 
     engine::Node* getAwardHolder() const { return awards_; }
     engine::ui::Text* getDaysText() const { return days_; }

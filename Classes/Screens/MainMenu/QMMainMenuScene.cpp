@@ -13,6 +13,7 @@
 #include "Classes/Foundation/Widgets/QMVipTagNode.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/QMServerTime.h"
 #include "Classes/Net/State/PvpNetDataHelper.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
@@ -450,7 +451,9 @@ void QMMainMenuScene::refreshUI() {
 void QMMainMenuScene::setGiftTime(int seconds) { timeText_->setString(VornTools::timestampToString(seconds, 1)); }
 
 void QMMainMenuScene::refreshGift() {
-    const int t = PlayerNetDataHelper::nowTime() - baseInfo().inittime();
+    const int64_t now = PlayerNetDataHelper::nowTime();
+    const int64_t init = baseInfo().inittime();
+    const int t = QMServerTime::secondsBetween(init, now);
     const int x = gameConfig("XinShouGiftTimeOut");
     const int j = gameConfig("JinJieGiftTimeOut");
     SideButton& gift = buttons_[BtnGift];
@@ -458,12 +461,12 @@ void QMMainMenuScene::refreshGift() {
         setButtonVisible(BtnGift, true);
         gift.button->setTag(1);
         gift.label->setSpriteFrame("mm_txt_xinshoulibao.png");
-        setGiftTime(x - t);
+        setGiftTime(QMServerTime::countdown(now, init + x, x));
     } else if (!helper()->hasBuyGift(2) && t < j) {
         setButtonVisible(BtnGift, true);
         gift.button->setTag(2);
         gift.label->setSpriteFrame("mm_txt_jinjielibao.png");
-        setGiftTime(j - t);
+        setGiftTime(QMServerTime::countdown(now, init + j, j));
     } else {
         setButtonVisible(BtnGift, false);
     }
@@ -474,18 +477,18 @@ void QMMainMenuScene::MainTimer(float) {
         return;
     }
     const int now = PlayerNetDataHelper::nowTime();
-    const int init = baseInfo().inittime();
-    const int t = now - init;
+    const int64_t init = baseInfo().inittime();
+    const int t = QMServerTime::secondsBetween(init, now);
     const int x = gameConfig("XinShouGiftTimeOut");
     const int j = gameConfig("JinJieGiftTimeOut");
     if (t > j) {
         setButtonVisible(BtnGift, false);
-    } else if (x >= lastTickTime_ - init && x < t && !helper()->hasBuyGift(1)) {
+    } else if (x >= QMServerTime::secondsBetween(init, lastTickTime_) && x < t && !helper()->hasBuyGift(1)) {
         refreshGift(); // the newcomer window just closed: the pack switches
     } else if (x >= t && !helper()->hasBuyGift(1)) {
-        setGiftTime(init + x - now);
+        setGiftTime(QMServerTime::countdown(now, init + x, x));
     } else if (t < j && !helper()->hasBuyGift(2)) {
-        setGiftTime(init + j - now);
+        setGiftTime(QMServerTime::countdown(now, init + j, j));
     }
     lastTickTime_ = now;
 }

@@ -14,6 +14,7 @@
 #include "Classes/Foundation/Widgets/QMBackgroudLayer.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/State/PlayerNetDataHelper.h"
+#include "Classes/Net/State/QMServerTime.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 #include "Classes/Screens/Tower/QMTowerLayerNode.h"
@@ -148,10 +149,10 @@ int QMTowerMenu::floorPower(int floor) {
 }
 
 int QMTowerMenu::secondsToRecovery(int refreshTime, int now) {
-    const int period = configInt("Restore_Tower_Power") * 60;
+    const int64_t period = static_cast<int64_t>(configInt("Restore_Tower_Power")) * 60;
     if (period <= 0) return -1;
-    const int next = (refreshTime / period + 1) * period;
-    return next - now;
+    const int64_t next = (refreshTime / period + 1) * period;
+    return QMServerTime::countdown(now, next, period);
 }
 
 void QMTowerMenu::showPower() {
@@ -180,12 +181,14 @@ void QMTowerMenu::showRecovery(const char* suffix) {
 
 void QMTowerMenu::showResetCooldown() {
     const int now = PlayerNetDataHelper::nowTime();
-    const int last = PlayerNetData::getInstance()->getTimeRecord(TIME_TOWER_RESET);
+    const int64_t last = PlayerNetData::getInstance()->getTimeRecord(TIME_TOWER_RESET);
     const int interval = configInt("Tower_Reset_Interval");
-    const bool cooling = now - last < interval;
+    const bool cooling = QMServerTime::secondsBetween(last, now) < interval;
     resetTime_->setVisible(cooling);
     reset_->setEnabled(!cooling);
-    if (cooling) time_->setString(VornTools::timestampToString(interval + last - now, 1));
+    if (cooling) {
+        time_->setString(VornTools::timestampToString(QMServerTime::countdown(now, last + interval, interval), 1));
+    }
 }
 
 void QMTowerMenu::refreshInfo() {

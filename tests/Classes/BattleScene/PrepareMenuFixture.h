@@ -6,6 +6,14 @@
 #include "Classes/BattleScene/BattleUiFixture.h"
 #include "Classes/Net/Transport/TransportTestKit.h"
 
+#include "Classes/BattleScene/HeroCard/QMHeroCardNode.h"
+#include "Classes/Foundation/UI/QMCommonDialog.h"
+#include "Classes/Net/Logic/QMServerLogic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+#include "engine/ui/TextBase.h"
+
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
 
@@ -14,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace battletest {
@@ -56,15 +66,7 @@ protected:
         data->m_PlayerLevelConfig->load();
         data->m_EquipmentInfo->load();
         data->m_RoleAniInfo->load();
-        PlayerNetData* player = PlayerNetData::getInstance();
-        const std::pair<int, int> heroes[] = {{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}};
-        for (auto [id, level] : heroes) {
-            VevovOveDede::HttpMessage::PBHero hero;
-            hero.set_heroid(id);
-            hero.set_level(level);
-            hero.set_star(1);
-            player->addHero(hero);
-        }
+        ownFixtureHeroes();
     }
     void TearDown() override {
         HttpTool::resetInstance();
@@ -146,11 +148,92 @@ protected:
             EXPECT_EQ(teamsSent(),
                       (c.saved ? std::vector<SentTeam>{{teamType_, 1, c.after}} : std::vector<SentTeam>{}));
             EXPECT_EQ(menu->getDraggedHero(), nullptr);
-            for (const auto* hero : menu->getHeroList()) {
-                for (int id : team()) EXPECT_NE(hero->heroid(), id);
+            for (int listed : menu->getHeroList()) {
+                for (int id : team()) EXPECT_NE(listed, id);
             }
             menu->removeFromParent();
         }
+    }
+
+    static void ownFixtureHeroes() {
+        for (auto [id, level] : {std::pair{A, 5}, {B, 4}, {C, 3}, {D, 8}, {E, 6}}) ownHero(id, level);
+    }
+    static void ownHero(int id, int level) {
+        VevovOveDede::HttpMessage::PBHero hero;
+        hero.set_heroid(id);
+        hero.set_level(level);
+        hero.set_star(1);
+        PlayerNetData::getInstance()->m_Heroes[id] = hero;
+    }
+    // The reply to a fetch of the heroes (11), applied by the server logic:
+    // every hero record is replaced by these.
+    void fetchHeroes(const std::vector<std::pair<int, int>>& heroes) {
+        QMServerLogic::getInstance();
+        VevovOveDede::HttpMessage::OnReqGetUserHeroData body;
+        for (auto [id, level] : heroes) {
+            auto* hero = body.add_heroes();
+            hero->set_heroid(id);
+            hero->set_level(level);
+            hero->set_star(1);
+        }
+        HttpTool::getInstance()->send(VevovOveDede::HttpMessage::ReqGetUserHero, nullptr, false);
+        backend.replyLast(transporttest::replyOf({transporttest::response(11, 0, &body)}));
+        director->stepFrames(1);
+    }
+    // The hero id and level text of the card in cell `index`, as the table shows it now.
+    std::pair<int, std::string> cardIn(int index) {
+        engine::ui::TableViewCell* cell = menu->getTableView()->cellAtIndex(index);
+        auto* card = cell ? dynamic_cast<QMHeroCardNode*>(cell->getChildByName("card")) : nullptr;
+        if (!card) return {0, ""};
+        return {card->getHeroId(), card->getLevelText()->getString()};
+    }
+
+    // A fetch of the heroes while the menu stands (with its confirm dialog
+    // open, or not) replaces every record the list was built from: C, E and
+    // 10006 are gone and D is up to level 9. The list shows what the player
+    // has now; scrolling, refilling and then the dialog's start or a drag
+    // onto `emptySlot` read no record from before.
+    void checkHeroFetchWhileStanding(bool dialogOpen, engine::Vec2 emptySlot) {
+        SCOPED_TRACE(dialogOpen ? "the confirm dialog open" : "the menu alone");
+        PlayerNetData::getInstance()->clearHero();
+        ownFixtureHeroes();
+        for (int id = 10006; id <= 10012; ++id) ownHero(id, id - 10005); // the list is wider than its view
+        playerWith(8, {A, B, 0, 0, 0, 0});
+        openMenu();
+        ASSERT_EQ(menu->getHeroList().size(), 10u);
+        QMCommonDialog* confirm = nullptr;
+        if (dialogOpen) {
+            menu->onBtnStartCallback();
+            std::vector<QMCommonDialog*> asked = childrenOf<QMCommonDialog>(menu);
+            ASSERT_EQ(asked.size(), 1u);
+            confirm = asked[0];
+        }
+        std::vector<std::pair<int, int>> now = {{A, 5}, {B, 4}, {D, 9}};
+        for (int id = 10007; id <= 10012; ++id) now.emplace_back(id, id - 10005);
+        fetchHeroes(now);
+        EXPECT_EQ(menu->getHeroList(), (std::vector<int>{D, 10012, 10011, 10010, 10009, 10008, 10007}));
+
+        menu->onBtnNextPage();
+        stepSeconds(0.5f);
+        EXPECT_EQ(cardIn(6), (std::pair<int, std::string>{10007, "2"}));
+        menu->onBtnPrePage();
+        stepSeconds(0.5f);
+        EXPECT_EQ(cardIn(0), (std::pair<int, std::string>{D, "9"}));
+
+        const size_t posted = backend.posts.size();
+        if (confirm) {
+            touch->tapNode(confirm->getOkButton());
+            director->stepFrames(1);
+            EXPECT_EQ(backend.posts.size(), posted + 1) << "the start is sent";
+        } else {
+            drag(cardAt(0), {cardAt(0) + engine::Vec2(0, 150), emptySlot});
+            EXPECT_EQ(team(), (Team{A, B, D, 0, 0, 0}));
+            const std::vector<SentTeam> sent = teamsSent();
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.back().slots, (Team{A, B, D, 0, 0, 0}));
+            EXPECT_EQ(menu->getHeroList(), (std::vector<int>{10012, 10011, 10010, 10009, 10008, 10007}));
+        }
+        menu->removeFromParent();
     }
 
     transporttest::RecordingBackend backend;

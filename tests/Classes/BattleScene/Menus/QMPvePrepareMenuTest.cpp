@@ -62,9 +62,7 @@ TEST_F(QMPvePrepareMenuTest, PlacesShowEmptyThenLockedByCount) {
     EXPECT_EQ(states, (std::vector<int>{SLOT_EMPTY, SLOT_EMPTY, SLOT_NORMAL, SLOT_LOCKED, SLOT_NORMAL, SLOT_LOCKED}));
     EXPECT_EQ(menu->getHeroCountLabel()->getString(), "2/4");
     // The list: the others, highest level first.
-    std::vector<int> list;
-    for (const auto* hero : menu->getHeroList()) list.push_back(hero->heroid());
-    EXPECT_EQ(list, (std::vector<int>{D, E, C}));
+    EXPECT_EQ(menu->getHeroList(), (std::vector<int>{D, E, C}));
     EXPECT_EQ(menu->getStageLabel()->getString(), "3");
 }
 
@@ -138,12 +136,17 @@ TEST_F(QMPvePrepareMenuTest, AHeroBackInTheListInFrontOfTheFirstVisibleCardKeeps
     playerWith(8, {D, 0, 0, 0, 0, 0});
     openMenu();
     menu->getTableView()->setContentOffset(engine::Vec2(-2 * 153.0f, 0));
-    const int firstShown = menu->getHeroList()[2]->heroid();
+    const int firstShown = menu->getHeroList()[2];
 
     drag(slotAt(0), {engine::Vec2(700, 420)}); // D goes back to the head of the list
-    ASSERT_EQ(menu->getHeroList()[0]->heroid(), D);
+    ASSERT_EQ(menu->getHeroList()[0], D);
     EXPECT_FLOAT_EQ(menu->getTableView()->getContentOffset().x, -3 * 153.0f);
-    EXPECT_EQ(menu->getHeroList()[3]->heroid(), firstShown);
+    EXPECT_EQ(menu->getHeroList()[3], firstShown);
+}
+
+TEST_F(QMPvePrepareMenuTest, AFetchOfTheHeroesWhileItStandsListsWhatThePlayerHasNow) {
+    checkHeroFetchWhileStanding(false, slotAt(2));
+    checkHeroFetchWhileStanding(true, slotAt(2));
 }
 
 TEST_F(QMPvePrepareMenuTest, ReturnLeadsBackByBattleKind) {

@@ -42,6 +42,11 @@ protected:
     static engine::Vec2 slotAt(int index) { return VornTools::getPVPHeroGridPos(index, 1); }
 };
 
+TEST_F(QMPvpPrepareMenuTest, AFetchOfTheHeroesWhileItStandsListsWhatThePlayerHasNow) {
+    checkHeroFetchWhileStanding(false, slotAt(2));
+    checkHeroFetchWhileStanding(true, slotAt(2));
+}
+
 TEST_F(QMPvpPrepareMenuTest, DropsOnThePlayersSideSaveTheArenaTeam) {
     const engine::Vec2 lifted(700, 230); // a card lifted out of the list, over no place
     const engine::Vec2 away(900, 420); // over no place

@@ -9,6 +9,7 @@
 #include "engine/ui/TableView.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -21,11 +22,6 @@ protected:
         director->stepFrames(1);
         return list;
     }
-    static std::vector<std::string> uids(const QMEquipListLayer* list) {
-        std::vector<std::string> out;
-        for (const auto* equip : list->getList()) out.push_back(equip->uid());
-        return out;
-    }
 };
 
 TEST_F(EquipListTest, EachModeListsItsPieces) {
@@ -37,11 +33,11 @@ TEST_F(EquipListTest, EachModeListsItsPieces) {
     QMEquipListLayer* list = makeList();
     ASSERT_NE(list, nullptr);
     list->setMode1(10004, EQUIP_WEAPON);
-    EXPECT_EQ(uids(list), (std::vector<std::string>{"w_phys"}));
+    EXPECT_EQ(list->getList(), (std::vector<std::string>{"w_phys"}));
     list->setMode2();
-    EXPECT_EQ(uids(list), (std::vector<std::string>{"w_phys", "w_magic", "w_worn", "a_phys"}));
+    EXPECT_EQ(list->getList(), (std::vector<std::string>{"w_phys", "w_magic", "w_worn", "a_phys"}));
     list->setMode3("w_phys");
-    EXPECT_EQ(uids(list), (std::vector<std::string>{"w_magic", "a_phys"}));
+    EXPECT_EQ(list->getList(), (std::vector<std::string>{"w_magic", "a_phys"}));
     EXPECT_EQ(list->getOrderTexts(), (std::vector<std::string>{"获得顺序", "品质", "等级"}));
     EXPECT_EQ(list->getOptions()->getChildren().size(), 1u + 3u + 2u); // the menu, three labels, two lines
     EXPECT_EQ(list->getDropdown()->getContentSize(), engine::Size(134, 3 * 40 + 38));
@@ -68,7 +64,7 @@ TEST_F(EquipListTest, OrdersAreKeyChainsEndingInTheUid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         list->setOrder(c.order);
-        EXPECT_EQ(uids(list), c.expected);
+        EXPECT_EQ(list->getList(), c.expected);
         EXPECT_EQ(textOf(list->getOrderLabel()), list->getOrderTexts()[c.order]);
     }
     // Choosing the order shown changes nothing, the rows are not rebuilt.
@@ -134,6 +130,62 @@ TEST_F(EquipListTest, TheSelectionIsForUnlockedMaterialsAndFollowsTheLockReply) 
     // A new mode (or target) starts with nothing chosen.
     list->setMode3("m2");
     EXPECT_TRUE(list->getSelected().empty());
+}
+
+TEST_F(EquipListTest, AFetchOfTheEquipmentWhileItStandsListsWhatThePlayerHasNow) {
+    const auto uid = [](int i) { return "w" + std::to_string(100 + i); };
+    struct Case {
+        const char* name;
+        void (*mode)(QMEquipListLayer*);
+        bool listsTarget;
+    };
+    const Case cases[] = {
+        {"one slot of a hero", [](QMEquipListLayer* l) { l->setMode1(10004, EQUIP_WEAPON); }, true},
+        {"every piece", [](QMEquipListLayer* l) { l->setMode2(); }, true},
+        {"the materials for a target", [](QMEquipListLayer* l) { l->setMode3("w100"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->clearEquip();
+        addHero(10004, 10, 3);
+        for (int i = 0; i < 24; ++i) addEquip(uid(i), 61011, 1, 0, false, 1000 - i); // six rows: it scrolls
+        QMEquipListLayer* list = makeList();
+        std::vector<std::string> tapped;
+        list->setIconClickCallback([&](QMEquipIconNode* icon) { tapped.push_back(icon->getUID()); });
+        c.mode(list);
+        list->setIconSelected(uid(1), true);
+        list->setIconSelected(uid(22), true);
+
+        // The reply replaces every record: the last four pieces are gone, one is new, one went up.
+        screenstest::pb::OnReqGetUserEquipData fetched;
+        for (int i = 0; i < 20; ++i) *fetched.add_equips() = *player->getEquip(uid(i));
+        fetched.mutable_equips(5)->set_level(9);
+        screenstest::pb::PBEquip& fresh = *fetched.add_equips();
+        fresh.set_uid("new");
+        fresh.set_equipid(61011);
+        fresh.set_gottime(2000);
+        http()->send(screenstest::pb::ReqGetUserEquip, nullptr, false);
+        answer({transporttest::response(13, 0, &fetched)});
+
+        std::vector<std::string> expected{"new"};
+        for (int i = c.listsTarget ? 0 : 1; i < 20; ++i) expected.push_back(uid(i));
+        EXPECT_EQ(list->getList(), expected);
+        // Only materials are chosen; the one still held stays chosen.
+        EXPECT_EQ(list->getSelected(), (c.listsTarget ? std::unordered_set<std::string>{}
+                                                      : std::unordered_set<std::string>{uid(1)}));
+
+        list->setOrder(QMEquipListLayer::OrderLevel);
+        ASSERT_FALSE(list->getList().empty());
+        EXPECT_EQ(list->getList().front(), uid(5));
+        list->getTable()->setContentOffset(list->getTable()->getMaxContainerOffset()); // scrolled to the end
+        director->stepFrames(1);
+        const std::string last = list->getList().back();
+        ASSERT_NE(list->iconOnScreen(last), nullptr);
+        EXPECT_TRUE(touch->tapNode(list->iconOnScreen(last)->getButton()));
+        EXPECT_EQ(tapped, std::vector<std::string>{last});
+        list->removeFromParent();
+        director->stepFrames(1);
+    }
 }
 
 class EquipInfoDialogTest : public screenstest::ScreensFixture {};

@@ -221,7 +221,7 @@ TEST_F(InfoMenuTest, SlotsOpenSwitchAndCloseTheSidePanel) {
     EXPECT_EQ(menu->getListSlot(), 2);
     ASSERT_NE(menu->getEquipList(), nullptr);
     ASSERT_EQ(menu->getEquipList()->getList().size(), 1u);
-    EXPECT_EQ(menu->getEquipList()->getList()[0]->uid(), "a1");
+    EXPECT_EQ(menu->getEquipList()->getList()[0], "a1");
     director->stepFrames(20);
     // The same slot again: the list refreshes in place, nothing slides.
     menu->onClickEquip(2);

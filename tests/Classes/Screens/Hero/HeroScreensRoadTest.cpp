@@ -159,7 +159,7 @@ TEST_F(HeroScreensRoadTest, LevelSkillStarEquipLockAndEnhanceThroughTheScreens) 
     director()->stepFrames(20);
     QMEquipListLayer* weapons = menu->getEquipList();
     ASSERT_GE(weapons->getList().size(), 3u);
-    const std::string target = weapons->getList()[0]->uid();
+    const std::string target = weapons->getList()[0];
     ASSERT_TRUE(tap(weapons->iconOnScreen(target)->getButton()));
     auto dialogs = childrenOf<QMEquipInfoDialog>(menu);
     ASSERT_EQ(dialogs.size(), 1u);

@@ -167,6 +167,42 @@ TEST_F(MainMenuTest, TheNewcomerCountdownEndsAndTheNextTickSwitchesToTheAdvanced
     EXPECT_FALSE(menu->isButtonVisible(M::BtnGift)) << "both bought: no pack";
 }
 
+TEST_F(MainMenuTest, TheGiftCountdownStaysInItsWindowWhateverClockAReplyCarries) {
+    const int x = 259200;
+    struct Case {
+        const char* name;
+        int serverNow;
+        bool shown;
+        const char* text;
+    };
+    // The account was made ten seconds short of the newcomer window ago, by the device's clock.
+    const Case cases[] = {
+        {"the server agrees with the device", static_cast<int>(kDeviceNow), true, "0:00:10"},
+        {"a server time far in the past", -2000000000, true, "72:00:00"},
+        {"a server time far in the future", 2000000000, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player()->m_TimeOffset = 0;
+        info().set_inittime(static_cast<int32_t>(deviceNow) - (x - 10));
+        M* menu = open();
+        ASSERT_TRUE(menu->isButtonVisible(M::BtnGift));
+        http()->send(RequestId::ReqGetUserCurrency, nullptr, false);
+        backend.replyLast(transporttest::replyOf({transporttest::response(8, 0, nullptr, "", c.serverNow)}));
+        frames(1);
+        seconds(1);
+        EXPECT_EQ(menu->isButtonVisible(M::BtnGift), c.shown) << "ticking";
+        if (c.shown) {
+            EXPECT_EQ(menu->getGiftTimeText()->getString(), c.text) << "ticking";
+        }
+        menu = open();
+        EXPECT_EQ(menu->isButtonVisible(M::BtnGift), c.shown) << "opened";
+        if (c.shown) {
+            EXPECT_EQ(menu->getGiftTimeText()->getString(), c.text) << "opened";
+        }
+    }
+}
+
 TEST_F(MainMenuTest, BuyingTheMonthCardClaimsItsRewardAtOnceAndAnyPurchaseShowsTheFirstTopUp) {
     setRecord(GAME_SHOUCHONG_GOT, 1);
     M* menu = open();
