@@ -53,7 +53,7 @@ namespace {
 namespace pb = VevovOveDede::HttpMessage;
 
 constexpr int A = 10001, B = 10002, C = 10003;
-constexpr int kNotOwned = 19999;
+constexpr int kNotOwned = 10004; // in the tables, not among the player's heroes
 constexpr int kChapter = 110001;
 
 class QMPveSceneTest : public battletest::BattleUiFixture {
