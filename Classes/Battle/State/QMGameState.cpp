@@ -87,21 +87,11 @@ size_t sweepList(std::vector<QMHandle<T>>& list, std::vector<engine::RefPtr<QMEn
 
 size_t QMGameState::sweep() {
     // Everything that leaves is collected first and only then taken off the field, so a
-    // removal that frees an object cannot disturb a list being walked.
+    // removal that frees an object cannot disturb a list being walked. Heroes and the ship
+    // are never taken: a fallen hero lies on the field in its death pose, and the HUD's
+    // skill buttons find their heroes by their place in the list.
     std::vector<engine::RefPtr<QMEnity>> leaving;
-    size_t removed = sweepList(heroes, leaving) + sweepList(enemies, leaving) + sweepList(bullets, leaving) +
-        sweepList(aoes, leaving);
-    if (ship.isSet() && sweepEntry(ship, leaving)) {
-        ship.reset();
-        ++removed;
-    }
-    for (const auto& entity : leaving) entity->removeFromParent();
-    return removed;
-}
-
-size_t QMGameState::sweepShots() {
-    std::vector<engine::RefPtr<QMEnity>> leaving;
-    const size_t removed = sweepList(bullets, leaving) + sweepList(aoes, leaving);
+    const size_t removed = sweepList(bullets, leaving) + sweepList(aoes, leaving) + sweepList(enemies, leaving);
     for (const auto& entity : leaving) entity->removeFromParent();
     return removed;
 }

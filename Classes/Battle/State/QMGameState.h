@@ -27,8 +27,9 @@ class QMPvpAutoAI;
 // Lifetime of what it names: the units, bullets, area effects, the ship and the auto-battle
 // nodes are nodes of the running battle scene, which owns them; the blackboard holds them by
 // handle, so an entry whose object has been freed answers null instead of dangling. Once a
-// frame, after the collision pass, the scene calls sweep(): every entity marked destroyed
-// leaves the field and every list at once. reset() when the scene exits forgets them all.
+// frame, after the collision pass, the scene calls sweep(): every bullet, area effect and
+// enemy marked destroyed leaves the field and its list; heroes and the ship stay to the end.
+// reset() when the scene exits forgets them all.
 // The wave spawner (stageController) is the PvE scene's own node, valid while that scene
 // runs. The blackboard owns only the opponent record.
 //
@@ -71,16 +72,15 @@ public:
     }
     std::vector<QMUnit*> liveHeroes() const;
     std::vector<QMUnit*> liveEnemies() const;
-    // The ship, or null (none in PvP, or swept).
+    // The ship, or null (none in PvP, or already freed).
     QMBaseShip* getShip() const;
 
-    // The one sweep: takes every entity marked destroyed off the field (out of its parent)
-    // and, with every entry already freed, out of every list. Returns how many entries left.
+    // The one sweep, for both fields: takes every bullet, area effect and enemy marked
+    // destroyed off the field (out of its parent) and, with every entry already freed, out
+    // of its list, in that order of lists. Heroes and the ship are never swept: a fallen
+    // hero stays listed and on the field, in PvE as in PvP (where the time-out result sums
+    // every hero's maximum HP). Returns how many entries left.
     size_t sweep();
-    // The same for bullets and area effects only: the arena and tower field, where every
-    // hero of both teams stays listed and on the field, fallen or not (the time-out
-    // result sums every hero's maximum HP).
-    size_t sweepShots();
     // Takes one object out of every list (for a scene that removes it by other means).
     void forget(const QMEnity* entity);
 

@@ -3,7 +3,7 @@
 // battlefield's layers, the bullets, area effects and hit effects built from
 // the skills' creation events, the main-skill time stop, the screen shake and
 // the frame (the scene's controller, the collision pass, then the sweep of
-// everything destroyed).
+// destroyed bullets, area effects and enemies; fallen heroes stay on the field).
 //
 //   class QMPvpScene : public QMBattleFieldScene, ... {
 //       bool init() override {
@@ -44,7 +44,8 @@ public:
 
     void update(float dt) override;
     void shakeScreen();
-    // The sweep of everything destroyed, after the collision pass.
+    // After the collision pass: destroyed bullets, area effects and enemies
+    // leave the field and their lists (QMGameState::sweep).
     virtual void ClearDestroyedObject();
 
     void onCreateBulletEvent(int eventId, void* data);

@@ -120,7 +120,7 @@ void QMGameSkillButton::readiness() {
 void QMGameSkillButton::update(float) {
     QMLuaMainSkill* skill = m_skill.get();
     QMUnit* owner = skill ? skill->getOwner() : nullptr;
-    // A hero swept from the field can do nothing more.
+    // A fallen hero (or one already freed) can do nothing more.
     const bool canAct = owner != nullptr && owner->ifCanUseSkill();
     if (m_enabled && !canAct) {
         setEnable(false);

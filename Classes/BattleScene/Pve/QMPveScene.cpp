@@ -19,6 +19,7 @@
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/LocalEventPayloads.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
+#include "Classes/Foundation/Navigation/QMUIManager.h"
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Foundation/Tools/SkeletonManager.h"
 #include "Classes/Foundation/Tools/VornTools.h"
@@ -26,6 +27,7 @@
 #include "Classes/Net/State/PlayerNetData.h"
 #include "Classes/Net/Transport/HttpTool.h"
 #include "Classes/Net/Transport/QMHttpResponse.h"
+#include "Classes/Net/Ui/QMSharedInterface.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
@@ -99,9 +101,9 @@ bool QMPveScene::init() {
     QMAutoAI* autoAI = QMAutoAI::create();
     state->autoAI = autoAI;
     addChild(autoAI);
-    QMStageController* spawner = QMStageController::create();
-    state->stageController = spawner;
-    addChild(spawner);
+    m_spawner = QMStageController::create();
+    state->stageController = m_spawner;
+    addChild(m_spawner);
 
     m_rangeLineOne = makeRangeLine(QMDataManager::getInstance()->m_DebugEnemyLineOne);
     m_rangeLineTwo = makeRangeLine(QMDataManager::getInstance()->m_DebugEnemyLineTwo);
@@ -175,14 +177,9 @@ void QMPveScene::SetStage(StoryType storyType, int chapterId, int stageId) {
     state->chapterId = chapterId;
     state->stageId = stageId;
     const QMStageInfo* stages = QMDataManager::getInstance()->m_StageInfo.get();
-    const Stage_Info* row = stages ? stages->getStageInfo(storyType, chapterId, stageId) : nullptr;
-    if (row == nullptr) {
-        engine::logError("PvE scene: no stage %d/%d/%d", storyType, chapterId, stageId);
-    } else {
-        loadWaves(row->waves, row->enemyConfigId);
-    }
-    addBackground(row ? row->sceneFile : std::string(), false);
-    onEnterGame();
+    enterBattle(stages ? stages->getStageInfo(storyType, chapterId, stageId) : nullptr, false,
+                "stage " + std::to_string(storyType) + "/" + std::to_string(chapterId) + "/" +
+                    std::to_string(stageId));
 }
 
 void QMPveScene::setDungeon(DungeonType type, DungeonDifficult difficulty) {
@@ -191,23 +188,43 @@ void QMPveScene::setDungeon(DungeonType type, DungeonDifficult difficulty) {
     state->dungeonType = type;
     state->dungeonDifficult = difficulty;
     const QMStageDungeonInfo* dungeons = QMDataManager::getInstance()->m_StageDungeonInfo.get();
-    const StageDungeon_Info* row = dungeons ? dungeons->getDungeonInfo(type, difficulty) : nullptr;
+    enterBattle(dungeons ? dungeons->getDungeonInfo(type, difficulty) : nullptr, true,
+                "dungeon " + std::to_string(type) + "/" + std::to_string(difficulty));
+}
+
+void QMPveScene::enterBattle(const StageBase* row, bool mirrored, const std::string& what) {
     if (row == nullptr) {
-        engine::logError("PvE scene: no dungeon %d/%d", type, difficulty);
-    } else {
-        loadWaves(row->waves, row->enemyConfigId);
+        engine::logError("PvE scene: no row for %s; the battle is not started", what.c_str());
+        refuseBattle();
+        return;
     }
-    addBackground(row ? row->sceneFile : std::string(), true);
+    m_spawner->setWaves(row->waves);
+    // Nothing to fight would be a win for nothing.
+    if (!m_spawner->hasWaves()) {
+        engine::logError("PvE scene: %s names no wave that spawns; the battle is not started", what.c_str());
+        refuseBattle();
+        return;
+    }
+    m_spawner->preloadMaps();
+    QMBattlePreload::enemies(row->enemyConfigId);
+    addBackground(row->sceneFile, mirrored);
     onEnterGame();
 }
 
-void QMPveScene::loadWaves(const std::vector<int>& waves, int enemyGroup) {
-    QMStageController* spawner = QMGameState::getInstance()->stageController;
-    if (spawner != nullptr) {
-        spawner->setWaves(waves);
-        spawner->preloadMaps();
+void QMPveScene::refuseBattle() {
+    QMSharedInterface::getInstance()->addToast(kNoBattleToast);
+    // The spawner goes with this scene; the blackboard must not keep naming it
+    // (a battle still showing keeps its own).
+    QMGameState* state = QMGameState::getInstance();
+    if (state->stageController == m_spawner) state->stageController = nullptr;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    if (running != nullptr && running != this) {
+        // Handed over but not shown yet: the screen the player started from stays.
+        director->replaceScene(running);
+    } else {
+        QMUIManager::getInstance()->EnterMainMenu();
     }
-    QMBattlePreload::enemies(enemyGroup);
 }
 
 void QMPveScene::onEnterGame() {

@@ -9,14 +9,18 @@
 //   director->replaceScene(scene);
 //   scene->SetStage(STORY_NORMAL, 110001, 1);     // or setDungeon(type, difficulty)
 //
-// Frame: the controller, the collision pass, then the sweep of everything
-// destroyed. Drawing order: background, lower effects, ship, units, hit
-// effects, upper effects, bullets, HUD.
+// Frame: the controller, the collision pass, then the sweep of destroyed
+// bullets, area effects and enemies; a fallen hero lies where it fell.
+// Drawing order: background, lower effects, ship, units, hit effects, upper
+// effects, bullets, HUD.
 //
 // Pausing (the pause dialog, the tutorial) suspends exactly what was running
 // and resuming wakes exactly that: what a time stop or a freeze buff holds
-// stays held. The time stop itself lifts exactly what it froze. Main thread
-// only.
+// stays held. The time stop itself lifts exactly what it froze.
+//
+// A stage or dungeon without a row or a wave to spawn is refused in SetStage /
+// setDungeon: logged, a toast for the player, nothing sent, and the screen the
+// player came from stays. Main thread only.
 
 #include "Classes/BattleScene/Field/QMBattleFieldScene.h"
 #include "Classes/BattleScene/Pve/QMPveBattleHooks.h"
@@ -35,11 +39,14 @@ class Sprite;
 class QMGameUILayer;
 class QMHttpResponse;
 class QMPveController;
+class QMStageController;
+struct StageBase;
 
 class QMPveScene : public QMBattleFieldScene, public QMPveBattleHooks {
 public:
     static constexpr int kShipSound = 151004;
     static constexpr float kScrollSpeed = 40.0f;
+    static constexpr const char* kNoBattleToast = "关卡数据缺失，无法开始战斗。";
 
     static QMPveScene* createScene();
     bool init() override;
@@ -79,8 +86,13 @@ protected:
 
 private:
     void onEnterGame();
-    // Gives the spawner its waves and reads the battle's group maps and enemy skeletons.
-    void loadWaves(const std::vector<int>& waves, int enemyGroup);
+    // The battle of a stage or dungeon row: its waves, group maps, enemy skeletons and
+    // background, then the preparation. A missing row, or one naming no wave that spawns,
+    // is refused instead.
+    void enterBattle(const StageBase* row, bool mirrored, const std::string& what);
+    // Logged by the caller: the player is told, no start or result is ever sent, and the
+    // screen the player came from stays (the main menu when this battle already shows).
+    void refuseBattle();
     void addBackground(const std::string& sceneFile, bool mirrored);
     engine::Node* makeRangeLine(int offset);
 
@@ -89,6 +101,7 @@ private:
     engine::Sprite* m_bg = nullptr;
     engine::Sprite* m_bg2 = nullptr;
     QMPveController* m_controller = nullptr;
+    QMStageController* m_spawner = nullptr;
     engine::Node* m_rangeLineOne = nullptr;
     engine::Node* m_rangeLineTwo = nullptr;
 

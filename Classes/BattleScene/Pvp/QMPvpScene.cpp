@@ -182,8 +182,6 @@ void QMPvpScene::onGameEnd() {
 
 void QMPvpScene::stepController(float dt) { m_controller->update(dt); }
 
-void QMPvpScene::ClearDestroyedObject() { QMGameState::getInstance()->sweepShots(); }
-
 // --- result replies ---------------------------------------------------------
 
 void QMPvpScene::onReqSubmitPvpResult(const QMHttpResponse& response) {

@@ -43,9 +43,6 @@ public:
     void setArena(const VevovOveDede::HttpMessage::PBPvpUserBaseInfo* opponent);
     void setTower(int floor, const std::map<int, VevovOveDede::HttpMessage::PBHeroValue*>& heroes);
 
-    // Bullets and area effects only: fallen heroes of both teams stay in the hero list.
-    void ClearDestroyedObject() override;
-
     void onEnterPvp() override;
     void onToBattle() override;
     void onOpponentEnter() override;

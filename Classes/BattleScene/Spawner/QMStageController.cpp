@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/tilemap/TMXMap.h"
 
+#include <algorithm>
+
 QMStageController* QMStageController::create() { return engine::makeAutoreleased<QMStageController>(); }
 
 bool QMStageController::init() { return engine::Node::init(); }
@@ -19,13 +21,22 @@ void QMStageController::startStage() {
     m_groupTimer = 0.0f;
     m_bossPending = 0.0f;
     m_timeLineEnd = false;
-    started_ = true;
-    if (m_waves.empty()) {
-        engine::logError("wave spawner: the battle names no wave; its timeline ends at once");
-        stopStage();
+    started_ = hasWaves();
+    if (!started_) {
+        unscheduleUpdate();
+        engine::logError("wave spawner: the battle names no wave to spawn; not started");
         return;
     }
     scheduleUpdate();
+}
+
+bool QMStageController::hasWaves() const {
+    const QMStageWaveInfo* table = QMDataManager::getInstance()->m_StageWaveInfo.get();
+    if (table == nullptr) return false;
+    return std::any_of(m_waves.begin(), m_waves.end(), [table](int id) {
+        const Wave_Info* wave = table->getWaveConfig(id);
+        return wave != nullptr && !wave->groups.empty();
+    });
 }
 
 void QMStageController::stopStage() {

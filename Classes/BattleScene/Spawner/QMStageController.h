@@ -25,8 +25,8 @@
 //
 // Bad data spawns less, never crashes: a wave row or group map that is missing
 // is logged and skipped (as a group without enemies and no after-time), a tile
-// that names no enemy spawns nothing. A battle without waves ends its timeline
-// on start. Main thread only.
+// that names no enemy spawns nothing. A battle without a wave to spawn is not
+// started at all: its timeline stays open. Main thread only.
 
 #include "engine/scene/Node.h"
 
@@ -57,6 +57,10 @@ public:
     void pauseStage();
     void resumeStage();
     void setWaves(const std::vector<int>& waves) { m_waves = waves; }
+    // Whether one of the waves has a row with a group to spawn. Without one,
+    // startStage refuses: a timeline that ends at once would be a victory
+    // nobody fought for.
+    bool hasWaves() const;
     // Reads the group maps of the waves now (the battle's loading), so that no
     // spawn reads a file; a map read later is kept as well.
     void preloadMaps();

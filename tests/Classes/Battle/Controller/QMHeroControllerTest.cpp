@@ -137,9 +137,11 @@ TEST_F(HeroControllerTest, DyingInTheMiddleOfACastEndsTheCastAndDiesOnce) {
     frames(1);
     EXPECT_EQ(dying->getController()->getCurStateId(), ActionState::Death);
     EXPECT_EQ(dying->deaths, 1);
-    QMHandle<QMUnit> gone = dying;
-    until([&] { return !gone; }, 120);
-    EXPECT_FALSE(gone);
+    // Its death animation ends in destroy; a fallen hero is never swept, so it stays on the field.
+    until([&] { return dying->isDestroyed(); }, 120);
+    EXPECT_TRUE(dying->isDestroyed());
+    EXPECT_EQ(dying->getParent(), static_cast<engine::Node*>(field));
+    EXPECT_EQ(dying->deaths, 1);
 }
 
 TEST_F(HeroControllerTest, AnInterruptInBirthOrWaitKeepsTheState) {

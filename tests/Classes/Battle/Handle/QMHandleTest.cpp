@@ -1,11 +1,13 @@
 // Handles to battle objects and the blackboard's one sweep: a handle answers null once its
-// object is freed, also when the slot is reused; the sweep takes destroyed entities off the
-// field and out of every list, and drops entries already freed.
+// object is freed, also when the slot is reused; the sweep takes destroyed bullets, area
+// effects and enemies off the field and out of their lists, drops entries already freed, and
+// leaves heroes and the ship where they are.
 
 #include <gtest/gtest.h>
 
 #include "Classes/Battle/Handle/QMHandle.h"
 #include "Classes/Battle/State/QMGameState.h"
+#include "Classes/Battle/Unit/QMBaseShip.h"
 #include "Classes/Battle/Unit/QMUnit.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -45,32 +47,42 @@ TEST_F(HandleTest, AFreedObjectIsNeverAnsweredEvenWhenItsSlotIsReused) {
     EXPECT_EQ(QMHandle<QMUnit>().get(), nullptr);
 }
 
-TEST_F(HandleTest, SweepTakesDestroyedEntitiesOffTheFieldAndOutOfEveryList) {
+TEST_F(HandleTest, SweepTakesDestroyedShotsAndEnemiesOffTheFieldAndLeavesHeroesAndTheShip) {
     engine::RefPtr<engine::Node> field = engine::Node::create();
     QMGameState* state = QMGameState::getInstance();
     QMUnit* hero = unit();
-    QMUnit* dying = unit();
+    QMUnit* fallen = unit();
     QMUnit* enemy = unit();
+    QMUnit* dying = unit();
     QMUnit* bulletLike = unit();
-    for (QMUnit* u : {hero, dying, enemy, bulletLike}) field->addChild(u);
-    state->heroes = {hero, dying};
+    QMUnit* aoeLike = unit();
+    engine::RefPtr<QMBaseShip> ship = QMBaseShip::create();
+    for (QMUnit* u : {hero, fallen, enemy, dying, bulletLike, aoeLike, static_cast<QMUnit*>(ship.get())})
+        field->addChild(u);
+    state->heroes = {hero, fallen};
     state->enemies = {enemy, dying};
     state->bullets = {bulletLike};
+    state->aoes = {aoeLike};
+    state->ship = ship.get();
     QMHandle<QMUnit> watched = dying;
     engine::AutoreleasePool::instance().drain();
 
-    dying->destroy();
-    bulletLike->destroy();
+    for (QMUnit* u : {fallen, dying, bulletLike, aoeLike, static_cast<QMUnit*>(ship.get())}) u->destroy();
     EXPECT_EQ(state->sweep(), 3u);
     engine::AutoreleasePool::instance().drain();
 
     EXPECT_EQ(watched.get(), nullptr); // off the field, nothing held it: freed
-    EXPECT_EQ(state->liveHeroes(), std::vector<QMUnit*>{hero});
     EXPECT_EQ(state->liveEnemies(), std::vector<QMUnit*>{enemy});
     EXPECT_TRUE(state->bullets.empty());
-    EXPECT_EQ(field->getChildrenCount(), 2u);
+    EXPECT_TRUE(state->aoes.empty());
+    // Heroes and the ship stay listed and on the field, fallen or not.
+    EXPECT_EQ(state->liveHeroes(), (std::vector<QMUnit*>{hero, fallen}));
+    EXPECT_EQ(state->getShip(), ship.get());
+    EXPECT_EQ(fallen->getParent(), field.get());
+    EXPECT_EQ(ship->getParent(), field.get());
+    EXPECT_EQ(field->getChildrenCount(), 4u);
 
-    // An object freed by other means leaves its list at the next sweep.
+    // An enemy freed by other means leaves its list at the next sweep.
     field->removeChild(enemy);
     engine::AutoreleasePool::instance().drain();
     EXPECT_EQ(state->enemies.size(), 1u);

@@ -48,11 +48,15 @@ protected:
         keep.back()->setDead(dead);
         return keep.back().get();
     }
-    void reply(int id, int code) {
+    void reply(int id, int code, int dailyCount = 0) {
         QMHttpResponse response;
         response.responseId = id;
         response.rstCode = code;
-        if (id == pb::OnReqStartStory) response.data = std::make_unique<pb::OnReqStartStoryData>();
+        if (id == pb::OnReqStartStory) {
+            auto body = std::make_unique<pb::OnReqStartStoryData>();
+            body->set_dailycount(dailyCount);
+            response.data = std::move(body);
+        }
         ObserverCenter::getInstance()->notifyServer(id, response);
     }
     void step(float seconds) {
@@ -153,6 +157,48 @@ TEST_F(QMPveControllerTest, PhasesRunOnTheStartReplyTheirTimersAndTheResult) {
     EXPECT_EQ(controller->getCurStateId(), PVE_END);
     step(5.0f);
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"toBattle", "battleStart", "result win", "end win"}));
+}
+
+TEST_F(QMPveControllerTest, AnAcceptedStoryStartWritesTheDailyCountIntoTheStagesRecordOnly) {
+    PlayerNetData* player = PlayerNetData::getInstance();
+    for (int stage : {3, 4}) {
+        pb::PBStageRecord record;
+        record.set_storytype(STORY_NORMAL);
+        record.set_chapterid(110001);
+        record.set_stageid(stage);
+        record.set_stagestate(2);
+        record.set_dailycount(1);
+        player->addStageRecord(record);
+    }
+    struct Case {
+        const char* name;
+        int stage;
+        int code;
+        int phase;
+        std::vector<int> counts; // of stages 3 and 4 afterwards
+    };
+    const Case cases[] = {
+        {"refused", 3, 1001, PVE_PREPARE, {1, 1}},
+        {"accepted", 3, 0, PVE_TO_BATTLE, {5, 1}},
+        {"accepted, the stage has no record yet", 5, 0, PVE_TO_BATTLE, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->getStageRecord(STORY_NORMAL, 110001, 3)->set_dailycount(1);
+        controller->removeFromParent();
+        controller = QMPveController::create(&hooks);
+        scene->addChild(controller);
+        QMGameState* state = QMGameState::getInstance();
+        state->storyType = STORY_NORMAL;
+        state->chapterId = 110001;
+        state->stageId = c.stage;
+
+        reply(pb::OnReqStartStory, c.code, 5);
+        EXPECT_EQ(controller->getCurStateId(), c.phase);
+        EXPECT_EQ(player->getStageRecord(STORY_NORMAL, 110001, 3)->dailycount(), c.counts[0]);
+        EXPECT_EQ(player->getStageRecord(STORY_NORMAL, 110001, 4)->dailycount(), c.counts[1]);
+        EXPECT_EQ(player->getStageRecord(STORY_NORMAL, 110001, 5), nullptr) << "the reply adds no record";
+    }
 }
 
 } // namespace

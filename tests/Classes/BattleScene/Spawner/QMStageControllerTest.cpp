@@ -198,11 +198,29 @@ TEST_F(QMStageControllerTest, MissingRowsAndMapsAreSkippedAndTheTimelineStillEnd
     ASSERT_EQ(told.size(), 5u); // two announcements for the empty waves, then wave 3
     EXPECT_EQ(told[2].enemyId, 20005);
     EXPECT_TRUE(spawner->isTimeLineEnd());
+}
 
-    QMStageController* empty = QMStageController::create();
-    scene->addChild(empty);
-    empty->startStage();
-    EXPECT_TRUE(empty->isTimeLineEnd());
+TEST_F(QMStageControllerTest, ABattleWithoutAWaveToSpawnIsNotStartedAndItsTimelineStaysOpen) {
+    struct Case {
+        const char* name;
+        std::vector<int> waves;
+    };
+    const Case cases[] = {{"no waves", {}}, {"only waves without a row", {77, 78}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMStageController* idle = QMStageController::create();
+        idle->setFieldQuery([] { return false; });
+        scene->addChild(idle);
+        idle->setWaves(c.waves);
+        EXPECT_FALSE(idle->hasWaves());
+        idle->startStage();
+        step(120);
+        // Ending at once would be a victory over nothing.
+        EXPECT_FALSE(idle->isTimeLineEnd());
+        EXPECT_TRUE(told.empty());
+    }
+    spawner->setWaves({77, 3});
+    EXPECT_TRUE(spawner->hasWaves());
 }
 
 } // namespace
