@@ -1,9 +1,12 @@
 // Buffs on units of the headless battlefield: a second identical buff refreshes instead of
 // stacking, immunity refuses, durations 0 and negative, damage ticks, the knock-back's push,
-// time kept while the owner is frozen, icons and pop-ups, and the attack-speed buff's effect
-// on the pending normal attack.
+// time kept while the owner is frozen, the skeleton held by a freeze buff and a time stop
+// together, icons and pop-ups, and the attack-speed buff's effect on the pending normal attack.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "Classes/Battle/BattleFixture.h"
 #include "Classes/Battle/Buff/QMBaseBuff.h"
@@ -146,6 +149,48 @@ TEST_F(BuffTest, AFrozenOwnersBuffsKeepTheirTimeAndAFreezeBuffNestsWithTheTimeSt
     EXPECT_FALSE(foe->ifCanUseSkill());
     foe->reduceTimeStop();
     EXPECT_TRUE(foe->ifCanUseSkill());
+}
+
+// A main skill's time stop freezes the entity; a freeze buff holds the unit's time-stop
+// counter. Whichever lets go first, the skeleton stands still until the other has ended too.
+TEST_F(BuffTest, AFreezeBuffAndATimeStopHoldTheSkeletonUntilTheLastOfThemEnds) {
+    engine::TrackEntry* idle = foe->getSkeleton()->setAnimation(0, "idle", true);
+    float last = idle->getTrackTime();
+    // Whether the skeleton's time went on over a few frames.
+    auto moved = [&] {
+        frames(3);
+        const float now = idle->getTrackTime();
+        const bool on = now != last;
+        last = now;
+        return on;
+    };
+    auto stop = [&] { foe->freeze(); };
+    auto stopEnds = [&] { foe->unfreeze(); };
+    QMBaseBuff* freeze = nullptr;
+    auto buff = [&] { freeze = give(foe, a, QMBuffConfig::freezeBuff(2, 0.4f)); };
+    auto buffRunsOut = [&] { until([&] { return count(foe) == 0; }, 60); };
+    auto buffTakenOff = [&] { foe->removeBuff(freeze); };
+
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> holds; // each step raises or drops one hold
+    };
+    const Case cases[] = {
+        {"a stop begins and ends inside the buff", {buff, stop, stopEnds, buffRunsOut}},
+        {"the buff lands in a stop and outlasts it", {stop, buff, stopEnds, buffRunsOut}},
+        {"the buff is taken off inside a stop", {stop, buff, buffTakenOff, stopEnds}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(moved());
+        for (size_t i = 0; i < c.holds.size(); ++i) {
+            c.holds[i]();
+            // Still while any hold is on; running again once the last one has gone.
+            EXPECT_EQ(moved(), i + 1 == c.holds.size()) << "after step " << i;
+        }
+        EXPECT_FALSE(foe->isFrozen());
+        EXPECT_EQ(foe->getTimeStop(), 0);
+    }
 }
 
 TEST_F(BuffTest, PropertyBuffsShowIconsAndPopUpsAtLeastAGapApart) {
