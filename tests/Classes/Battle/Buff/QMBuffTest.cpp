@@ -1,7 +1,8 @@
 // Buffs on units of the headless battlefield: a second identical buff refreshes instead of
 // stacking, immunity refuses, durations 0 and negative, damage ticks, the knock-back's push,
-// time kept while the owner is frozen, the skeleton held by a freeze buff and a time stop
-// together, icons and pop-ups, and the attack-speed buff's effect on the pending normal attack.
+// time kept while the owner is frozen (also for a buff that lands during the freeze), the
+// skeleton held by a freeze buff and a time stop together, icons and pop-ups, and the
+// attack-speed buff's effect on the pending normal attack.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "Classes/Battle/BattleFixture.h"
 #include "Classes/Battle/Buff/QMBaseBuff.h"
+#include "Classes/Battle/Bullet/QMBulletConfig.h"
 #include "Classes/Battle/Buff/QMBuffContainer.h"
 #include "Classes/Battle/Buff/QMBuffKinds.h"
 #include "Classes/Battle/Buff/QMBuffManager.h"
@@ -191,6 +193,43 @@ TEST_F(BuffTest, AFreezeBuffAndATimeStopHoldTheSkeletonUntilTheLastOfThemEnds) {
         EXPECT_FALSE(foe->isFrozen());
         EXPECT_EQ(foe->getTimeStop(), 0);
     }
+}
+
+// A buff that lands while its owner is frozen waits with the owner's other buffs: a frozen
+// bullet still meets the frozen unit it hangs over, and its slow, burn and knock-back run
+// their time, tick and push only from the thaw.
+TEST_F(BuffTest, ABuffLandingOnAFrozenOwnerRunsOnlyFromTheThaw) {
+    foe->reduceInvulnerable();
+    QMAtkValue none;
+    none.attackValue = 0;
+    QMAtkValue tick;
+    tick.attackValue = 40;
+    QMBulletConfig* config = QMBulletConfig::createLock(30001, a, none, foe);
+    config->addBuffConfig(QMBuffConfig::slowBuff(11, 1.0f, -0.5f));
+    config->addBuffConfig(QMBuffConfig::burnBuff(12, 1.0f, tick, 5));
+    config->addBuffConfig(QMBuffConfig::knockBackBuff(13, 90.0f));
+    const engine::Vec2 at = foe->getBodyColliderCenter();
+    CreateBulletPayload payload{config, at.x, at.y};
+    ObserverCenter::getInstance()->notify(EVENT_CREATE_BULLET, &payload);
+    ASSERT_FALSE(QMGameState::getInstance()->bullets.empty());
+    QMEnity* bullet = QMGameState::getInstance()->bullets.back().get();
+    // The time stop holds both before the next collision pass.
+    bullet->freeze();
+    foe->freeze();
+    const engine::Vec2 stood = foe->getPosition();
+    const int hp = foe->getState()->getCurHp();
+    frames(90);
+    ASSERT_EQ(count(foe), 3u) << "the frozen bullet met the frozen unit";
+    for (QMBaseBuff* held : foe->getBuffContainer()->getBuffs())
+        EXPECT_FLOAT_EQ(held->getRemaining(), held->getConfig().duration) << static_cast<int>(held->getType());
+    EXPECT_EQ(foe->getPosition(), stood);
+    EXPECT_EQ(foe->getState()->getCurHp(), hp);
+
+    foe->unfreeze();
+    bullet->unfreeze();
+    frames(30);
+    EXPECT_GT(foe->getPositionX(), stood.x + 80.0f) << "pushed once thawed";
+    EXPECT_LT(foe->getState()->getCurHp(), hp) << "burning once thawed";
 }
 
 TEST_F(BuffTest, PropertyBuffsShowIconsAndPopUpsAtLeastAGapApart) {
