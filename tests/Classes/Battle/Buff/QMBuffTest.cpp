@@ -274,6 +274,18 @@ TEST_F(BuffTest, AnAttackSpeedBuffScalesThePendingAttackAndGivesItBack) {
         a->removeBuff(buff);
         EXPECT_FLOAT_EQ(a->getCooldown(), 1.0f) << c.rate;
         EXPECT_FLOAT_EQ(a->getState()->GetValue(StateType::AttackInterval), 2.0f);
+
+        // An attack lock in between leaves the wait alone, and the buff's end under the lock
+        // still gives back what its start took.
+        buff = give(a, a, haste);
+        QMBuffConfig lock = QMBuffConfig::propBuff(10, -1.0f);
+        lock.addProp(StateBuffType::AttackSpeed, -1.0f);
+        QMBaseBuff* locked = give(a, a, lock);
+        EXPECT_FLOAT_EQ(a->getCooldown(), c.cooldownWhileRunning) << c.rate;
+        a->removeBuff(buff);
+        a->removeBuff(locked);
+        EXPECT_FLOAT_EQ(a->getCooldown(), 1.0f) << c.rate << " across a lock";
+        EXPECT_FLOAT_EQ(a->getState()->GetValue(StateType::AttackInterval), 2.0f);
     }
 }
 } // namespace
