@@ -110,7 +110,7 @@ void QMBaseBuff::applyProps(bool remove) {
     if (owner == nullptr || owner->getState() == nullptr) return;
     QMUnitState* state = owner->getState();
     for (const auto& [key, rate] : m_config.props) {
-        const float intervalBefore = state->GetValue(StateType::AttackInterval);
+        const float intervalBefore = state->attackIntervalWithoutLock();
         if (remove)
             state->RemoveBuffSkills(key, rate);
         else
@@ -118,8 +118,9 @@ void QMBaseBuff::applyProps(bool remove) {
         if (key == StateBuffType::AttackSpeed) {
             // The pending normal attack waits in proportion to the interval it now has, so
             // the wait shortens with a haste, lengthens with a slow and comes back when the
-            // buff ends.
-            const float intervalAfter = state->GetValue(StateType::AttackInterval);
+            // buff ends. An attack lock leaves the wait as it is and does not hide the
+            // changes made under it: a haste that ends during a lock still gives back.
+            const float intervalAfter = state->attackIntervalWithoutLock();
             if (owner->getCooldown() > 0.0f && intervalBefore > 0.0f && intervalAfter > 0.0f)
                 owner->setCooldown(owner->getCooldown() * intervalAfter / intervalBefore);
         }

@@ -67,6 +67,9 @@ void QMBuffContainer::addBuff(QMBaseBuff* buff) {
     addChild(buff);
     buff->setOwner(owner);
     buff->onStart();
+    // A frozen owner's buffs stand still; one that lands during the freeze waits with them
+    // and runs from the thaw, which resumes every buff held.
+    if (owner->isFrozen()) buff->buffPause();
     if (owner->getDisappear() > 0) buff->setVisible(false);
     changeIcons(buff, true);
 }

@@ -144,20 +144,24 @@ void QMEnity::removeAllChildrenWithCleanup(bool cleanup) {
 void QMEnity::freeze() {
     if (m_freezeCount++ > 0) return;
     pause();
-    if (m_skeleton != nullptr) {
-        m_skeleton->pause();
-        m_skeleton->setProgram(program(VornShaderManager::Shader::Grey));
-    }
+    if (m_skeleton != nullptr) m_skeleton->setProgram(program(VornShaderManager::Shader::Grey));
+    refreshSkeletonPause();
 }
 
 void QMEnity::unfreeze() {
     if (m_freezeCount == 0) return;
     if (--m_freezeCount > 0) return;
     resume();
-    if (m_skeleton != nullptr) {
+    if (m_skeleton != nullptr) m_skeleton->setProgram(program(VornShaderManager::Shader::Default));
+    refreshSkeletonPause();
+}
+
+void QMEnity::refreshSkeletonPause() {
+    if (m_skeleton == nullptr) return;
+    if (holdsSkeleton())
+        m_skeleton->pause();
+    else
         m_skeleton->resume();
-        m_skeleton->setProgram(program(VornShaderManager::Shader::Default));
-    }
 }
 
 void QMEnity::destroy() {

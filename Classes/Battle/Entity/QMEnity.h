@@ -5,8 +5,11 @@
 // objects are drawn over higher ones); its colliders follow every move, turn and scale.
 //
 // Two looks: frozen (grey and still) and a short hit flash (playFleshEffect). Freezes nest:
-// a freeze buff, a main skill's time stop and the pause may each hold the entity at once,
-// and it thaws when the last of them lets go.
+// each main skill's time stop that holds the entity raises its freeze count, and it thaws
+// when the last of them lets go. A unit has a hold of its own besides (its time-stop
+// counter, raised by a freeze buff); refreshSkeletonPause is the one place that pauses or
+// resumes the skeleton, from every hold at once, so the skeleton stays still until the
+// last hold of any kind ends.
 //
 // Others hold an entity by QMHandle (it is a QMHandleTarget), never by a raw pointer kept
 // across frames. The entity's own pointers to its skeleton, colliders and flash textures
@@ -85,6 +88,11 @@ public:
     bool isFlashing() const { return m_flashTexture != nullptr; }
 
 protected:
+    // Whether anything holds the skeleton still; a unit adds its own holds.
+    virtual bool holdsSkeleton() const { return m_freezeCount > 0; }
+    // Pauses or resumes the skeleton by holdsSkeleton; called whenever a hold changes.
+    void refreshSkeletonPause();
+
     engine::SkeletonAnimation* m_skeleton = nullptr; // child
     std::vector<QMCollider*> m_colliders; // children
     bool m_destroyed = false;

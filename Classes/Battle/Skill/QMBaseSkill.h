@@ -84,8 +84,9 @@ public:
     void* luaRef() const;
 
 protected:
-    // After every change of level or values: skills that prepare buffs rebuild
-    // them here, so prepared buffs always follow the values the unit set.
+    // After every change of level or values. Prepared buffs keep their level-1
+    // values; only an enemy skill, whose values the enemy row sets after init,
+    // builds its prepared buffs again here.
     virtual void onValuesChanged() {}
     // The row of an initialised skill.
     const Skill_Info& row() const { return *m_row; }

@@ -174,13 +174,10 @@ void QMUnit::onInterrupt() {
     if (m_controller) m_controller->reset();
 }
 
-void QMUnit::onTimeStop() {
-    if (m_skeleton != nullptr) m_skeleton->pause();
-}
+void QMUnit::onTimeStop() { refreshSkeletonPause(); }
 
-void QMUnit::onTimeStopEnd() {
-    if (m_skeleton != nullptr) m_skeleton->resume();
-}
+// A main skill's time stop may still hold the entity: the skeleton goes on only when nothing does.
+void QMUnit::onTimeStopEnd() { refreshSkeletonPause(); }
 
 void QMUnit::onDisappear() {
     for (QMCollider* collider : m_colliders) collider->setEnabled(false);

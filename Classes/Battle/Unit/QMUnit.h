@@ -186,6 +186,8 @@ protected:
     // points into a skeleton that has been taken away.
     void readSkeleton();
     engine::Vec2 bonePosition(const char* bone) const;
+    // The time-stop counter (a freeze buff) holds the skeleton too.
+    bool holdsSkeleton() const override { return QMEnity::holdsSkeleton() || m_timeStop > 0; }
     // Floating-number and hit-effect events.
     void raiseNumber(int numType, int style, engine::Vec2 point, int amount) const;
     void raiseHitEffect(const std::string& aniName, engine::Vec2 point) const;

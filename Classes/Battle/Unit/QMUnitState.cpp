@@ -108,7 +108,7 @@ float QMUnitState::GetValue(StateType type) const {
         case StateType::AttackRange: return static_cast<float>(m_attackRange);
         case StateType::CritRate: return std::min(m_critRate, kMaxCritRate);
         case StateType::CritDamage: return std::min(m_critDamage, kMaxCritDamage);
-        case StateType::AttackInterval: return m_attackLocked ? -1.0f : std::max(m_attackInterval, kMinAttackInterval);
+        case StateType::AttackInterval: return m_attackLocked ? -1.0f : attackIntervalWithoutLock();
         case StateType::DodgeRate: return std::min(m_dodgeRate, kMaxDodgeRate);
         case StateType::MoveSpeed:
             if (m_moveLocked) return 0.0f;
@@ -116,6 +116,8 @@ float QMUnitState::GetValue(StateType type) const {
     }
     return 0.0f;
 }
+
+float QMUnitState::attackIntervalWithoutLock() const { return std::max(m_attackInterval, kMinAttackInterval); }
 
 int* QMUnitState::intSlot(StateType type, bool base) {
     switch (type) {

@@ -55,6 +55,10 @@ public:
     // The attack's outcome against this block's owner; draws twice from the battle's generator.
     AttackOutcome getDamgeByAtkValue(const QMAtkValue& atk) const;
 
+    // The attack interval as the attack-speed buffs make it, whether or not an attack lock
+    // holds the unit (GetValue answers -1 then): what a pending attack's wait follows.
+    float attackIntervalWithoutLock() const;
+
     bool isMoveLocked() const { return m_moveLocked; }
     bool isAttackLocked() const { return m_attackLocked; }
 

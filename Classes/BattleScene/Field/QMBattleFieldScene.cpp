@@ -164,8 +164,9 @@ void QMBattleFieldScene::onHeroMainSkillFire(int, void*) {
     if (!state->timeStop) return;
     if (--state->mainSkillCount > 0) return;
     state->mainSkillCount = 0;
-    // Exactly what the stop froze (also the first caster of a nested stop); a
-    // freeze buff keeps its own hold.
+    // Exactly what the stop froze (also the first caster of a nested stop). A
+    // unit under a freeze buff thaws here but its skeleton stays still: the
+    // unit counts that hold apart and keeps its skeleton paused until it ends.
     for (const QMHandle<QMEnity>& entry : frozenByTimeStop_) {
         if (QMEnity* entity = entry.get()) entity->unfreeze();
     }

@@ -22,7 +22,9 @@
 //
 // The time stop freezes every unit of both lists except the caster, every
 // bullet and every area effect; it records what it froze and lifts exactly
-// that when the last caster fires, so a freeze buff keeps its own hold.
+// that when the last caster fires. A freeze buff is a hold of the unit's own
+// (its time-stop counter), which the unit weighs with this one before it lets
+// its skeleton go on.
 // Main thread only.
 
 #include "Classes/Battle/Handle/QMHandle.h"

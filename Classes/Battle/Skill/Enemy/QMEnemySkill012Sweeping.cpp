@@ -9,17 +9,19 @@
 namespace {
 using namespace qmskill;
 
+// The stun's duration is the enemy row's sv1, set after init.
 const QMAreaSkill<QMLuaSubSkill>::Descriptor kSkill{
-    {QMSkillAreaDesc{.aoeId = 40000,
-                     .width = k(1.0f),
-                     .height = k(2 * Constant::HERO_SPACE_H),
-                     .damage = QMSkillDamage::none(),
-                     .place = QMSkillPlace::Fixed,
-                     .fixed = engine::Vec2(Constant::HERO_START_POSX + Constant::HERO_SPACE_W,
-                                           Constant::HERO_START_POSY - Constant::HERO_SPACE_H),
-                     .targetType = UnitType::Hero,
-                     .buffs = {QMSkillBuffDesc::stun(sv(1), k(0.0f))},
-                     .prepared = true}}};
+    .areas = {QMSkillAreaDesc{.aoeId = 40000,
+                              .width = k(1.0f),
+                              .height = k(2 * Constant::HERO_SPACE_H),
+                              .damage = QMSkillDamage::none(),
+                              .place = QMSkillPlace::Fixed,
+                              .fixed = engine::Vec2(Constant::HERO_START_POSX + Constant::HERO_SPACE_W,
+                                                    Constant::HERO_START_POSY - Constant::HERO_SPACE_H),
+                              .targetType = UnitType::Hero,
+                              .buffs = {QMSkillBuffDesc::stun(sv(1), k(0.0f))},
+                              .prepared = true}},
+    .preparedFollowsValues = true};
 
 const QMSkillFactory kFactory(QMEnemySkill012Sweeping::kId,
                               [](QMUnit* owner) -> QMBaseSkill* { return QMEnemySkill012Sweeping::create(owner); });

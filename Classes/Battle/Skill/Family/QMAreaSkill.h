@@ -2,8 +2,10 @@
 // The area family: a cast base (main or sub skill) whose Fire places one or
 // more area effects described by data. Main skills aim with the cast's target
 // point; sub skills with the AI point (the last one found when there is none
-// now). Prepared buffs are built in init and again whenever the unit sets the
-// skill's level or values, so they carry the values the skill really has.
+// now). Prepared buffs are built once by initBuff in init, from the level-1
+// values: a hero's later skill level moves the damage, never them. An enemy
+// skill gets its values from the enemy row after init, so its descriptor asks
+// for the prepared buffs to be built again from what the row set.
 //
 //   const QMAreaSkill<QMLuaSubSkill>::Descriptor kSpec{{area}};
 //   bool QMSkill012Judgement::init(QMUnit* owner) { return initArea(90012, owner, kSpec); }
@@ -20,6 +22,7 @@ public:
     struct Descriptor {
         std::vector<QMSkillAreaDesc> areas;
         QMSkillSelection selection = {};
+        bool preparedFollowsValues = false;
     };
 
     void Fire() override {
@@ -37,12 +40,15 @@ protected:
         if (!Base::init(id, owner)) return false;
         descriptor_ = &descriptor;
         descriptor.selection.applyTo(*this);
-        onValuesChanged();
+        initBuff();
         return true;
     }
 
     void onValuesChanged() override {
-        if (descriptor_ == nullptr) return;
+        if (descriptor_ != nullptr && descriptor_->preparedFollowsValues) initBuff();
+    }
+
+    void initBuff() {
         prepared_.clear();
         for (const QMSkillAreaDesc& area : descriptor_->areas)
             prepared_.push_back(area.prepared ? QMSkillBuffDesc::buildAll(area.buffs, *this)

@@ -7,7 +7,8 @@
 // found when there is none now), the owner's position or fire position, the
 // ship's centre, the screen's centre, or a fixed point; the offsets are added.
 // Buffs are built when the area is placed unless `prepared`: then once, at the
-// skill's init, from the level-1 values (the skill keeps them).
+// skill's init, from the level-1 values (the skill keeps them; an enemy skill
+// builds them again from the values its row sets, QMAreaSkill).
 
 #include "Classes/Battle/Skill/Family/QMSkillBuffDesc.h"
 #include "Classes/Battle/Skill/Family/QMSkillDamage.h"

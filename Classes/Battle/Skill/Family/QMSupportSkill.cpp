@@ -50,12 +50,11 @@ void QMSupportSkill::fireSupport(const QMBaseSkill& skill, const QMSupportSpec& 
 bool QMSupportSkill::initSupport(int id, QMUnit* owner, const QMSupportSpec& spec) {
     if (!QMLuaSubSkill::init(id, owner)) return false;
     spec_ = &spec;
-    onValuesChanged();
+    initBuff();
     return true;
 }
 
-void QMSupportSkill::onValuesChanged() {
-    if (spec_ == nullptr) return;
+void QMSupportSkill::initBuff() {
     prepared_.reset();
     if (spec_->prepared && spec_->buff) prepared_ = spec_->buff->build(*this);
 }

@@ -34,7 +34,8 @@ public:
 
 protected:
     bool initSupport(int id, QMUnit* owner, const QMSupportSpec& spec);
-    void onValuesChanged() override;
+    // The prepared buff, once, from the level-1 values: a later skill level leaves it.
+    void initBuff();
 
     const QMSupportSpec* spec_ = nullptr;
     std::optional<QMBuffConfig> prepared_;

@@ -13,7 +13,6 @@ using namespace qmskill;
 const QMSkillAreaDesc kArea{.aoeId = 40000,
                             .width = k(1280.0f),
                             .height = k(720.0f),
-                            .damage = QMSkillDamage::none(),
                             .place = QMSkillPlace::Fixed,
                             .fixed = engine::Vec2(640.0f, 360.0f),
                             .buffs = {QMSkillBuffDesc::stun(sv(2), k(0.0f))}};

@@ -1,7 +1,7 @@
 #pragma once
-// The hero blinks to the middle of the field ("e_blink1"), stuns every enemy
-// on the screen for sv2 s without damage ("e_ult": instant area 40000 of
-// (1280, 720) at (640, 360)) and blinks back to its formation place
+// The hero blinks to the middle of the field ("e_blink1"), strikes every enemy
+// on the screen with the standard record and stuns it for sv2 s ("e_ult":
+// instant area 40000 of (1280, 720) at (640, 360)) and blinks back to its formation place
 // ("e_blink2"). A cast cut short brings the hero back and lowers what it raised.
 
 #include "Classes/Battle/Skill/Family/QMSkillJump.h"

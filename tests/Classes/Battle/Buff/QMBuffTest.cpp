@@ -1,12 +1,17 @@
 // Buffs on units of the headless battlefield: a second identical buff refreshes instead of
 // stacking, immunity refuses, durations 0 and negative, damage ticks, the knock-back's push,
-// time kept while the owner is frozen, icons and pop-ups, and the attack-speed buff's effect
-// on the pending normal attack.
+// time kept while the owner is frozen (also for a buff that lands during the freeze), the
+// skeleton held by a freeze buff and a time stop together, icons and pop-ups, and the
+// attack-speed buff's effect on the pending normal attack.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Classes/Battle/BattleFixture.h"
 #include "Classes/Battle/Buff/QMBaseBuff.h"
+#include "Classes/Battle/Bullet/QMBulletConfig.h"
 #include "Classes/Battle/Buff/QMBuffContainer.h"
 #include "Classes/Battle/Buff/QMBuffKinds.h"
 #include "Classes/Battle/Buff/QMBuffManager.h"
@@ -148,6 +153,85 @@ TEST_F(BuffTest, AFrozenOwnersBuffsKeepTheirTimeAndAFreezeBuffNestsWithTheTimeSt
     EXPECT_TRUE(foe->ifCanUseSkill());
 }
 
+// A main skill's time stop freezes the entity; a freeze buff holds the unit's time-stop
+// counter. Whichever lets go first, the skeleton stands still until the other has ended too.
+TEST_F(BuffTest, AFreezeBuffAndATimeStopHoldTheSkeletonUntilTheLastOfThemEnds) {
+    engine::TrackEntry* idle = foe->getSkeleton()->setAnimation(0, "idle", true);
+    float last = idle->getTrackTime();
+    // Whether the skeleton's time went on over a few frames.
+    auto moved = [&] {
+        frames(3);
+        const float now = idle->getTrackTime();
+        const bool on = now != last;
+        last = now;
+        return on;
+    };
+    auto stop = [&] { foe->freeze(); };
+    auto stopEnds = [&] { foe->unfreeze(); };
+    QMBaseBuff* freeze = nullptr;
+    auto buff = [&] { freeze = give(foe, a, QMBuffConfig::freezeBuff(2, 0.4f)); };
+    auto buffRunsOut = [&] { until([&] { return count(foe) == 0; }, 60); };
+    auto buffTakenOff = [&] { foe->removeBuff(freeze); };
+
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> holds; // each step raises or drops one hold
+    };
+    const Case cases[] = {
+        {"a stop begins and ends inside the buff", {buff, stop, stopEnds, buffRunsOut}},
+        {"the buff lands in a stop and outlasts it", {stop, buff, stopEnds, buffRunsOut}},
+        {"the buff is taken off inside a stop", {stop, buff, buffTakenOff, stopEnds}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(moved());
+        for (size_t i = 0; i < c.holds.size(); ++i) {
+            c.holds[i]();
+            // Still while any hold is on; running again once the last one has gone.
+            EXPECT_EQ(moved(), i + 1 == c.holds.size()) << "after step " << i;
+        }
+        EXPECT_FALSE(foe->isFrozen());
+        EXPECT_EQ(foe->getTimeStop(), 0);
+    }
+}
+
+// A buff that lands while its owner is frozen waits with the owner's other buffs: a frozen
+// bullet still meets the frozen unit it hangs over, and its slow, burn and knock-back run
+// their time, tick and push only from the thaw.
+TEST_F(BuffTest, ABuffLandingOnAFrozenOwnerRunsOnlyFromTheThaw) {
+    foe->reduceInvulnerable();
+    QMAtkValue none;
+    none.attackValue = 0;
+    QMAtkValue tick;
+    tick.attackValue = 40;
+    QMBulletConfig* config = QMBulletConfig::createLock(30001, a, none, foe);
+    config->addBuffConfig(QMBuffConfig::slowBuff(11, 1.0f, -0.5f));
+    config->addBuffConfig(QMBuffConfig::burnBuff(12, 1.0f, tick, 5));
+    config->addBuffConfig(QMBuffConfig::knockBackBuff(13, 90.0f));
+    const engine::Vec2 at = foe->getBodyColliderCenter();
+    CreateBulletPayload payload{config, at.x, at.y};
+    ObserverCenter::getInstance()->notify(EVENT_CREATE_BULLET, &payload);
+    ASSERT_FALSE(QMGameState::getInstance()->bullets.empty());
+    QMEnity* bullet = QMGameState::getInstance()->bullets.back().get();
+    // The time stop holds both before the next collision pass.
+    bullet->freeze();
+    foe->freeze();
+    const engine::Vec2 stood = foe->getPosition();
+    const int hp = foe->getState()->getCurHp();
+    frames(90);
+    ASSERT_EQ(count(foe), 3u) << "the frozen bullet met the frozen unit";
+    for (QMBaseBuff* held : foe->getBuffContainer()->getBuffs())
+        EXPECT_FLOAT_EQ(held->getRemaining(), held->getConfig().duration) << static_cast<int>(held->getType());
+    EXPECT_EQ(foe->getPosition(), stood);
+    EXPECT_EQ(foe->getState()->getCurHp(), hp);
+
+    foe->unfreeze();
+    bullet->unfreeze();
+    frames(30);
+    EXPECT_GT(foe->getPositionX(), stood.x + 80.0f) << "pushed once thawed";
+    EXPECT_LT(foe->getState()->getCurHp(), hp) << "burning once thawed";
+}
+
 TEST_F(BuffTest, PropertyBuffsShowIconsAndPopUpsAtLeastAGapApart) {
     QMBuffConfig raise = QMBuffConfig::propBuff(7, 2.0f);
     raise.addProp(StateBuffType::Attack, 0.2f).addProp(StateBuffType::Armor, 0.3f);
@@ -189,6 +273,18 @@ TEST_F(BuffTest, AnAttackSpeedBuffScalesThePendingAttackAndGivesItBack) {
         EXPECT_FLOAT_EQ(a->getCooldown(), c.cooldownWhileRunning) << c.rate;
         a->removeBuff(buff);
         EXPECT_FLOAT_EQ(a->getCooldown(), 1.0f) << c.rate;
+        EXPECT_FLOAT_EQ(a->getState()->GetValue(StateType::AttackInterval), 2.0f);
+
+        // An attack lock in between leaves the wait alone, and the buff's end under the lock
+        // still gives back what its start took.
+        buff = give(a, a, haste);
+        QMBuffConfig lock = QMBuffConfig::propBuff(10, -1.0f);
+        lock.addProp(StateBuffType::AttackSpeed, -1.0f);
+        QMBaseBuff* locked = give(a, a, lock);
+        EXPECT_FLOAT_EQ(a->getCooldown(), c.cooldownWhileRunning) << c.rate;
+        a->removeBuff(buff);
+        a->removeBuff(locked);
+        EXPECT_FLOAT_EQ(a->getCooldown(), 1.0f) << c.rate << " across a lock";
         EXPECT_FLOAT_EQ(a->getState()->GetValue(StateType::AttackInterval), 2.0f);
     }
 }

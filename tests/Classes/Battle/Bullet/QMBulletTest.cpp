@@ -1,7 +1,8 @@
 // Bullets on the headless battlefield, built the way the battle scene builds them (the
 // creation event): a homing bullet lands on its target only, and one whose target is gone
 // flies on to the last point it knew; straight bullets keep their hit limits, hit each unit
-// once and die off screen; attack 0 still gives buffs; invulnerable units are passed by.
+// once and die off screen; attack 0 still gives buffs; invulnerable units are passed by; the
+// ship is struck at its edge on the bullet's row, by homing bullets that carry an attack only.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "Classes/Battle/Bullet/QMLockBullet.h"
 #include "Classes/Battle/Bullet/QMNoHitBullet.h"
 #include "Classes/Battle/Bullet/QMUnlockBullet.h"
+#include "Classes/Foundation/Tools/Constant.h"
 
 namespace {
 using battletest::BattleFixture;
@@ -167,4 +169,61 @@ TEST_F(BulletTest, ANoHitBulletLandsCallsItsEndOnceAndGoesTheNextFrame) {
     // An id without a bullet row builds nothing.
     EXPECT_EQ(fire(QMBulletConfig::createNoHit(12345, shooter, {700, 300}), {0, 0}), nullptr);
 }
+TEST_F(BulletTest, TheShipIsStruckAtItsEdgeOnTheBulletsRowByHomingBulletsThatCarryAnAttack) {
+    QMBaseShip* ship = field->addShip();
+    QMBaseEnemy* gunner = target({900, 260});
+    struct Case {
+        const char* what;
+        int hitLimit; // 0: homing at the ship
+        int attack;
+        engine::Vec2 from;
+        bool struck;
+    };
+    // The straight ones fly left above the heroes' rows, across the whole ship.
+    const Case cases[] = {
+        {"homing", 0, 500, {600, 260}, true},
+        {"homing with attack 0", 0, 0, {600, 260}, false},
+        {"straight, first unit only", 1, 500, {600, 690}, false},
+        {"straight, piercing", -1, 500, {600, 690}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.numbers.clear();
+        recorder.hits.clear();
+        const int before = hp(ship);
+        QMBulletConfig* config = c.hitLimit == 0
+            ? QMBulletConfig::createLock(kBullet, gunner, magic(c.attack), ship)
+            : QMBulletConfig::createUnlock(kBullet, gunner, magic(c.attack), 180.0f, c.hitLimit);
+        config->addBuffConfig(QMBuffConfig::slowBuff(1, 5.0f, -0.5f));
+        int onHits = 0;
+        engine::Vec2 end;
+        config->onHit = [&onHits](QMBaseBullet*, QMUnit*) { ++onHits; };
+        config->onDead = [&end](QMBaseBullet* b) { end = b->getPosition(); };
+        QMHandle<QMBaseBullet> bullet = fire(config, c.from);
+        ASSERT_TRUE(bullet);
+        until([&] { return !bullet; }, 300);
+        ASSERT_FALSE(bullet);
+        EXPECT_EQ(onHits, 0) << "no onHit for the ship";
+        EXPECT_TRUE(ship->getBuffContainer()->getBuffs().empty()) << "no buffs for the ship";
+        if (c.struck) {
+            EXPECT_LT(hp(ship), before);
+            ASSERT_EQ(recorder.hits.size(), 1u);
+            EXPECT_EQ(recorder.hits[0].aniName, "hit_ship");
+            EXPECT_FLOAT_EQ(recorder.hits[0].x, Constant::SHIP_WIDTH - 30.0f);
+            EXPECT_FLOAT_EQ(recorder.hits[0].y, end.y);
+            ASSERT_EQ(recorder.numbers.size(), 1u);
+            EXPECT_FLOAT_EQ(recorder.numbers[0].x, 330.0f);
+            EXPECT_FLOAT_EQ(recorder.numbers[0].y, end.y);
+        } else {
+            EXPECT_EQ(hp(ship), before);
+            EXPECT_TRUE(recorder.numbers.empty());
+            EXPECT_TRUE(recorder.hits.empty());
+        }
+        // A straight bullet passes the ship and dies off screen.
+        if (c.hitLimit != 0) {
+            EXPECT_LT(end.x, -100.0f);
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The five enemy controllers on the headless battlefield with our skeletons and the sample
-// rows: the controller kind by action type, the ranged stop line, the beetle's crossing
-// underground, the portal's chant and teleport, the plant's first wait.
+// rows: the controller kind by action type, the melee walk to its target and its blows, the
+// ranged stop line and its choice between attacking and walking short of it, the beetle's
+// crossing underground, the portal's chant and teleport, the plant's first wait.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,68 @@ TEST_F(EnemyControllerTest, ARangedEnemyStopsAtItsLine) {
         EXPECT_NEAR(e->getPositionX(), 880.0f, 1.0f);
         EXPECT_NE(state(e), RangeState::Move);
     }
+}
+
+TEST_F(EnemyControllerTest, AMeleeEnemyWalksToItsTargetStrikesFromThereAndWalksOnWhenItIsGone) {
+    // Ship first; quick, so that it has struck and walked on before its own skill is ready.
+    QMBaseEnemy* melee = enemy(20001, {700, 300}, 100000);
+    melee->getState()->SetBaseValue(StateType::MoveSpeed, 120);
+    melee->setActive(true);
+    until([&] { return state(melee) == MeleeState::Move; }, 60);
+    ASSERT_EQ(state(melee), MeleeState::Move);
+    const float start = melee->getPositionX();
+    frames(30);
+    EXPECT_NEAR(melee->getPositionX(), start - 60.0f, 1.0f);
+    EXPECT_EQ(state(melee), MeleeState::Move);
+
+    until([&] { return state(melee) == MeleeState::Attack; }, 60 * 10);
+    ASSERT_EQ(state(melee), MeleeState::Attack);
+    const float reached = melee->getPositionX();
+    const int hp = ship->getState()->getCurHp();
+    frames(120); // an attack every 1.5 s
+    EXPECT_FLOAT_EQ(melee->getPositionX(), reached);
+    EXPECT_LT(ship->getState()->getCurHp(), hp);
+    EXPECT_EQ(state(melee), MeleeState::Attack);
+
+    // With the ship gone it walks on once its blow is over.
+    ship->setDead(true);
+    until([&] { return state(melee) == MeleeState::Move; }, 60);
+    ASSERT_EQ(state(melee), MeleeState::Move);
+    frames(30);
+    EXPECT_LT(melee->getPositionX(), reached);
+}
+
+TEST_F(EnemyControllerTest, ARangedEnemyShortOfItsLineWithATargetAttacksOrWalksAndWalksOutItsMoveTime) {
+    // Range 520: in reach from x 920 on, their line at 880. Slow enough that no walker gets
+    // there before its move time (at most 15 s) is over.
+    std::vector<QMBaseEnemy*> row;
+    for (int i = 0; i < 16; ++i) {
+        QMBaseEnemy* e = enemy(20013, {915, 200.0f + 25 * i}, 100000);
+        e->getState()->SetBaseValue(StateType::MoveSpeed, 2);
+        e->getState()->SetBaseValue(StateType::Attack, 0); // the ship stands, and stays their target
+        e->setActive(true);
+        row.push_back(e);
+    }
+    const auto acting = [](QMUnit* e) { return state(e) == RangeState::Attack || state(e) == RangeState::Move; };
+    until([&] { return std::all_of(row.begin(), row.end(), acting); }, 60);
+    const auto attackers = std::count_if(row.begin(), row.end(), [](QMUnit* e) { return state(e) == RangeState::Attack; });
+    // A draw of 0..999 above 499 attacks: about half of them.
+    EXPECT_GE(attackers, 4);
+    EXPECT_LE(attackers, 12);
+
+    // A walker keeps walking with its target until its move time has run out, then attacks.
+    auto walker = std::find_if(row.begin(), row.end(), [](QMUnit* e) { return state(e) == RangeState::Move; });
+    ASSERT_NE(walker, row.end());
+    QMBaseEnemy* w = *walker;
+    const float moveTime = w->getController()->getTimer();
+    EXPECT_GE(moveTime, 5.0f);
+    EXPECT_LE(moveTime, 15.0f);
+    const float startX = w->getPositionX();
+    const unsigned walked = until([&] { return state(w) != RangeState::Move; }, 60 * 16);
+    EXPECT_EQ(state(w), RangeState::Attack);
+    EXPECT_NEAR(static_cast<float>(walked) / 60.0f, moveTime, 0.05f);
+    EXPECT_LT(w->getPositionX(), startX);
+    EXPECT_GT(w->getPositionX(), 880.0f);
 }
 
 TEST_F(EnemyControllerTest, ABeetleCrossesUndergroundUntouchableAndSurfacesBeforeTheShip) {

@@ -118,7 +118,7 @@ TEST_F(EntityTest, FreezesNestUntilTheLastHolderLetsGo) {
     e->unfreeze();
     EXPECT_EQ(e->getFreezeCount(), 0);
 
-    // A freeze buff, the time stop and the pause may all hold one entity.
+    // Nested time stops may all hold one entity.
     e->freeze();
     e->freeze();
     e->freeze();

@@ -20,12 +20,14 @@ using skilltest::skillRow;
 constexpr int kTwice = 99101; // main, two "e_ult" events
 constexpr int kSilent = 99102; // main, no event
 constexpr int kSub = 99103; // sub, one event, cd 1
+// Apart from the battle-start cooldown ("MainSkillInitCd" 5 of the sample config), so each is told from the other.
+constexpr float kTwiceCd = 7.0f;
 
 class CastFrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         battle = std::make_unique<SkillBattle>(skilltest::SkillRows{
-            skillRow(kTwice, 1, "", "twice", R"([{"baseVal":1,"stepVal":0}])", 5, 2),
+            skillRow(kTwice, 1, "", "twice", R"([{"baseVal":1,"stepVal":0}])", kTwiceCd, 2),
             skillRow(kSilent, 1, "", "silent", R"([{"baseVal":1,"stepVal":0}])", 5, 2),
             skillRow(kSub, 2, "", "skill2", R"([{"baseVal":1,"stepVal":0}])", 1, 0),
         });
@@ -75,7 +77,7 @@ TEST_F(CastFrameworkTest, FiringPaysTheCampsEnergyAimsAndArms) {
         EXPECT_FLOAT_EQ(state->opponentEnergy, c.opponentEnergy);
         EXPECT_NEAR(skill->getAngle(), c.angle, 1e-3);
         EXPECT_EQ(skill->getTargetPos().x, c.point.x);
-        EXPECT_FLOAT_EQ(skill->getCooldown(), 5.0f); // the row's cd
+        EXPECT_FLOAT_EQ(skill->getCooldown(), kTwiceCd); // the row's cd
         EXPECT_TRUE(skill->isActive());
         EXPECT_EQ(battle->activeEvents, events + 1);
     }

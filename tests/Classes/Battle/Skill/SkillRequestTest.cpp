@@ -12,6 +12,8 @@
 #include "support/SkillBattle.h"
 
 #include "Classes/Battle/AI/QMHeroAI.h"
+#include "Classes/Battle/Buff/QMBaseBuff.h"
+#include "Classes/Battle/Buff/QMBuffContainer.h"
 #include "Classes/Battle/Skill/Family/QMSkillEffects.h"
 #include "Classes/Battle/Skill/QMLuaMainSkill.h"
 #include "Classes/Battle/Skill/QMLuaSubSkill.h"
@@ -127,10 +129,11 @@ protected:
         return out;
     }
 
-    std::vector<std::string> cast(int id) {
-        QMBaseSkill* skill = battle->skill(id, hero);
+    // One fixed cast of a new skill of `id` at `level`: it stays on the hero.
+    QMBaseSkill* fireOnce(int id, int level = 1) {
+        QMBaseSkill* skill = battle->skill(id, hero, level);
         EXPECT_NE(skill, nullptr) << id;
-        if (skill == nullptr) return {};
+        if (skill == nullptr) return nullptr;
         if (auto* m = dynamic_cast<QMLuaMainSkill*>(skill)) {
             m->active(kCastPoint);
             m->Fire();
@@ -138,6 +141,11 @@ protected:
             s->isHaveTarget();
             s->Fire();
         }
+        return skill;
+    }
+
+    std::vector<std::string> cast(int id) {
+        if (fireOnce(id) == nullptr) return {};
         std::vector<std::string> out;
         for (const Request& r : battle->requests) out.push_back(signature(r));
         battle->requests.clear();
@@ -218,6 +226,47 @@ TEST_F(SkillRequestTest, SubSkillsAskForTheirAreasAndBullets) {
         {90089, {"aoe 40033 t1 @S 200x160 atk120"}},
     };
     for (const Row& row : rows) EXPECT_EQ(cast(row.id), row.expected) << row.id;
+}
+
+// Prepared buffs are built once, at init, from the level-1 values: raised to level 5 the
+// skill strikes harder, but its buffs are those of level 1. Every value gets a step here, so
+// each one a buff reads would move with the level.
+TEST_F(SkillRequestTest, PreparedBuffsKeepTheLevelOneValues) {
+    struct Row {
+        int id;
+        bool damage; // its strike follows the level
+    };
+    const Row rows[] = {{90008, true}, {90018, false}, {90019, true},  {90020, true},
+                        {90029, false}, {90030, false}, {90033, false}, {90051, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        for (SkillAttribute& value : QMDataManager::getInstance()->m_SkillInfo->getInfoById(row.id)->attributes)
+            value.stepVal = value.baseVal * 0.25f + 1.0f;
+        std::string given[2];
+        int strike[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            QMBaseSkill* skill = fireOnce(row.id, k == 0 ? 1 : 5);
+            ASSERT_NE(skill, nullptr);
+            if (!battle->requests.empty()) {
+                given[k] = buffs(battle->requests[0].buffs);
+                strike[k] = battle->requests[0].atk.attackValue;
+            } else {
+                // The support skills give theirs to the hero at once.
+                std::vector<QMBuffConfig> held;
+                for (QMBaseBuff* buff : hero->getBuffContainer()->getBuffs())
+                    if (buff->getId() == row.id) held.push_back(buff->getConfig());
+                given[k] = buffs(held);
+                hero->getBuffContainer()->removeBuff(hero, row.id);
+            }
+            battle->requests.clear();
+            skill->removeFromParent();
+        }
+        EXPECT_FALSE(given[0].empty());
+        EXPECT_EQ(given[1], given[0]);
+        if (row.damage) {
+            EXPECT_GT(strike[1], strike[0]);
+        }
+    }
 }
 
 } // namespace

@@ -131,7 +131,8 @@ TEST_F(SkillSequenceTest, FearFallBlinksOutStunsAndComesBackEvenWhenCutShort) {
             battle->frames(28);
             ASSERT_EQ(battle->requests.size(), 1u);
             EXPECT_EQ(battle->requests[0].id, 40000);
-            EXPECT_EQ(battle->requests[0].atk.attackValue, 0);
+            // The standard record: Attack 100 x sv0 1.6 + sv1 60 (the enemy's fear fall is the one without damage).
+            EXPECT_EQ(battle->requests[0].atk.attackValue, 220);
             EXPECT_EQ(battle->requests[0].buffs.at(0).type, BuffType::Stun);
             fear->onSkillEnd();
         }

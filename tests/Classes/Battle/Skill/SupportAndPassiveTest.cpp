@@ -96,19 +96,6 @@ TEST_F(SupportAndPassiveTest, TheShipIsRepairedOnlyInPveAndOnlyWhenDamaged) {
     EXPECT_FALSE(fix->isHaveTarget());
 }
 
-TEST_F(SupportAndPassiveTest, PreparedBuffsCarryTheValuesTheUnitSet) {
-    // The shield's armour follows the level the hero gave it, not the level-1 value.
-    const float armour = owner->getState()->GetValue(StateType::Armor);
-    auto* level1 = battle->skill<QMSupportSkill>(90033, owner, 1);
-    level1->Fire();
-    const float withLevel1 = owner->getState()->GetValue(StateType::Armor);
-    level1->removeFromParent();
-    owner->getBuffContainer()->removeAllBuff();
-    ASSERT_EQ(owner->getState()->GetValue(StateType::Armor), armour);
-    battle->skill<QMSupportSkill>(90033, owner, 5)->Fire();
-    EXPECT_GT(owner->getState()->GetValue(StateType::Armor), withLevel1);
-}
-
 TEST_F(SupportAndPassiveTest, StatPassivesApplyOnceAtBirth) {
     auto attack = [this] { return owner->getState()->GetValue(StateType::Attack); };
     const float before = attack();
