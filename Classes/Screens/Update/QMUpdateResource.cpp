@@ -18,6 +18,8 @@
 #include "message.pb.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +45,18 @@ std::string tableOfEntry(const std::string& entry) {
 }
 
 std::string dataDirectory() { return engine::FileUtils::getInstance()->getWritablePath() + "data/"; }
+
+std::string md5Of(const std::vector<std::uint8_t>& bytes) {
+    return MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 2);
+}
+
+// Hex digits name the same digest in either case; a manifest written in upper case must not make every table
+// differ (and be fetched again) for ever.
+bool sameDigest(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 } // namespace
 
@@ -77,13 +91,13 @@ std::string QMUpdateResource::localMd5(const std::string& name) {
     if (!files->fullPathForFilename(file).empty()) {
         files->getContents(file, bytes);
     }
-    return MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 2);
+    return md5Of(bytes);
 }
 
 std::vector<std::string> QMUpdateResource::differingTables(const Manifest& manifest) {
     std::vector<std::string> differing;
     for (const auto& [name, md5] : manifest.tables) {
-        if (localMd5(name) != md5) {
+        if (!sameDigest(localMd5(name), md5)) {
             differing.push_back(name);
         }
     }
@@ -215,6 +229,7 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
     installed_.clear();
     problems_.clear();
     refused_.clear();
+    unchanged_.clear();
     writersFinished_ = 0;
     entriesDone_ = 0;
     std::set<std::string> taken;
@@ -227,12 +242,17 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
             // they are no reason to fetch the archive again.
             engine::logWarning("data update: archive entry %s is not a table of the manifest; skipped", entry.c_str());
             refused_.push_back(entry);
+        } else if (differing_.count(table) == 0) {
+            // The local copy already has the manifest's digest: nothing to install, and an entry that could not
+            // be used is no reason to hold the player on the retry dialog.
+            engine::logWarning("data update: archive entry %s is for a table that did not change; skipped",
+                               entry.c_str());
+            unchanged_.push_back(entry);
         } else if (taken.insert(table).second) {
             std::vector<std::uint8_t> bytes;
             if (!zip->readEntry(entry, bytes, password)) {
                 problems_.push_back("unreadable " + entry);
-            } else if (MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                       2) != wanted->second) {
+            } else if (!sameDigest(md5Of(bytes), wanted->second)) {
                 engine::logError("data update: %s does not match its manifest MD5; not installed", entry.c_str());
                 problems_.push_back("mismatch " + entry);
             } else {
