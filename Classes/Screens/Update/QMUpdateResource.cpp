@@ -229,7 +229,7 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
     installed_.clear();
     problems_.clear();
     refused_.clear();
-    unchanged_.clear();
+    skipped_.clear();
     writersFinished_ = 0;
     entriesDone_ = 0;
     std::set<std::string> taken;
@@ -242,19 +242,13 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
             // they are no reason to fetch the archive again.
             engine::logWarning("data update: archive entry %s is not a table of the manifest; skipped", entry.c_str());
             refused_.push_back(entry);
-        } else if (differing_.count(table) == 0) {
-            // The local copy already has the manifest's digest: nothing to install, and an entry that could not
-            // be used is no reason to hold the player on the retry dialog.
-            engine::logWarning("data update: archive entry %s is for a table that did not change; skipped",
-                               entry.c_str());
-            unchanged_.push_back(entry);
         } else if (taken.insert(table).second) {
             std::vector<std::uint8_t> bytes;
             if (!zip->readEntry(entry, bytes, password)) {
-                problems_.push_back("unreadable " + entry);
+                noteProblem(table, "unreadable " + entry);
             } else if (!sameDigest(md5Of(bytes), wanted->second)) {
                 engine::logError("data update: %s does not match its manifest MD5; not installed", entry.c_str());
-                problems_.push_back("mismatch " + entry);
+                noteProblem(table, "mismatch " + entry);
             } else {
                 startWriter(dataDir + entry, std::move(bytes), table);
             }
@@ -281,11 +275,22 @@ void QMUpdateResource::writeToLocal(const std::string& target, const std::vector
         if (engine::FileUtils::getInstance()->writeDataToFile(bytes, target)) {
             installed_.insert(table);
         } else {
-            problems_.push_back("unwritten " + table);
+            noteProblem(table, "unwritten " + table);
         }
     }
     // Counted on every path, after the lock is released.
     ++writersFinished_;
+}
+
+void QMUpdateResource::noteProblem(const std::string& table, std::string what) {
+    if (differing_.count(table) != 0) {
+        problems_.push_back(std::move(what));
+        return;
+    }
+    // The local copy already has the manifest's digest and stays: an entry of it that cannot be used is no reason
+    // to hold the player on the retry dialog, which would only fetch the same archive again.
+    engine::logWarning("data update: %s, a table that did not change; skipped", what.c_str());
+    skipped_.push_back(std::move(what));
 }
 
 void QMUpdateResource::watchWriters(float) {

@@ -9,14 +9,14 @@
 // Digests compare without regard to the case of their hex digits.
 //
 // What an archive may change: only entries named exactly "SD_<name>.json" for
-// a table of the manifest that differs, no larger than kMaxTableSize, whose
-// contents have the manifest's MD5. Each is written atomically (a temporary
-// file renamed over the table), so a table is either the old one or the
-// checked new one. Nothing else in the archive is written; entries of tables
-// that already match are skipped (logged) without being read. A failed
-// download, a failed write, or an unreadable, mismatching or missing entry of
-// a differing table offers a retry, which starts the check again; nothing
-// passes for success.
+// a table of the manifest, no larger than kMaxTableSize, whose contents have
+// the manifest's MD5. Each is written atomically (a temporary file renamed over
+// the table), so a table is either the old one or the checked new one. Nothing
+// else in the archive is written. Only the tables that differ must install: a
+// failed download, or an unreadable, mismatching, unwritten or missing entry of
+// a differing table offers a retry, which starts the check again, and nothing
+// passes for success; such an entry of a table that already matches is logged
+// and skipped, the local copy staying.
 //
 // Threads: the check, the download completion and the zip reading run on the
 // main thread. Each accepted file is written by its own worker thread under the
@@ -93,13 +93,14 @@ public:
     int getTableCount() const { return tableCount_; }
     int getEntriesDone() const { return entriesDone_; }
     engine::ui::LoadingBar* getProgressBar() const { return progressBar_; }
-    // Tables written by this run; entries that failed (unreadable, wrong MD5,
-    // unwritten); entries skipped as no table of the manifest; entries skipped
-    // as tables that did not differ.
+    // Tables written by this run; entries of differing tables that failed
+    // (unreadable, wrong MD5, unwritten); entries skipped as no table of the
+    // manifest; entries of matching tables that failed in the same ways and
+    // were skipped.
     const std::set<std::string>& getInstalled() const { return installed_; }
     const std::vector<std::string>& getProblems() const { return problems_; }
     const std::vector<std::string>& getRefused() const { return refused_; }
-    const std::vector<std::string>& getUnchanged() const { return unchanged_; }
+    const std::vector<std::string>& getSkipped() const { return skipped_; }
 
 private:
     void sendManifestRequest();
@@ -107,6 +108,8 @@ private:
     void onDownloaded(const engine::HttpResponse& response);
     void startWriter(std::string target, std::vector<std::uint8_t> bytes, const std::string& table);
     void writeToLocal(const std::string& target, const std::vector<std::uint8_t>& bytes, const std::string& table);
+    // An entry that cannot be installed; with the lock held.
+    void noteProblem(const std::string& table, std::string what);
     void watchWriters(float);
     void finishExtraction();
     void fail(const std::string& why);
@@ -127,5 +130,5 @@ private:
     std::set<std::string> installed_; // guarded by lock_ while writers run
     std::vector<std::string> problems_; // guarded by lock_ while writers run
     std::vector<std::string> refused_;
-    std::vector<std::string> unchanged_;
+    std::vector<std::string> skipped_; // guarded by lock_ while writers run
 };

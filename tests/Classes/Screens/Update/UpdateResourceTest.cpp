@@ -222,7 +222,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
         std::string heroDigest, skillDigest;
         std::vector<ArchiveEntry> entries;
         std::string heroAfter, skillAfter;
-        bool leaves;
+        bool skillSkipped, leaves;
     } cases[] = {
         {"an upper-case manifest",
          upper(md5("[1]")),
@@ -230,6 +230,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
          {{"SD_Hero.json", "[1]", password}, {"SD_Skill.json", "[2]", password}},
          "[1]",
          "[2]",
+         false,
          true},
         {"a mismatching entry of the unchanged table",
          md5("[1]"),
@@ -237,6 +238,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
          {{"SD_Hero.json", "[1]", password}, {"SD_Skill.json", "[2] tampered", password}},
          "[1]",
          "[2]",
+         true,
          true},
         {"an unreadable entry of the unchanged table",
          md5("[1]"),
@@ -244,6 +246,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
          {{"SD_Hero.json", "[1]", password}, {"SD_Skill.json", "[9]", "another password"}},
          "[1]",
          "[2]",
+         true,
          true},
         {"a mismatching entry of the changed table",
          md5("[1]"),
@@ -251,6 +254,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
          {{"SD_Hero.json", "[1] tampered", password}, {"SD_Skill.json", "[2]", password}},
          "old",
          "[2]",
+         false,
          false},
         {"an unreadable entry of the changed table",
          md5("[1]"),
@@ -258,6 +262,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
          {{"SD_Hero.json", "[1]", "another password"}, {"SD_Skill.json", "[2]", password}},
          "old",
          "[2]",
+         false,
          false},
     };
     for (const auto& c : cases) {
@@ -276,7 +281,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
         settle(scene);
         EXPECT_EQ(readLocal("SD_Hero.json"), c.heroAfter);
         EXPECT_EQ(readLocal("SD_Skill.json"), c.skillAfter);
-        EXPECT_EQ(scene->getUnchanged(), std::vector<std::string>{"SD_Skill.json"}) << "skipped and logged";
+        EXPECT_EQ(scene->getSkipped().size(), c.skillSkipped ? 1u : 0u) << "logged and skipped";
         if (c.leaves) {
             EXPECT_EQ(scene->getStage(), QMUpdateResource::Stage::Leaving);
             EXPECT_EQ(retryDialogs(), dialogs);
