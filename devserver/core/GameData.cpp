@@ -188,15 +188,18 @@ void GameData::readTable(const std::string& name, const std::string& bytes) {
          }},
         {"Quest",
          [](GameData& d, const Row& r) {
-             QuestRow q{intOf(r, "id"), 0, rewardsOf(r, "reward")};
+             QuestRow q{intOf(r, "id"), 0, rewardsOf(r, "reward"), 0, {}};
              rapidjson::Document target;
              if (innerJson(r, "target", target) && target.IsObject()) {
+                 q.kind = intOf(target, "type");
                  auto args = target.FindMember("args");
-                 if (intOf(target, "type") == 1)
+                 if (args != target.MemberEnd() && args->value.IsArray()) {
+                     for (const auto& a : args->value.GetArray()) q.args.push_back(a.IsInt() ? a.GetInt() : 0);
+                 }
+                 if (q.kind == 1)
                      q.target = 1;
-                 else if (args != target.MemberEnd() && args->value.IsArray() && !args->value.Empty() &&
-                          args->value[0].IsInt())
-                     q.target = args->value[0].GetInt();
+                 else if (!q.args.empty())
+                     q.target = q.args.front();
              }
              d.quests_.emplace(q.id, q);
          }},

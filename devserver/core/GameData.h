@@ -92,6 +92,9 @@ struct QuestRow {
     int id = 0;
     int target = 0;
     std::vector<VevovOveDede::HttpMessage::PBReward> rewards;
+    // The target's "type" (the deed the quest counts, QuestProgress) and its "args".
+    int kind = 0;
+    std::vector<int> args;
 };
 
 struct TowerLayerRow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Proto/GameEnums.h"
+#include "devserver/core/QuestProgress.h"
 
 namespace devserver {
 
@@ -102,6 +103,7 @@ void NewPlayerFactory::create(PlayerSession& session, const std::string& nickNam
         q.set_questid(id);
         q.set_state(1);
     }
+    QuestProgress::reach(session, QuestProgress::kHeroesOwned, state.hero.heroes_size());
     stockShop(session, SHOP_TRAVEL);
     stockShop(session, SHOP_PVP);
     for (int type = TIME_MONTH_CARD_END; type <= TIME_VIP_DAILY_REWARD; ++type) state.timeOf(type);

@@ -5,6 +5,7 @@
 
 #include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Proto/GameEnums.h"
+#include "devserver/core/QuestProgress.h"
 #include "engine/base/Log.h"
 
 namespace devserver {
@@ -155,6 +156,7 @@ pb::PBHero& PlayerSession::addHero(int heroId) {
     hero.set_isnew(true);
     learnSkillsByLevel(hero);
     touch(PlayerState::kHero);
+    QuestProgress::reach(*this, QuestProgress::kHeroesOwned, state.hero.heroes_size());
     return hero;
 }
 

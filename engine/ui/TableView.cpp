@@ -163,6 +163,7 @@ void TableView::showCell(int idx) {
         container->addChild(cell);
     }
     shown_[idx] = cell;
+    mostShown_ = std::max(mostShown_, shown_.size());
 }
 
 void TableView::recycle(TableViewCell* cell) {
@@ -171,6 +172,9 @@ void TableView::recycle(TableViewCell* cell) {
     if (cell->getParent() == getInnerContainer()) getInnerContainer()->removeChild(cell, false);
     cell->reset();
     freed_.push_back(keep);
+    // No pass of the table takes more cells than it shows at once; a source that never dequeues would
+    // otherwise park every cell that ever scrolled out.
+    while (freed_.size() > mostShown_) freed_.pop_front();
 }
 
 TableViewCell* TableView::dequeueCell() {

@@ -26,6 +26,10 @@
 // cancelTouchTracking (ScrollView) lets an owner take a gesture over halfway,
 // e.g. to drag a card out of the list.
 //
+// Cells that leave the view wait for dequeueCell; the table keeps no more of
+// them than it has shown at once, so a data source that never dequeues does not
+// make the queue grow while the list is scrolled.
+//
 // The data source and delegate are not retained; they must outlive the table
 // or be cleared first.
 
@@ -106,7 +110,9 @@ private:
     std::vector<float> starts_{0.0f};
     std::vector<Size> sizes_;
     std::map<int, RefPtr<TableViewCell>> shown_;
+    // Cells waiting for dequeueCell, at most as many as were ever shown at once (the oldest go first).
     std::deque<RefPtr<TableViewCell>> freed_;
+    size_t mostShown_ = 0;
     RefPtr<TableViewCell> touchedCell_;
     bool updating_ = false;
     bool ready_ = false;

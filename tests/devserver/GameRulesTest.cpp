@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "Classes/Proto/GameEnums.h"
 #include "DevServerHarness.h"
@@ -579,16 +581,96 @@ TEST_F(GameRules, ShopsSellEachSlotOnceAndRefreshForDiamonds) {
     EXPECT_EQ(h.currency(CURRENCY_DIAMOND), diamonds - 20);
 }
 
-TEST_F(GameRules, QuestsQuickBuysAndGiftCodes) {
+// The sample quests, one per kind of deed: 1 pass stage 1 of chapter 1, 2 pass five stages, 3 own five heroes,
+// 4 enhance ten times, 5 win three story battles, 6 summon once, 7 win a dungeon, 8 log in. Each deed moves only
+// the quests of its own kind, never past their targets.
+TEST_F(GameRules, EachQuestCountsOnlyItsOwnKindOfDeed) {
+    auto enhanceOnce = [&] {
+        const auto items = equips();
+        ASSERT_GE(items.size(), 2u);
+        pb::ReqEnhanceEquiopData enhance;
+        enhance.set_uid(items[0].uid());
+        enhance.add_materials(items[1].uid());
+        ASSERT_EQ(h.send(43, enhance).code(), 0);
+    };
+    auto winDungeon = [&] {
+        pb::ReqStartDungeonData start;
+        start.set_dungeontype(DUNGEON_GOLD);
+        start.set_difficult(1);
+        ASSERT_EQ(h.send(59, start).code(), 0);
+        pb::ReqSubmitDungeonResultData result;
+        result.set_dungeontype(DUNGEON_GOLD);
+        result.set_difficult(1);
+        result.set_iswin(true);
+        ASSERT_EQ(h.send(60, result).code(), 0);
+    };
+    const struct {
+        const char* deed;
+        std::function<void()> act;
+        std::map<int, int> progress; // quest id -> progress after the deed; quest 3 follows the heroes held
+    } steps[] = {
+        {"entering the server", [] {}, {{1, 0}, {2, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 1}}},
+        {"a first win of stage 1", [&] { winStage(110001, 1); }, {{1, 1}, {2, 1}, {5, 1}}},
+        {"a lost battle",
+         [&] {
+             ASSERT_EQ(startStage(110001, 2).code(), 0);
+             ASSERT_EQ(finishStage(110001, 2, false).code(), 0);
+         },
+         {{1, 1}, {2, 1}, {5, 1}}},
+        {"a second win of stage 1", [&] { winStage(110001, 1); }, {{1, 1}, {2, 1}, {5, 2}}},
+        {"a first win of stage 2", [&] { winStage(110001, 2); }, {{1, 1}, {2, 2}, {5, 3}}},
+        {"a fourth win", [&] { winStage(110001, 3); }, {{2, 3}, {5, 3}}},
+        {"a summon", [&] { ASSERT_EQ(h.send(44).code(), 0); }, {{6, 1}}},
+        {"an enhancement", enhanceOnce, {{4, 1}}},
+        {"a dungeon win", winDungeon, {{7, 1}}},
+        {"entering again", [&] { ASSERT_TRUE(h.enterAsGuest()); }, {{8, 1}}},
+    };
+    std::map<int, int> expected;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.deed);
+        step.act();
+        for (const auto& [id, progress] : step.progress) expected[id] = progress;
+        const auto quests = h.fetch<pb::OnReqGetUserQuestData>(18);
+        std::map<int, int> now;
+        for (const auto& q : quests.quests()) now[q.questid()] = q.progress();
+        const int heroes = h.fetch<pb::OnReqGetUserHeroData>(11).heroes_size();
+        EXPECT_EQ(now[3], std::min(5, heroes)) << "heroes owned";
+        now.erase(3);
+        EXPECT_EQ(now, expected);
+    }
+}
+
+TEST_F(GameRules, AClaimSendsTheClaimedRecordAheadOfItsReplyAndASecondClaimSaysSo) {
     pb::ReqCompleteQuestData quest;
     quest.set_questid(1);
-    EXPECT_EQ(h.send(46, quest).code(), 1005);
+    auto early = h.send(46, quest);
+    EXPECT_EQ(early.code(), 1005);
+    EXPECT_EQ(early.own().rstmessage(), "任务未完成。");
     winStage(110001, 1);
+
     auto done = h.send(46, quest);
     ASSERT_EQ(done.code(), 0);
     EXPECT_EQ(done.body<pb::OnReqCompleteQuestData>(46)->rewards_size(), 2);
-    EXPECT_EQ(h.send(46, quest).code(), 1005) << "claimed once";
+    const std::vector<int> ids = done.ids();
+    const auto refresh = std::find(ids.begin(), ids.end(), 18);
+    ASSERT_NE(refresh, ids.end()) << "the quest records are refreshed";
+    EXPECT_LT(refresh - ids.begin(), std::find(ids.begin(), ids.end(), 46) - ids.begin()) << "ahead of reply 46";
+    int state = 0;
+    const auto records = done.body<pb::OnReqGetUserQuestData>(18);
+    ASSERT_TRUE(records);
+    for (const auto& q : records->quests()) {
+        if (q.questid() == 1) state = q.state();
+    }
+    EXPECT_EQ(state, 2) << "claimed";
 
+    auto again = h.send(46, quest);
+    EXPECT_EQ(again.code(), 1005);
+    EXPECT_EQ(again.own().rstmessage(), "任务奖励已领取。");
+    quest.set_questid(99);
+    EXPECT_EQ(h.send(46, quest).code(), 1004) << "no such quest";
+}
+
+TEST_F(GameRules, QuickBuysAndGiftCodes) {
     pb::ReqQuickBuyPowerData power;
     power.set_powertype(POWER_STORY);
     const int before = h.power(POWER_STORY);
@@ -610,10 +692,10 @@ TEST_F(GameRules, APaidOrderIsDeliveredOnceAndUnlocksTheChargeRewards) {
     EXPECT_EQ(h.send(66).code(), 1005) << "nothing paid yet";
     EXPECT_EQ(h.send(70).code(), 1005) << "no VIP level yet";
     pb::ReqPayOrderNumData order;
-    order.set_id(100001);
+    order.set_id(100004); // 198 元: one VIP point each, VIP 1 from 60
     auto placed = h.send(61, order).body<pb::OnReqPayOrderNumData>(61);
     ASSERT_TRUE(placed);
-    EXPECT_EQ(placed->payid(), 100001);
+    EXPECT_EQ(placed->payid(), 100004);
     pb::ReqGetBuyRewardData poll;
     poll.set_orderid(placed->ordernum());
 
@@ -623,11 +705,13 @@ TEST_F(GameRules, APaidOrderIsDeliveredOnceAndUnlocksTheChargeRewards) {
     h.server().setPayOutcome(100);
     auto delivered = h.send(62, poll);
     ASSERT_EQ(delivered.body<pb::OnReqGetBuyRewardData>(62)->orderstatus(), 100);
-    EXPECT_EQ(delivered.body<pb::OnReqGetBuyRewardData>(62)->shopid(), 100001);
-    EXPECT_EQ(delivered.body<pb::OnReqUserBaseInfoData>(103)->userinfo().viplevel(), 1);
-    EXPECT_EQ(h.currency(CURRENCY_DIAMOND), 560);
+    EXPECT_EQ(delivered.body<pb::OnReqGetBuyRewardData>(62)->shopid(), 100004);
+    const auto profile = delivered.body<pb::OnReqUserBaseInfoData>(103)->userinfo();
+    EXPECT_EQ(profile.vippoint(), 198);
+    EXPECT_EQ(profile.viplevel(), 1);
+    EXPECT_EQ(h.currency(CURRENCY_DIAMOND), 2480);
     ASSERT_EQ(h.send(62, poll).body<pb::OnReqGetBuyRewardData>(62)->orderstatus(), 100);
-    EXPECT_EQ(h.currency(CURRENCY_DIAMOND), 560) << "delivered once";
+    EXPECT_EQ(h.currency(CURRENCY_DIAMOND), 2480) << "delivered once";
     poll.set_orderid("not-an-order");
     EXPECT_EQ(h.send(62, poll).code(), 1004);
 

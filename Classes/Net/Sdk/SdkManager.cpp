@@ -228,6 +228,10 @@ void SdkManager::paySucceed(const std::string& orderId) {
         engine::log("payment reported again for an order already being polled; ignored");
         return;
     }
+    if (m_SettledOrders.count(orderId) != 0) {
+        engine::logWarning("payment reported again for an order the server already settled; ignored");
+        return;
+    }
     m_OrderPolls[orderId] = kOrderPolls;
     requestOrder(orderId);
 }
@@ -263,14 +267,14 @@ void SdkManager::onReqGetBuyReward(const QMHttpResponse& response) {
     }
     const int status = reply->orderstatus();
     if (status == Constant::ORDER_STATUS_FINISH) {
-        endPoll(orderId);
+        settle(orderId);
         int shopId = reply->shopid();
         ObserverCenter::getInstance()->notify(EVENT_PAY_RESULT, &shopId);
         toastNextFrame(kPaySucceededToast);
         return;
     }
     if (status == Constant::ORDER_STATUS_FAILED || status == Constant::ORDER_STATUS_CANCEL) {
-        endPoll(orderId);
+        settle(orderId);
         payFailed();
         return;
     }
@@ -304,6 +308,11 @@ void SdkManager::endPoll(const std::string& orderId) {
         scheduler()->unschedule(delayKey(orderId), this);
         if (m_Waiting.empty()) VornTools::unblockAllTouch();
     }
+}
+
+void SdkManager::settle(const std::string& orderId) {
+    endPoll(orderId);
+    m_SettledOrders.insert(orderId);
 }
 
 void SdkManager::payFailed() {

@@ -21,7 +21,9 @@
 // When the host reports a payment, request 62 asks about that order up to
 // kOrderPolls times, kPollDelay seconds apart, with every touch blocked while
 // it waits. Each order has its own count; a reply counts only for an order
-// being polled, and names that order. Every poll ends in exactly one
+// being polled, and names that order. A report of an order that is being
+// polled, or that the server already settled (delivered, failed, cancelled),
+// is logged and ignored. Every poll ends in exactly one
 // EVENT_PAY_RESULT or EVENT_PAY_FAILED: delivered, refused, still not final
 // after the last request, or a request that failed (the transport shows why).
 // A request the transport offers to retry (a transport failure, a code from
@@ -101,12 +103,17 @@ private:
     void onSigned(const engine::HttpResponse& response, const std::string& amount, const std::string& orderNum);
     void requestOrder(const std::string& orderId);
     void endPoll(const std::string& orderId);
+    // Ends the poll of an order whose state the server gave as final, and remembers it.
+    void settle(const std::string& orderId);
     void schedulePoll(const std::string& orderId);
     // Codes after which the transport offers the retry dialog for the same request.
     static bool transportRetries(int code);
     void toastNextFrame(const char* text);
 
     std::map<std::string, int> m_OrderPolls;
+    // Orders the server answered as delivered, failed or cancelled: a later report of one of them (the host
+    // repeating itself) must not announce it again or ask for its goods twice. Kept for the session.
+    std::set<std::string> m_SettledOrders;
     // Orders whose next request waits out the delay (touches are blocked meanwhile).
     std::set<std::string> m_Waiting;
     std::vector<std::string> m_PendingToasts;

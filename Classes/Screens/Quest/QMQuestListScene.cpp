@@ -184,12 +184,9 @@ void QMQuestListScene::onReqCompleteQuest(const QMHttpResponse& response) {
         for (const auto& r : reply->rewards()) rewards.push_back(Reward{r.maintype(), r.subtype(), r.count()});
     }
     QMSharedInterface::getInstance()->showAwards(rewards);
+    // The server's refreshed quest records stand ahead of this response in the same reply, so the player
+    // state already reads the claimed quest as such: the lists come from it alone.
     calQuestList();
-    // The quest records the server refreshes come after this response in the same reply, so the claimed
-    // quest may still read as active here: it leaves the lists at once.
-    if (reply) {
-        for (auto& list : lists_) list.erase(std::remove(list.begin(), list.end(), reply->questid()), list.end());
-    }
 
     // Keep the list where it was: the same distance from its bottom edge, or
     // its top when the content is now shorter than the view.

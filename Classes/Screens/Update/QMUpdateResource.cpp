@@ -18,6 +18,8 @@
 #include "message.pb.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +45,18 @@ std::string tableOfEntry(const std::string& entry) {
 }
 
 std::string dataDirectory() { return engine::FileUtils::getInstance()->getWritablePath() + "data/"; }
+
+std::string md5Of(const std::vector<std::uint8_t>& bytes) {
+    return MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 2);
+}
+
+// Hex digits name the same digest in either case; a manifest written in upper case must not make every table
+// differ (and be fetched again) for ever.
+bool sameDigest(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 } // namespace
 
@@ -77,13 +91,13 @@ std::string QMUpdateResource::localMd5(const std::string& name) {
     if (!files->fullPathForFilename(file).empty()) {
         files->getContents(file, bytes);
     }
-    return MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 2);
+    return md5Of(bytes);
 }
 
 std::vector<std::string> QMUpdateResource::differingTables(const Manifest& manifest) {
     std::vector<std::string> differing;
     for (const auto& [name, md5] : manifest.tables) {
-        if (localMd5(name) != md5) {
+        if (!sameDigest(localMd5(name), md5)) {
             differing.push_back(name);
         }
     }
@@ -215,6 +229,7 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
     installed_.clear();
     problems_.clear();
     refused_.clear();
+    skipped_.clear();
     writersFinished_ = 0;
     entriesDone_ = 0;
     std::set<std::string> taken;
@@ -230,11 +245,10 @@ bool QMUpdateResource::unZip(const std::string& dataDir, const std::string& arch
         } else if (taken.insert(table).second) {
             std::vector<std::uint8_t> bytes;
             if (!zip->readEntry(entry, bytes, password)) {
-                problems_.push_back("unreadable " + entry);
-            } else if (MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                       2) != wanted->second) {
+                noteProblem(table, "unreadable " + entry);
+            } else if (!sameDigest(md5Of(bytes), wanted->second)) {
                 engine::logError("data update: %s does not match its manifest MD5; not installed", entry.c_str());
-                problems_.push_back("mismatch " + entry);
+                noteProblem(table, "mismatch " + entry);
             } else {
                 startWriter(dataDir + entry, std::move(bytes), table);
             }
@@ -261,11 +275,22 @@ void QMUpdateResource::writeToLocal(const std::string& target, const std::vector
         if (engine::FileUtils::getInstance()->writeDataToFile(bytes, target)) {
             installed_.insert(table);
         } else {
-            problems_.push_back("unwritten " + table);
+            noteProblem(table, "unwritten " + table);
         }
     }
     // Counted on every path, after the lock is released.
     ++writersFinished_;
+}
+
+void QMUpdateResource::noteProblem(const std::string& table, std::string what) {
+    if (differing_.count(table) != 0) {
+        problems_.push_back(std::move(what));
+        return;
+    }
+    // The local copy already has the manifest's digest and stays: an entry of it that cannot be used is no reason
+    // to hold the player on the retry dialog, which would only fetch the same archive again.
+    engine::logWarning("data update: %s, a table that did not change; skipped", what.c_str());
+    skipped_.push_back(std::move(what));
 }
 
 void QMUpdateResource::watchWriters(float) {

@@ -6,13 +6,17 @@
 // the tables from it; the writable directory comes first in every file lookup,
 // so later reads find the installed copies.
 //
+// Digests compare without regard to the case of their hex digits.
+//
 // What an archive may change: only entries named exactly "SD_<name>.json" for
 // a table of the manifest, no larger than kMaxTableSize, whose contents have
 // the manifest's MD5. Each is written atomically (a temporary file renamed over
 // the table), so a table is either the old one or the checked new one. Nothing
-// else in the archive is written. A failed download, a failed write, an MD5
-// that does not match or a differing table the archive did not hold offers a
-// retry, which starts the check again; nothing passes for success.
+// else in the archive is written. Only the tables that differ must install: a
+// failed download, or an unreadable, mismatching, unwritten or missing entry of
+// a differing table offers a retry, which starts the check again, and nothing
+// passes for success; such an entry of a table that already matches is logged
+// and skipped, the local copy staying.
 //
 // Threads: the check, the download completion and the zip reading run on the
 // main thread. Each accepted file is written by its own worker thread under the
@@ -68,7 +72,7 @@ public:
     // The MD5 (32 lowercase hex digits) of the table file found through the
     // search paths, or of the empty text when there is none.
     static std::string localMd5(const std::string& name);
-    // The tables whose local MD5 is not exactly the manifest's, in name order.
+    // The tables whose local MD5 is not the manifest's, in name order.
     static std::vector<std::string> differingTables(const Manifest& manifest);
 
     enum class Stage { Asking, Downloading, Extracting, Leaving, Failed };
@@ -89,11 +93,14 @@ public:
     int getTableCount() const { return tableCount_; }
     int getEntriesDone() const { return entriesDone_; }
     engine::ui::LoadingBar* getProgressBar() const { return progressBar_; }
-    // Tables written by this run; entries that failed (unreadable, wrong MD5,
-    // unwritten); entries skipped as no table of the manifest.
+    // Tables written by this run; entries of differing tables that failed
+    // (unreadable, wrong MD5, unwritten); entries skipped as no table of the
+    // manifest; entries of matching tables that failed in the same ways and
+    // were skipped.
     const std::set<std::string>& getInstalled() const { return installed_; }
     const std::vector<std::string>& getProblems() const { return problems_; }
     const std::vector<std::string>& getRefused() const { return refused_; }
+    const std::vector<std::string>& getSkipped() const { return skipped_; }
 
 private:
     void sendManifestRequest();
@@ -101,6 +108,8 @@ private:
     void onDownloaded(const engine::HttpResponse& response);
     void startWriter(std::string target, std::vector<std::uint8_t> bytes, const std::string& table);
     void writeToLocal(const std::string& target, const std::vector<std::uint8_t>& bytes, const std::string& table);
+    // An entry that cannot be installed; with the lock held.
+    void noteProblem(const std::string& table, std::string what);
     void watchWriters(float);
     void finishExtraction();
     void fail(const std::string& why);
@@ -121,4 +130,5 @@ private:
     std::set<std::string> installed_; // guarded by lock_ while writers run
     std::vector<std::string> problems_; // guarded by lock_ while writers run
     std::vector<std::string> refused_;
+    std::vector<std::string> skipped_; // guarded by lock_ while writers run
 };

@@ -5,6 +5,7 @@
 #include "Classes/Proto/GameEnums.h"
 #include "devserver/core/NewPlayerFactory.h"
 #include "devserver/core/PasswordHasher.h"
+#include "devserver/core/QuestProgress.h"
 #include "devserver/core/SecureToken.h"
 #include "engine/base/Log.h"
 
@@ -240,6 +241,13 @@ void enterServer(RequestContext& ctx) {
         NewPlayerFactory::create(session, "玩家" + std::to_string(userId));
         state = session.state;
         store.setDailyDay(userId, PlayerSession::dayOf(ctx.world.now));
+    }
+    {
+        // Entering the server is the deed of the login quests.
+        PlayerSession session(*row, ctx.data(), ctx.world.rng, ctx.world.now);
+        session.state = std::move(state);
+        QuestProgress::done(session, {});
+        state = std::move(session.state);
     }
     state.base.set_logintime(static_cast<int32_t>(ctx.world.now));
     const std::vector<int> all(PlayerState::kParts.begin(), PlayerState::kParts.end());

@@ -5,6 +5,7 @@
 #include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Proto/GameEnums.h"
 #include "devserver/core/NewPlayerFactory.h"
+#include "devserver/core/QuestProgress.h"
 #include "devserver/core/SecureToken.h"
 
 namespace devserver {
@@ -27,6 +28,10 @@ void grantAndReply(PlayerSession& p, const std::vector<pb::PBReward>& rewards, R
     p.grantAll(rewards);
     for (const auto& r : rewards) *reply.add_rewards() = r;
 }
+
+// PBQuest states: listed and counting, and reward taken.
+constexpr int kQuestActive = 1;
+constexpr int kQuestClaimed = 2;
 
 bool sameDay(int64_t a, int64_t b) { return PlayerSession::dayOf(a) == PlayerSession::dayOf(b); }
 
@@ -136,6 +141,7 @@ void oneGash(RequestContext& ctx) {
     auto& r = ctx.reply<pb::OnReqOneGashData>();
     *r.mutable_reward() = drawOne(p);
     r.set_onegashtodaytimes(p.state.dailyOf(DAILY_ONE_GASH).times());
+    QuestProgress::add(p, QuestProgress::kSummons, 1);
 }
 
 void tenGash(RequestContext& ctx) {
@@ -148,6 +154,7 @@ void tenGash(RequestContext& ctx) {
     auto& r = ctx.reply<pb::OnReqTenGashData>();
     for (int i = 0; i < 10; ++i) *r.add_rewards() = drawOne(p);
     r.set_tengashtodaytimes(p.state.dailyOf(DAILY_TEN_GASH).times());
+    QuestProgress::add(p, QuestProgress::kSummons, 10);
 }
 
 void completeQuest(RequestContext& ctx) {
@@ -156,11 +163,21 @@ void completeQuest(RequestContext& ctx) {
     PlayerSession& p = ctx.player();
     pb::PBQuest* quest = p.state.findQuest(body->questid());
     auto row = ctx.data().quests().find(body->questid());
-    if (!quest || row == ctx.data().quests().end() || quest->state() != 1 || quest->progress() < row->second.target) {
+    if (!quest || row == ctx.data().quests().end()) {
+        ctx.fail(RC::kBadArgument, "任务不存在。");
+        return;
+    }
+    if (quest->state() == kQuestClaimed) {
+        ctx.fail(RC::kNotAllowed, "任务奖励已领取。");
+        return;
+    }
+    if (quest->state() != kQuestActive || quest->progress() < row->second.target) {
         ctx.fail(RC::kNotAllowed, "任务未完成。");
         return;
     }
-    quest->set_state(2);
+    quest->set_state(kQuestClaimed);
+    // Not covered by the own reply: the refreshed records go ahead of it, so the client's record reads claimed
+    // by the time the quest list rebuilds from it.
     p.touch(PlayerState::kQuest);
     auto& r = ctx.reply<pb::OnReqCompleteQuestData>();
     r.set_questid(body->questid());
@@ -268,7 +285,8 @@ void payOrder(RequestContext& ctx) {
     r.set_ordernum(order.orderNum);
 }
 
-// What a paid order gives: the pay code's goods, VIP points (one per ten hundredths paid) and the first-charge mark.
+// What a paid order gives: the pay code's goods, VIP points and the first-charge mark. One VIP point is one 元 paid
+// (the VIP bar asks the player to spend as many 元 as points are missing); the fee is in hundredths.
 void deliver(PlayerSession& p, const PayCodeRow& code) {
     const GameData& data = p.data();
     if (code.id == EconomyHandlers::kMonthCardPayCode) {
@@ -286,7 +304,7 @@ void deliver(PlayerSession& p, const PayCodeRow& code) {
     if (code.id == EconomyHandlers::kGiftTwoPayCode) p.state.gameOf(GAME_GIFT_2_BOUGHT).set_count(1);
     p.state.gameOf(GAME_FIRST_CHARGE_PAID).set_count(1);
     p.touch(PlayerState::kGameRecord);
-    p.setVipPoints(p.state.base.vippoint() + code.price / 10);
+    p.setVipPoints(p.state.base.vippoint() + code.price / 100);
 }
 
 void buyReward(RequestContext& ctx) {
@@ -340,7 +358,7 @@ void EconomyHandlers::registerAll(HandlerTable& t) {
     t.add(66, Access::Session, {}, firstChargeReward);
     t.add(44, Access::Session, {}, oneGash);
     t.add(45, Access::Session, {}, tenGash);
-    t.add(46, Access::Session, {PlayerState::kQuest}, completeQuest);
+    t.add(46, Access::Session, {}, completeQuest);
     t.add(47, Access::Session, {PlayerState::kShop}, refreshShop);
     t.add(48, Access::Session, {PlayerState::kShop}, shopBuy);
     t.add(49, Access::Session, {}, quickBuyPower);

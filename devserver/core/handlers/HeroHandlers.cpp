@@ -5,6 +5,7 @@
 
 #include "Classes/Data/Value/QMUpgradeFunc.h"
 #include "Classes/Proto/GameEnums.h"
+#include "devserver/core/QuestProgress.h"
 
 namespace devserver {
 
@@ -343,6 +344,7 @@ void enhanceEquip(RequestContext& ctx) {
         if (used.count(list.Get(i).uid())) list.DeleteSubrange(i, 1);
     }
     ctx.player().touch(PlayerState::kEquip);
+    QuestProgress::add(ctx.player(), QuestProgress::kEnhancements, 1);
     auto& r = ctx.reply<pb::OnReqEnhanceEquiopData>();
     r.set_uid(uid);
     for (const auto& m : body->materials()) r.add_materials(m);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Proto/GameEnums.h"
+#include "devserver/core/QuestProgress.h"
 
 namespace devserver {
 
@@ -105,15 +106,6 @@ void startStory(RequestContext& ctx) {
     ctx.reply<pb::OnReqStartStoryData>().set_dailycount(rec->dailycount());
 }
 
-void advanceQuests(PlayerSession& p) {
-    for (auto& q : *p.state.quest.mutable_quests()) {
-        auto row = p.data().quests().find(q.questid());
-        if (q.state() != 1 || row == p.data().quests().end() || q.progress() >= row->second.target) continue;
-        q.set_progress(q.progress() + 1);
-        p.touch(PlayerState::kQuest);
-    }
-}
-
 void storyResult(RequestContext& ctx) {
     const auto* body = ctx.body<pb::ReqSubmitStoryResultData>();
     if (!body) return;
@@ -145,7 +137,9 @@ void storyResult(RequestContext& ctx) {
         p.state.base.set_normalstar(p.state.stars(STORY_NORMAL));
         p.state.base.set_hardstar(p.state.stars(STORY_HARD));
         p.touch(PlayerState::kBaseInfo);
-        advanceQuests(p);
+        QuestProgress::add(p, QuestProgress::kStoryWins, 1);
+        if (first) QuestProgress::add(p, QuestProgress::kStagesPassed, 1);
+        QuestProgress::done(p, {chapter, stage});
     } else {
         *r.add_changedrecords() = *rec;
     }
@@ -307,6 +301,7 @@ void dungeonResult(RequestContext& ctx) {
     addExpReward(rewards, row->powerCost, 1);
     p.grantAll(rewards);
     for (const auto& reward : rewards) *r.add_rewards() = reward;
+    QuestProgress::add(p, QuestProgress::kDungeonWins, 1);
 }
 
 } // namespace

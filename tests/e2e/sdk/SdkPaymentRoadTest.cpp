@@ -8,7 +8,9 @@
 #include "Classes/Data/QMDataManager.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Host/JniFunc.h"
+#include "Classes/Foundation/Host/QMHostCallbacks.h"
 #include "Classes/Foundation/Host/QMDesktopHost.h"
+#include "Classes/Foundation/Tools/Constant.h"
 #include "Classes/Net/Logic/QMServerLogic.h"
 #include "Classes/Net/Sdk/SdkEventLog.h"
 #include "Classes/Net/Sdk/SdkManager.h"
@@ -247,6 +249,33 @@ TEST_F(SdkPaymentRoadTest, EachOrderEndsInExactlyOneResultUnderInjectedFaults) {
         }));
         EXPECT_EQ(ui.loading, 0);
     }
+}
+
+// The host reports one payment twice: while its order is still polled, and again after the order was delivered.
+// Both repeats are logged and ignored: the month card is announced once (one "购买成功！", one EVENT_PAY_RESULT, on
+// which the main menu would ask for the card's reward), and the server is asked about the order no more.
+TEST_F(SdkPaymentRoadTest, APaymentReportedAgainBeforeAndAfterItsEndIsAnnouncedOnce) {
+    constexpr int kMonthCard = 100007;
+    loginAndEnter(JniFunc::CHANNEL_OWN);
+    server->setPayOutcome(Constant::ORDER_STATUS_SUCCEED); // paid, not yet delivered: the poll waits
+    SdkManager::getInstance()->pay(kMonthCard);
+    ASSERT_TRUE(runUntil([&] { return server->requestCount(62) == 1 && http()->liveCount() == 0; }));
+    const std::string orderId = QMDesktopHost::orderNumberOf(host.lastPayText());
+    ASSERT_EQ(SdkManager::getInstance()->pollsLeft(orderId), SdkManager::kOrderPolls - 1);
+
+    QMHostCallbacks::paySucceed(orderId); // before the end
+    server->setPayOutcome(Constant::ORDER_STATUS_FINISH);
+    ASSERT_TRUE(runUntil([&] { return !events->seen.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
+    EXPECT_EQ(server->requestCount(62), 2u) << "the poll's own repeat only";
+
+    QMHostCallbacks::paySucceed(orderId); // after the end
+    director()->stepFrames(400);
+    ASSERT_TRUE(runUntil([&] { return http()->liveCount() == 0; }));
+    EXPECT_EQ(events->seen, std::vector<std::string>{"result 100007"});
+    EXPECT_EQ(std::count(ui.toasts.begin(), ui.toasts.end(), SdkManager::kPaySucceededToast), 1);
+    EXPECT_EQ(server->requestCount(62), 2u);
+    EXPECT_EQ(ui.loading, 0);
 }
 
 TEST_F(SdkPaymentRoadTest, AnUnverifiedPublisherLoginNeverSendsRequest72) {

@@ -222,6 +222,44 @@ TEST_F(Table, CellsAreReusedWhileScrollingAndAcrossReloads) {
     EXPECT_EQ(t->cellAtIndex(0)->getPosition(), Vec2(0, 150)) << "few cells start at the top of the view";
 }
 
+// A data source that never takes a cell from the queue, as the lists of the arena, the records and the tower
+// floors do: every cell it hands out is new, and each counts while it lives.
+class NeverReused : public Rows {
+public:
+    class Cell : public TableViewCell {
+    public:
+        Cell() { ++alive; }
+        ~Cell() override { --alive; }
+        static inline int alive = 0;
+    };
+    TableViewCell* tableCellAtIndex(TableView*, int) override {
+        ++handedOut;
+        return engine::makeAutoreleased<Cell>();
+    }
+    int handedOut = 0;
+};
+
+TEST_F(Table, ASourceThatNeverReusesCellsKeepsOnlyAViewsWorthOfThemAlive) {
+    NeverReused source;
+    source.count = 1000;
+    TableView* t = TableView::create(&source, Size(300, 250));
+    t->setDelegate(&source);
+    scene->addChild(t);
+    const int before = NeverReused::Cell::alive;
+    int most = 0;
+    for (float y = 250 - 100000; y <= 0; y += 50) {
+        t->setContentOffset(Vec2(0, y));
+        step(); // the frame's autorelease pool lets go of what nobody keeps
+        most = std::max(most, NeverReused::Cell::alive - before);
+    }
+    EXPECT_EQ(shown(t), (std::set<int>{997, 998, 999}));
+    EXPECT_GE(source.handedOut, 1000) << "every row was made anew";
+    // At most four cells in view at once, and as many waiting for a reuse.
+    EXPECT_LE(most, 8);
+    scene->removeChild(t);
+    step();
+}
+
 TEST_F(Table, RowWidgetsShareTheFingerWithTheTableWithoutDoublingTheScroll) {
     // Each cell holds a 60 x 30 button in its middle; the one of cell 1 is at
     // (250, 200) on screen while the top is shown.

@@ -291,18 +291,20 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
         ui.toasts.clear();
         ui.dialogs.clear();
         events->seen.clear();
+        // An order the server settled stays settled: each case pays an order of its own.
+        const std::string order = "QM-" + std::to_string(&c - cases);
 
-        QMHostCallbacks::paySucceed("QM1");
-        EXPECT_EQ(sdk->pollsLeft("QM1"), SdkManager::kOrderPolls);
+        QMHostCallbacks::paySucceed(order);
+        EXPECT_EQ(sdk->pollsLeft(order), SdkManager::kOrderPolls);
         for (size_t i = 0; i < c.answers.size(); ++i) {
             SCOPED_TRACE("answer " + std::to_string(i));
             ASSERT_EQ(backend.posts.size(), i + 1);
             ASSERT_EQ(backend.postedIds().back(), pb::ReqGetBuyReward);
-            EXPECT_EQ(requestBody<pb::ReqGetBuyRewardData>(i)->orderid(), "QM1");
+            EXPECT_EQ(requestBody<pb::ReqGetBuyRewardData>(i)->orderid(), order);
             EXPECT_EQ(ui.loading, 1);
             const Answer& a = c.answers[i];
             switch (a.kind) {
-                case Answer::Status: replyStatus(i, "QM1", a.value); break;
+                case Answer::Status: replyStatus(i, order, a.value); break;
                 case Answer::Code:
                     backend.reply(i, replyOf({response(pb::OnReqGetBuyReward, a.value, nullptr, "refused")}));
                     break;
@@ -314,7 +316,7 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
             EXPECT_EQ(ui.loading, 0);
             if (a.choice != Answer::None) {
                 EXPECT_TRUE(events->seen.empty()) << "the poll waits for the player's choice";
-                EXPECT_EQ(sdk->pollsLeft("QM1"), SdkManager::kOrderPolls);
+                EXPECT_EQ(sdk->pollsLeft(order), SdkManager::kOrderPolls);
                 a.choice == Answer::Ok ? ui.pressOk() : ui.pressCancel();
                 continue; // a resend goes at once, without the poll's delay
             }
@@ -329,7 +331,7 @@ TEST_F(SdkManagerTest, TheOrderPollEndsInAResultOrAFailureAfterAtMostThreeReques
         EXPECT_EQ(framesUntilPost(kPollFrames * 2), 0u);
         EXPECT_EQ(backend.posts.size(), c.answers.size());
         EXPECT_EQ(events->seen, c.events);
-        EXPECT_EQ(sdk->pollsLeft("QM1"), std::nullopt);
+        EXPECT_EQ(sdk->pollsLeft(order), std::nullopt);
         std::vector<std::string> sdkToasts;
         for (const std::string& t : ui.toasts) {
             if (t == SdkManager::kPaySucceededToast || t == SdkManager::kPayFailedToast) sdkToasts.push_back(t);
@@ -405,6 +407,43 @@ TEST_F(SdkManagerTest, EachOrderKeepsItsOwnCountAndOnlyPolledOrdersAreAnswered) 
     http()->send(pb::ReqGetBuyReward, std::move(late), false);
     replyStatus(3, "A", Constant::ORDER_STATUS_FINISH);
     EXPECT_EQ(events->seen.size(), 2u);
+}
+
+// The host may report one payment more than once, also after its poll has ended: an order the server settled is
+// announced once; one whose poll only gave up waiting may be asked about again.
+TEST_F(SdkManagerTest, ALateRepeatOfASettledOrderIsIgnored) {
+    const struct {
+        const char* name;
+        std::vector<int> statuses; // the replies of the first poll
+        bool repeatPolls;
+    } cases[] = {
+        {"delivered", {Constant::ORDER_STATUS_FINISH}, false},
+        {"failed", {Constant::ORDER_STATUS_FAILED}, false},
+        {"cancelled", {Constant::ORDER_STATUS_CANCEL}, false},
+        {"never final", {10, 10, 10}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string order = std::string("late-") + c.name;
+        backend.posts.clear();
+        QMHostCallbacks::paySucceed(order);
+        for (size_t i = 0; i < c.statuses.size(); ++i) {
+            if (i > 0) {
+                ASSERT_GT(framesUntilPost(kPollFrames + 10), 0u);
+            }
+            replyStatus(i, order, c.statuses[i]);
+        }
+        ASSERT_EQ(sdk->pollsLeft(order), std::nullopt);
+        ASSERT_EQ(events->seen.size(), 1u);
+        events->seen.clear();
+        const size_t asked = backend.posts.size();
+
+        QMHostCallbacks::paySucceed(order);
+        EXPECT_EQ(backend.posts.size(), asked + (c.repeatPolls ? 1 : 0));
+        if (c.repeatPolls) replyStatus(asked, order, Constant::ORDER_STATUS_FINISH);
+        EXPECT_EQ(events->seen, c.repeatPolls ? std::vector<std::string>{"result 100001"} : std::vector<std::string>{});
+        events->seen.clear();
+    }
 }
 
 TEST_F(SdkManagerTest, PublisherLoginSendsRequest72OnlyAfterAVerifiedLogin) {

@@ -62,20 +62,33 @@ protected:
         answer(RequestId::ReqUserStaticInfo, 0, &manifest);
         return scene;
     }
-    void storeArchive(const std::vector<std::pair<std::string, std::string>>& files, const std::string& password) {
+    struct ArchiveEntry {
+        std::string name, text, password;
+    };
+    void storeArchive(const std::vector<ArchiveEntry>& entries) {
         engine::ZipWriter zip;
-        for (const auto& [name, text] : files) {
-            ASSERT_TRUE(zip.addFile(name, text, password)) << name;
+        for (const ArchiveEntry& e : entries) {
+            ASSERT_TRUE(zip.addFile(e.name, e.text, e.password)) << e.name;
         }
         const std::vector<std::uint8_t> bytes = zip.finish();
         std::ofstream(writable / "data" / "sd.zip", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void storeArchive(const std::vector<std::pair<std::string, std::string>>& files, const std::string& password) {
+        std::vector<ArchiveEntry> entries;
+        for (const auto& [name, text] : files) entries.push_back({name, text, password});
+        storeArchive(entries);
     }
     QMCommonDialog* retryDialog() const {
         for (engine::Node* child : running()->getChildren()) {
             if (auto* d = dynamic_cast<QMCommonDialog*>(child)) return d;
         }
         return nullptr;
+    }
+    int retryDialogs() const {
+        int n = 0;
+        for (engine::Node* child : running()->getChildren()) n += dynamic_cast<QMCommonDialog*>(child) != nullptr;
+        return n;
     }
     std::vector<engine::RefPtr<QMUpdateResource>> kept;
 
@@ -90,7 +103,7 @@ protected:
     }
 };
 
-TEST_F(UpdateResourceTest, TheComparisonIsExactAndTheFirstEntryOfANameCounts) {
+TEST_F(UpdateResourceTest, TheComparisonIgnoresTheCaseOfTheDigitsAndTheFirstEntryOfANameCounts) {
     writeLocal("Hero", "[1]");
     writeLocal("Skill", "[2]");
     writeLocal("Empty", "");
@@ -100,7 +113,7 @@ TEST_F(UpdateResourceTest, TheComparisonIsExactAndTheFirstEntryOfANameCounts) {
     const pb::OnReqUserStaticData reply = manifestOf({
         {"Hero", hero},
         {"Hero", "not the first"},
-        {"Skill", upper}, // the case of the digits differs
+        {"Skill", upper}, // the same digest in upper case
         {"Empty", md5("")}, // an empty file
         {"Absent", md5("")}, // a missing file is the empty text
         {"Gone", md5("[3]")}, // a missing file differs from anything else
@@ -113,7 +126,7 @@ TEST_F(UpdateResourceTest, TheComparisonIsExactAndTheFirstEntryOfANameCounts) {
     EXPECT_EQ(manifest.password, "secret");
     EXPECT_EQ(manifest.tables.size(), 5u);
     EXPECT_EQ(manifest.tables.at("Hero"), hero);
-    EXPECT_EQ(QMUpdateResource::differingTables(manifest), (std::vector<std::string>{"Gone", "Skill"}));
+    EXPECT_EQ(QMUpdateResource::differingTables(manifest), (std::vector<std::string>{"Gone"}));
 }
 
 TEST_F(UpdateResourceTest, MatchingTablesOrNoneAtAllGoStraightToTheLoginScene) {
@@ -191,6 +204,92 @@ TEST_F(UpdateResourceTest, AnArchiveInstallsOnlyCheckedTablesOfTheManifest) {
             EXPECT_NE(retryDialog(), nullptr);
             seconds(2);
             EXPECT_EQ(running(), scene);
+        }
+        backend.posts.clear();
+    }
+}
+
+// Only the tables that differ must install: Hero differs here, Skill already matches. An entry of Skill that
+// cannot be used is logged and skipped; one of Hero still offers the retry.
+TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
+    const std::string password = "pw";
+    auto upper = [](std::string digest) {
+        for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return digest;
+    };
+    const struct {
+        const char* name;
+        std::string heroDigest, skillDigest;
+        std::vector<ArchiveEntry> entries;
+        std::string heroAfter, skillAfter;
+        bool skillSkipped, leaves;
+    } cases[] = {
+        {"an upper-case manifest",
+         upper(md5("[1]")),
+         upper(md5("[2]")),
+         {{"SD_Hero.json", "[1]", password}, {"SD_Skill.json", "[2]", password}},
+         "[1]",
+         "[2]",
+         false,
+         true},
+        {"a mismatching entry of the unchanged table",
+         md5("[1]"),
+         md5("[2]"),
+         {{"SD_Hero.json", "[1]", password}, {"SD_Skill.json", "[2] tampered", password}},
+         "[1]",
+         "[2]",
+         true,
+         true},
+        {"an unreadable entry of the unchanged table",
+         md5("[1]"),
+         md5("[2]"),
+         {{"SD_Hero.json", "[1]", password}, {"SD_Skill.json", "[9]", "another password"}},
+         "[1]",
+         "[2]",
+         true,
+         true},
+        {"a mismatching entry of the changed table",
+         md5("[1]"),
+         md5("[2]"),
+         {{"SD_Hero.json", "[1] tampered", password}, {"SD_Skill.json", "[2]", password}},
+         "old",
+         "[2]",
+         false,
+         false},
+        {"an unreadable entry of the changed table",
+         md5("[1]"),
+         md5("[2]"),
+         {{"SD_Hero.json", "[1]", "another password"}, {"SD_Skill.json", "[2]", password}},
+         "old",
+         "[2]",
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLocal("Hero", "old");
+        writeLocal("Skill", "[2]");
+        QMUpdateResource* scene =
+            startWith(manifestOf({{"Hero", c.heroDigest}, {"Skill", c.skillDigest}, {"ZipPassword", password}}));
+        EXPECT_EQ(QMUpdateResource::differingTables(QMUpdateResource::Manifest{
+                      {{"Hero", c.heroDigest}, {"Skill", c.skillDigest}}, password, ""}),
+                  std::vector<std::string>{"Hero"});
+        storeArchive(c.entries);
+        const int dialogs = retryDialogs(); // the test's archive address is refused at first
+
+        ASSERT_TRUE(scene->unZip((writable / "data").string() + "/", "sd.zip", password));
+        settle(scene);
+        EXPECT_EQ(readLocal("SD_Hero.json"), c.heroAfter);
+        EXPECT_EQ(readLocal("SD_Skill.json"), c.skillAfter);
+        EXPECT_EQ(scene->getSkipped().size(), c.skillSkipped ? 1u : 0u) << "logged and skipped";
+        if (c.leaves) {
+            EXPECT_EQ(scene->getStage(), QMUpdateResource::Stage::Leaving);
+            EXPECT_EQ(retryDialogs(), dialogs);
+            frames(70);
+            EXPECT_NE(dynamic_cast<QMServerScene*>(running()), nullptr);
+        } else {
+            EXPECT_EQ(scene->getStage(), QMUpdateResource::Stage::Failed);
+            EXPECT_EQ(retryDialogs(), dialogs + 1) << "the retry dialog stays for a real failure";
         }
         backend.posts.clear();
     }
