@@ -50,8 +50,10 @@ std::string md5Of(const std::vector<std::uint8_t>& bytes) {
     return MD5::Md5Encrypt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 2);
 }
 
-// Hex digits name the same digest in either case; a manifest written in upper case must not make every table
-// differ (and be fetched again) for ever.
+// Hex digits name the same digest in either case. The check for differing tables stays exact (the local MD5 is
+// lower case, so an upper-case manifest fetches the archive), but an entry that has the manifest's digest in the
+// other case is the right file: refusing it would hold the player on the retry dialog, fetching the same archive
+// for ever.
 bool sameDigest(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -97,7 +99,7 @@ std::string QMUpdateResource::localMd5(const std::string& name) {
 std::vector<std::string> QMUpdateResource::differingTables(const Manifest& manifest) {
     std::vector<std::string> differing;
     for (const auto& [name, md5] : manifest.tables) {
-        if (!sameDigest(localMd5(name), md5)) {
+        if (localMd5(name) != md5) {
             differing.push_back(name);
         }
     }

@@ -6,7 +6,9 @@
 // the tables from it; the writable directory comes first in every file lookup,
 // so later reads find the installed copies.
 //
-// Digests compare without regard to the case of their hex digits.
+// A table differs when its local MD5 is not exactly the manifest's; an archive
+// entry is checked against the manifest without regard to the case of its hex
+// digits.
 //
 // What an archive may change: only entries named exactly "SD_<name>.json" for
 // a table of the manifest, no larger than kMaxTableSize, whose contents have
@@ -72,7 +74,7 @@ public:
     // The MD5 (32 lowercase hex digits) of the table file found through the
     // search paths, or of the empty text when there is none.
     static std::string localMd5(const std::string& name);
-    // The tables whose local MD5 is not the manifest's, in name order.
+    // The tables whose local MD5 is not exactly the manifest's, in name order.
     static std::vector<std::string> differingTables(const Manifest& manifest);
 
     enum class Stage { Asking, Downloading, Extracting, Leaving, Failed };

@@ -103,7 +103,7 @@ protected:
     }
 };
 
-TEST_F(UpdateResourceTest, TheComparisonIgnoresTheCaseOfTheDigitsAndTheFirstEntryOfANameCounts) {
+TEST_F(UpdateResourceTest, TheComparisonIsExactAndTheFirstEntryOfANameCounts) {
     writeLocal("Hero", "[1]");
     writeLocal("Skill", "[2]");
     writeLocal("Empty", "");
@@ -113,7 +113,7 @@ TEST_F(UpdateResourceTest, TheComparisonIgnoresTheCaseOfTheDigitsAndTheFirstEntr
     const pb::OnReqUserStaticData reply = manifestOf({
         {"Hero", hero},
         {"Hero", "not the first"},
-        {"Skill", upper}, // the same digest in upper case
+        {"Skill", upper}, // the same digest in upper case differs: the local MD5 is lower case
         {"Empty", md5("")}, // an empty file
         {"Absent", md5("")}, // a missing file is the empty text
         {"Gone", md5("[3]")}, // a missing file differs from anything else
@@ -126,7 +126,7 @@ TEST_F(UpdateResourceTest, TheComparisonIgnoresTheCaseOfTheDigitsAndTheFirstEntr
     EXPECT_EQ(manifest.password, "secret");
     EXPECT_EQ(manifest.tables.size(), 5u);
     EXPECT_EQ(manifest.tables.at("Hero"), hero);
-    EXPECT_EQ(QMUpdateResource::differingTables(manifest), (std::vector<std::string>{"Gone"}));
+    EXPECT_EQ(QMUpdateResource::differingTables(manifest), (std::vector<std::string>{"Gone", "Skill"}));
 }
 
 TEST_F(UpdateResourceTest, MatchingTablesOrNoneAtAllGoStraightToTheLoginScene) {
@@ -209,8 +209,9 @@ TEST_F(UpdateResourceTest, AnArchiveInstallsOnlyCheckedTablesOfTheManifest) {
     }
 }
 
-// Only the tables that differ must install: Hero differs here, Skill already matches. An entry of Skill that
-// cannot be used is logged and skipped; one of Hero still offers the retry.
+// Only the tables that differ must install: Hero differs here, Skill already matches (except under an upper-case
+// manifest, where both differ and both entries, right in either case, install). An entry of Skill that cannot be
+// used is logged and skipped; one of Hero still offers the retry.
 TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
     const std::string password = "pw";
     auto upper = [](std::string digest) {
@@ -223,6 +224,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
         std::vector<ArchiveEntry> entries;
         std::string heroAfter, skillAfter;
         bool skillSkipped, leaves;
+        std::vector<std::string> differing = {"Hero"};
     } cases[] = {
         {"an upper-case manifest",
          upper(md5("[1]")),
@@ -231,7 +233,8 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
          "[1]",
          "[2]",
          false,
-         true},
+         true,
+         {"Hero", "Skill"}},
         {"a mismatching entry of the unchanged table",
          md5("[1]"),
          md5("[2]"),
@@ -273,7 +276,7 @@ TEST_F(UpdateResourceTest, OnlyTheDifferingTablesMustInstall) {
             startWith(manifestOf({{"Hero", c.heroDigest}, {"Skill", c.skillDigest}, {"ZipPassword", password}}));
         EXPECT_EQ(QMUpdateResource::differingTables(QMUpdateResource::Manifest{
                       {{"Hero", c.heroDigest}, {"Skill", c.skillDigest}}, password, ""}),
-                  std::vector<std::string>{"Hero"});
+                  c.differing);
         storeArchive(c.entries);
         const int dialogs = retryDialogs(); // the test's archive address is refused at first
 
