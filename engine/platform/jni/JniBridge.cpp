@@ -1,8 +1,8 @@
 #include "engine/platform/jni/JniBridge.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/jni/AppInitHook.h"
 #include "engine/base/Utf8.h"
+#include "engine/platform/jni/AppInitHook.h"
 
 #include <atomic>
 
