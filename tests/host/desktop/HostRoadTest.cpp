@@ -269,7 +269,10 @@ TEST_F(HostRoadTest, WithScreenshotsEachStepIsAPictureNamedByItsNumberAndScene) 
     startServer();
     const fs::path shots = root / "shots";
     int code = -1;
-    const std::vector<std::string> road = hostRun({"--until", "LoadingScene", "--screenshot", shots.string()}, code);
+    // Each step is drawn by the software renderer: the wall-clock guard of the road allows for a slow machine
+    // (or a sanitizer build); the road itself runs on the fixed clock.
+    const std::vector<std::string> road =
+        hostRun({"--until", "LoadingScene", "--screenshot", shots.string(), "--timeout", "300"}, code);
     ASSERT_EQ(code, 0) << joined(road);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path().filename().string());
