@@ -6,9 +6,14 @@
 #include "Classes/Foundation/App/QMAppDelegate.h"
 #include "Classes/Screens/QMScreenCatalog.h"
 #include "engine/app/Application.h"
+#include "engine/platform/jni/AppInitHook.h"
 
 extern "C" void quillmere_app_init() {
     QMScreenCatalog::install();
     QMAppDelegate::setScriptSurface([](lua_State* L) { LuaRegister::registerAll(L); });
     QMAppDelegate::installInstance();
 }
+
+// On a phone the library's load hook runs the entry point; it learns of it here,
+// while the library loads.
+static const engine::AppInitRegistration registration{&quillmere_app_init};

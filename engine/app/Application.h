@@ -43,5 +43,6 @@ public:
 
 // The game's app-init entry point: makes the application object. The game
 // defines it once; a host calls it once at start before driving the
-// application (on Android, from the library's load hook).
+// application. On Android the library's load hook runs it, through the entry
+// the game registers with engine::AppInitRegistration (AppInitHook.h).
 extern "C" void quillmere_app_init();

@@ -12,6 +12,7 @@
 #include "Classes/Screens/Update/QMUpdateResource.h"
 #include "Classes/Screens/WorldMap/QMWorldMapScene.h"
 #include "Classes/BattleScene/Pve/QMPveScene.h"
+#include "host/desktop/RoadDialog.h"
 #include "host/desktop/StageRoad.h"
 #include "engine/app/Director.h"
 #include "engine/base/TaskQueue.h"
@@ -36,6 +37,9 @@ constexpr int kWatched[] = {65, 55, 73, 1, 2, 3, 72, 57, 58, 56, 5, 24, 25};
 constexpr unsigned kServerList = 1, kServerZones = 2, kLastServer = 4, kAllServerReplies = 7;
 // Frames a player takes to read a screen before pressing on.
 constexpr unsigned long kReadingFrames = 20;
+// OK pressed this many times on one question, with no request taken by the
+// server in between, and it is asked again: the road can not get past it.
+constexpr int kMaxSameQuestion = 3;
 
 } // namespace
 
@@ -85,6 +89,9 @@ void RoadPlayer::onResponse(const QMHttpResponse& r) {
         say("reply " + std::to_string(r.responseId) + " refused with code " + std::to_string(r.rstCode));
         return;
     }
+    // The server took a request: a question asked again now is a new one.
+    lastQuestion_.clear();
+    questionAnswers_ = 0;
     PlayerNetData* player = PlayerNetData::getInstance();
     switch (r.responseId) {
         case 65: say("server address " + HttpTool::getInstance()->getBaseAddress()); break;
@@ -173,20 +180,34 @@ void RoadPlayer::playServerScene() {
 void RoadPlayer::playDialogs() {
     // A retry or notice dialog of the transport: the player reads it and
     // answers OK (a resend, or the way back to the login scene).
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    for (engine::Node* child : scene->getChildren()) {
-        auto* dialog = dynamic_cast<QMCommonDialog*>(child);
-        if (!dialog || dialog->isClosing() || !dialog->getOkButton() || !dialog->getOkButton()->isVisible()) continue;
-        if (++dialogFrames_ <= kReadingFrames * 3) return;
+    QMCommonDialog* dialog = openQuestion(engine::Director::getInstance()->getRunningScene());
+    if (!dialog) {
         dialogFrames_ = 0;
-        say("a dialog asks; OK pressed");
-        engine::ui::Button* ok = dialog->getOkButton();
-        const engine::Size size = ok->getContentSize();
-        engine::TouchInjector().tap(ok->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
         return;
     }
+    if (++dialogFrames_ <= kReadingFrames * 3) return;
     dialogFrames_ = 0;
+    const std::string question = questionText(dialog);
+    if (questionAnswers_ == 0 || question != lastQuestion_) {
+        lastQuestion_ = question;
+        questionAnswers_ = 0;
+    } else if (questionAnswers_ >= kMaxSameQuestion) {
+        stuck_ = "a dialog asks \"" + question + "\" again after OK was pressed " + std::to_string(questionAnswers_) +
+                 " times";
+        return;
+    }
+    ++questionAnswers_;
+    say("a dialog asks; OK pressed");
+    engine::ui::Button* ok = dialog->getOkButton();
+    const engine::Size size = ok->getContentSize();
+    engine::TouchInjector().tap(ok->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+}
+
+bool RoadPlayer::endStuck(const std::string& reason) {
+    say("the road is stuck: " + reason);
+    std::fprintf(stderr, "quillmere: the road is stuck on %s: %s\n", sceneName_.c_str(), reason.c_str());
+    exitCode_ = 4;
+    return false;
 }
 
 void RoadPlayer::playLoading() {
@@ -208,6 +229,7 @@ bool RoadPlayer::afterFrame(unsigned long) {
         playServerScene();
         playLoading();
         playDialogs();
+        if (!stuck_.empty()) return endStuck(stuck_);
     }
     if (options_.playsStage()) {
         if (!stageRoad_ && sceneName_ == "MainMenuScene") {
@@ -216,13 +238,7 @@ bool RoadPlayer::afterFrame(unsigned long) {
         }
         if (stageRoad_) {
             stageRoad_->play();
-            if (!stageRoad_->stuck().empty()) {
-                say("the road is stuck: " + stageRoad_->stuck());
-                std::fprintf(stderr, "quillmere: the road is stuck on %s: %s\n", sceneName_.c_str(),
-                             stageRoad_->stuck().c_str());
-                exitCode_ = 4;
-                return false;
-            }
+            if (!stageRoad_->stuck().empty()) return endStuck(stageRoad_->stuck());
         }
     }
     if (options_.until.empty()) return true;

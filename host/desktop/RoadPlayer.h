@@ -4,7 +4,8 @@
 // happens (scenes, the server address, the manifest and the archive,
 // announcements, login, servers, entry, loading progress), plays the player's
 // part where the road waits for one (closes each announcement, presses start
-// once a server is chosen, answers OK to the transport's retry dialogs), with
+// once a server is chosen, answers OK to the transport's retry dialogs, and
+// ends the road as stuck when one question comes back after a few OKs), with
 // --stage goes on from the main menu into that stage and back (StageRoad), and
 // ends the run when the scene named by --until stands or its time is up.
 //
@@ -68,6 +69,8 @@ private:
     void playServerScene();
     void playLoading();
     void playDialogs();
+    // Says why the road can not go on and ends the run with exit code 4; false.
+    bool endStuck(const std::string& reason);
 
     RoadOptions options_;
     bool attached_ = false;
@@ -76,6 +79,11 @@ private:
     int loadingPercent_ = -25; // the last quarter told
     unsigned long waitedFrames_ = 0;
     unsigned long dialogFrames_ = 0;
+    // The text of the last question answered, and how often OK was pressed on
+    // it since the server last answered one of the watched requests.
+    std::string lastQuestion_;
+    int questionAnswers_ = 0;
+    std::string stuck_;
     bool startPressed_ = false;
     // Replies 57, 58, 56 (sent together) arrived; told once all have.
     unsigned serverReplies_ = 0;

@@ -19,6 +19,7 @@
 #include "Classes/Foundation/Event/LocalEvent.h"
 #include "Classes/Foundation/Event/ObserverCenter.h"
 #include "Classes/Foundation/Tools/VornTools.h"
+#include "Classes/Foundation/UI/QMCommonDialog.h"
 #include "Classes/Screens/Guide/QMGuideLayer.h"
 #include "Classes/Screens/Guide/QMGuideManager.h"
 #include "Classes/Screens/MainMenu/QMMainMenuScene.h"
@@ -26,6 +27,7 @@
 #include "Classes/Screens/WorldMap/QMChapterMapLayer.h"
 #include "Classes/Screens/WorldMap/QMChapterMapStageNode.h"
 #include "Classes/Screens/WorldMap/QMWorldMapScene.h"
+#include "host/desktop/RoadDialog.h"
 #include "engine/app/Director.h"
 #include "engine/input/TouchInjector.h"
 #include "engine/scene/Scene.h"
@@ -181,6 +183,12 @@ void StageRoad::playBattle(QMPveScene* battle) {
     if (leg_ == Leg::ToStage) leg_ = Leg::Battle;
     if (phase == PVE_PREPARE) {
         QMPvePrepareMenu* prepare = hud->getPrepareMenu();
+        // A team below the player's limit is asked about first; going on with it is the player's choice.
+        if (QMCommonDialog* question = openQuestion(prepare)) {
+            look("prepare menu question");
+            press(question->getOkButton(), "prepare menu asks \"" + questionText(question) + "\"; OK pressed");
+            return;
+        }
         look("prepare menu");
         if (prepare->isOpen() && !prepare->isClosing()) {
             press(prepare->getStartButton(),

@@ -1,7 +1,8 @@
 #pragma once
 // The road on from the main menu into one normal story stage and back, played
 // as a player would: the battle building, the chapter's area on the world map,
-// the stage's flag, "start" on the stage dialog and on the prepare menu, auto
+// the stage's flag, "start" on the stage dialog and on the prepare menu (OK
+// when it asks about a team below the player's limit), auto
 // battle (where the stage offers none, each main skill tapped as it is ready),
 // the result dialog's main button, and home to the main menu. It
 // follows a tutorial overlay by tapping its highlight, and says each step, the

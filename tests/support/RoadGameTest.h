@@ -15,7 +15,7 @@
 //
 // Every singleton is fresh before and after each case; the scratch folder
 // `root` is empty at the start and removed at the end. Link the host's road
-// sources (RoadPlayer, StageRoad, RoadOptions) with qm_game and devserver_core.
+// player (qm_road_player) with qm_game and devserver_core.
 
 #include "support/ProcessState.h"
 #include "support/TempFolder.h"

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "engine/platform/jni/AppInitHook.h"
 
 #include <atomic>
 
@@ -9,6 +10,9 @@ namespace engine {
 namespace {
 
 std::atomic<JavaVM*> g_vm{nullptr};
+// Constant-initialised, so a registration made by another static object of the
+// library finds it ready whatever the order of construction.
+constinit std::atomic<AppInitEntry> g_appInit{nullptr};
 
 // Detaches, when the thread ends, a thread that getEnv attached.
 struct AttachedThread {
@@ -194,12 +198,23 @@ std::u16string JniBridge::utf8ToUtf16(std::string_view utf8) { return engine::ut
 
 std::string JniBridge::utf16ToUtf8(std::u16string_view utf16) { return engine::utf16ToUtf8(utf16); }
 
+void setAppInitEntry(AppInitEntry entry) { g_appInit = entry; }
+
+AppInitEntry appInitEntry() { return g_appInit; }
+
 } // namespace engine
 
-// The host's System.loadLibrary runs this first; it is what gives the bridge its VM.
+// The host's System.loadLibrary runs this first: it gives the bridge its VM and
+// starts the game, whose entry point makes the application object the engine
+// then drives. The library asks no more of the VM than JNI 1.4.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::JniBridge::setJavaVM(vm);
-    return JNI_VERSION_1_6;
+    if (engine::AppInitEntry entry = engine::appInitEntry()) {
+        entry();
+    } else {
+        engine::logWarning("jni: the library registered no app-init entry point; nothing is started");
+    }
+    return JNI_VERSION_1_4;
 }
 
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { engine::JniBridge::setJavaVM(nullptr); }

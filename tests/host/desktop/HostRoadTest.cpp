@@ -11,6 +11,8 @@
 #include "Classes/BattleScene/Pve/PvePhase.h"
 #include "Classes/BattleScene/Pve/QMPveController.h"
 #include "Classes/BattleScene/Pve/QMPveScene.h"
+#include "Classes/BattleScene/Hud/QMGameUILayer.h"
+#include "Classes/BattleScene/Menus/QMPvePrepareMenu.h"
 #include "Classes/Net/State/PlayerNetData.h"
 #include "engine/render/EglContext.h"
 #include "host/desktop/DesktopHost.h"
@@ -193,6 +195,58 @@ TEST_F(HostRoadTest, ARoadThatCanNotGoOnEndsWithItsReason) {
     }
 }
 
+TEST_F(HostRoadTest, AServerThatRefusesEveryRequestIsAStuckRoadOnceItsQuestionComesBack) {
+    // As with another program on the server's port: every request fails, and
+    // every OK on the retry dialog brings the same question back.
+    const struct {
+        const char* name;
+        devserver::FaultKind refusal;
+    } cases[] = {
+        {"HTTP status 500", devserver::FaultKind::Http500},
+        {"a body that is no reply", devserver::FaultKind::Garbage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startServer();
+        server->setFault(devserver::FaultInjector::kAllRequests, {c.refusal, 0, 0, -1});
+        int code = -1;
+        const std::vector<std::string> road = hostRun({"--timeout", "120"}, code);
+        EXPECT_EQ(code, 4) << "stuck, not timed out:\n" << joined(road);
+        const int stuck = find(road, "the road is stuck: a dialog asks \"");
+        ASSERT_GE(stuck, 0) << joined(road);
+        EXPECT_NE(road[static_cast<size_t>(stuck)].find("\" again after OK was pressed 3 times"), std::string::npos)
+            << road[static_cast<size_t>(stuck)];
+        EXPECT_EQ(std::count(road.begin(), road.end(), "a dialog asks; OK pressed"), 3) << joined(road);
+        EXPECT_EQ(stuck + 1, static_cast<int>(road.size())) << "the run ends there";
+        server->stop();
+        server.reset();
+    }
+}
+
+TEST_F(HostRoadTest, ATeamBelowThePlayersLimitIsAskedAboutAndTheRoadGoesOn) {
+    startServer();
+    bool thinned = false;
+    const std::vector<std::string> road = playerRun([&thinned] {
+        // The player takes all but one hero off the team before starting.
+        auto* battle = dynamic_cast<QMPveScene*>(engine::Director::getInstance()->getRunningScene());
+        if (thinned || !battle || battle->getController()->getCurStateId() != PVE_PREPARE) return;
+        QMPvePrepareMenu* prepare = battle->getHud()->getPrepareMenu();
+        if (!prepare->isOpen() || prepare->isClosing()) return;
+        for (int i = QMPvePrepareMenu::kSlots - 1; i >= 0 && prepare->getInBattleHeroCount() > 1; --i) {
+            if (prepare->getSlotHero(i) != nullptr) prepare->removeHeroInGrid(i);
+        }
+        prepare->refreshGrid();
+        thinned = true;
+    });
+    ASSERT_TRUE(thinned);
+    const int asked = find(road, "prepare menu asks \"上场人数未满，是否继续战斗？\"; OK pressed");
+    ASSERT_GE(asked, 0) << joined(road);
+    EXPECT_GE(find(road, "prepare menu: 1 heroes in the team; start pressed"), 0) << joined(road);
+    EXPECT_GT(find(road, "the server let the stage begin", asked), asked) << joined(road);
+    EXPECT_GE(find(road, "back at the main menu after stage 1-1", asked), 0) << joined(road);
+    EXPECT_EQ(seen(pb::ReqStartStory), 1u);
+}
+
 TEST_F(HostRoadTest, ALostBattleShowsItsResultAndTheRoadStillGoesHome) {
     startServer();
     const std::vector<std::string> road = playerRun([] {
@@ -215,7 +269,10 @@ TEST_F(HostRoadTest, WithScreenshotsEachStepIsAPictureNamedByItsNumberAndScene) 
     startServer();
     const fs::path shots = root / "shots";
     int code = -1;
-    const std::vector<std::string> road = hostRun({"--until", "LoadingScene", "--screenshot", shots.string()}, code);
+    // Each step is drawn by the software renderer: the wall-clock guard of the road allows for a slow machine
+    // (or a sanitizer build); the road itself runs on the fixed clock.
+    const std::vector<std::string> road =
+        hostRun({"--until", "LoadingScene", "--screenshot", shots.string(), "--timeout", "300"}, code);
     ASSERT_EQ(code, 0) << joined(road);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(shots)) files.push_back(entry.path().filename().string());

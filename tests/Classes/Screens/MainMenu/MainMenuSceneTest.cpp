@@ -22,7 +22,9 @@
 #include "Classes/Screens/WorldMap/QMChapterMapLayer.h"
 #include "Classes/Screens/WorldMap/QMWorldMapScene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/MenuItemLabel.h"
 #include "Classes/Foundation/Tools/VornTools.h"
 #include "engine/ui/Text.h"
 
@@ -353,6 +355,16 @@ TEST_F(MainMenuTest, TheBattleAndDungeonEntrancesOpenTheRealScreensThroughTheNav
     }
 }
 
+// The first node of type T in the tree under `node`, depth first.
+template <class T>
+T* firstOfType(engine::Node* node) {
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (engine::Node* child : node->getChildren()) {
+        if (T* found = firstOfType<T>(child)) return found;
+    }
+    return nullptr;
+}
+
 TEST_F(MainMenuTest, TheCodePanelNeedsADeveloperBuildAndANonReleaseServer) {
     M* menu = open();
     http()->m_serverMode = 2;
@@ -367,6 +379,28 @@ TEST_F(MainMenuTest, TheCodePanelNeedsADeveloperBuildAndANonReleaseServer) {
     menu->onClickPhoto();
     EXPECT_EQ(menu->getChildByName("waigua"), nullptr);
 }
+
+#ifdef QM_DEVELOPER_BUILD
+TEST_F(MainMenuTest, TheCodePanelsUseSendsTheTypedCodeAndClosesThePanel) {
+    M* menu = open();
+    http()->m_serverMode = 3;
+    menu->onClickPhoto();
+    engine::Node* panel = menu->getChildByName("waigua");
+    ASSERT_NE(panel, nullptr);
+    auto* box = firstOfType<engine::ui::EditBox>(panel);
+    auto* use = firstOfType<engine::ui::MenuItemLabel>(panel);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(use, nullptr);
+    box->setText("QMDEV2026");
+    ASSERT_TRUE(tap(use));
+    frames(1);
+    ASSERT_EQ(postCount(RequestId::ReqUseRewardCode), 1);
+    const auto sent = sentBody<pb::ReqUseRewardCodeData>(RequestId::ReqUseRewardCode);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code(), "QMDEV2026");
+    EXPECT_EQ(menu->getChildByName("waigua"), nullptr) << "Use closes the panel";
+}
+#endif
 
 TEST_F(MainMenuTest, TheSceneryStripsDriftFivePointsASecondAndWrap) {
     M* menu = open();
