@@ -181,12 +181,21 @@ Node* Node::findDescendantByName(std::string_view name) const {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (child == nullptr || child->parent_ != this) return;
-    if (child->localZOrder_ == localZOrder) return;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    const int oldZ = child->localZOrder_;
+    if (oldZ == localZOrder) return;
+    // Battle entities take a new z from their height on every move, usually a step or two among hundreds of
+    // siblings: the child slides over the few it passes instead of the whole tail moving out and back. Its new
+    // place is the same as erasing it and inserting after its new equals: the others stay sorted, and all of
+    // them on the far side of the old place lie beyond the new z.
+    const auto byZ = [](int z, const Node* n) { return z < n->localZOrder_; };
+    const auto at = std::find(children_.begin(), children_.end(), child);
     child->localZOrder_ = localZOrder;
-    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                               [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    if (localZOrder > oldZ) {
+        std::rotate(at, at + 1, std::upper_bound(at + 1, children_.end(), localZOrder, byZ));
+    } else {
+        const auto to = std::upper_bound(children_.begin(), at, localZOrder, byZ);
+        std::rotate(to, at, at + 1);
+    }
 }
 
 void Node::setLocalZOrder(int z) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,63 @@ TEST_F(NodeTreeTest, ChildrenOrderByZThenInsertion) {
     EXPECT_EQ(childNames(*parent), "becfda");
     parent->reorderChild(parent->getChildByName("d"), 5); // unchanged z keeps its place
     EXPECT_EQ(childNames(*parent), "becfda");
+}
+
+// Every z change, up or down, short or across the list, onto a run of equals or to either end, leaves the
+// children where a removal and a fresh add would have put them.
+TEST_F(NodeTreeTest, ReorderingPlacesTheChildAsIfItWereAddedAgain) {
+    struct Entry {
+        std::string name;
+        int z;
+        int arrival;
+    };
+    std::vector<Entry> model;
+    int arrivals = 0;
+    auto expected = [&] {
+        std::vector<Entry> sorted = model;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Entry& a, const Entry& b) { return a.z != b.z ? a.z < b.z : a.arrival < b.arrival; });
+        std::string out;
+        for (const Entry& e : sorted) out += e.name;
+        return out;
+    };
+    RefPtr<Node> parent(Node::create());
+    const int zs[] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+    for (int i = 0; i < 10; ++i) {
+        const std::string name(1, static_cast<char>('a' + i));
+        parent->addChild(named(name), zs[i]);
+        model.push_back({name, zs[i], arrivals++});
+    }
+    ASSERT_EQ(childNames(*parent), expected());
+    struct Move {
+        char child;
+        int z;
+    };
+    const Move moves[] = {
+        {'b', 2},   // one step up, past nothing of its old z
+        {'c', 3},   // down onto a run of equals: it goes after them
+        {'f', -7},  // from the end to the front
+        {'f', 20},  // and from the front to the end
+        {'a', 5},   // up onto a run of equals
+        {'j', 1},   // down past several
+        {'d', 2},   // among equals of its new z
+        {'h', 6},   // unchanged: stays where it is
+        {'e', 4},   // one step down
+        {'i', -7},  // to the front, after an earlier arrival at that z
+        {'g', 100}, // to the end
+        {'g', 99},  // still the last
+    };
+    for (const Move& m : moves) {
+        const std::string name(1, m.child);
+        Entry& e = *std::find_if(model.begin(), model.end(), [&](const Entry& x) { return x.name == name; });
+        if (e.z != m.z) {
+            e.z = m.z;
+            e.arrival = arrivals++;
+        }
+        parent->getChildByName(name)->setLocalZOrder(m.z);
+        EXPECT_EQ(childNames(*parent), expected()) << m.child << " to z " << m.z;
+        EXPECT_EQ(parent->getChildByName(name)->getLocalZOrder(), m.z);
+    }
 }
 
 TEST_F(NodeTreeTest, DrawingWalkPutsNegativeZBelowTheParentAndSkipsHiddenSubtrees) {
