@@ -10,6 +10,7 @@
 #include "engine/render/ProgramState.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -20,7 +21,20 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
 
+// Stamps for world transforms, never reused: a stamp seen once names one
+// value of one node's world for good, whichever node holds it later.
+uint64_t lastWorldStamp = 0;
+uint64_t freshWorldStamp() { return ++lastWorldStamp; }
+
+bool sameBits(const AffineTransform& x, const AffineTransform& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255u); }
+
+// Orders children and z values by z, for the searches of a sorted child list.
+struct ZOrderLess {
+    bool operator()(const Node* n, int z) const { return n->getLocalZOrder() < z; }
+    bool operator()(int z, const Node* n) const { return z < n->getLocalZOrder(); }
+};
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
@@ -29,7 +43,7 @@ ActionManager* actionManager() { return Director::getInstance()->getActionManage
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 
-Node::Node() = default;
+Node::Node() : worldStamp_(freshWorldStamp()) {}
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -98,8 +112,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
-    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                               [](int z, const Node* n) { return z < n->localZOrder_; });
+    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder, ZOrderLess{});
     children_.insert(at, child);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
@@ -184,17 +197,20 @@ void Node::reorderChild(Node* child, int localZOrder) {
     const int oldZ = child->localZOrder_;
     if (oldZ == localZOrder) return;
     // Battle entities take a new z from their height on every move, usually a step or two among hundreds of
-    // siblings: the child slides over the few it passes instead of the whole tail moving out and back. Its new
-    // place is the same as erasing it and inserting after its new equals: the others stay sorted, and all of
-    // them on the far side of the old place lie beyond the new z.
-    const auto byZ = [](int z, const Node* n) { return z < n->localZOrder_; };
-    const auto at = std::find(children_.begin(), children_.end(), child);
+    // siblings: the child is looked up among its equals only and slides over the few it passes, instead of the
+    // whole tail moving out and back. Its new place is the same as erasing it and inserting after its new
+    // equals: the others stay sorted, and all of them on the far side of the old place lie beyond the new z.
+    const auto equals = std::equal_range(children_.begin(), children_.end(), oldZ, ZOrderLess{});
+    const auto at = std::find(equals.first, equals.second, child);
     child->localZOrder_ = localZOrder;
     if (localZOrder > oldZ) {
-        std::rotate(at, at + 1, std::upper_bound(at + 1, children_.end(), localZOrder, byZ));
+        const auto to = std::upper_bound(at + 1, children_.end(), localZOrder, ZOrderLess{});
+        std::copy(at + 1, to, at);
+        *(to - 1) = child;
     } else {
-        const auto to = std::upper_bound(children_.begin(), at, localZOrder, byZ);
-        std::rotate(to, at, at + 1);
+        const auto to = std::upper_bound(children_.begin(), at, localZOrder, ZOrderLess{});
+        std::copy_backward(to, at, at + 1);
+        *to = child;
     }
 }
 
@@ -210,31 +226,31 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setScaleX(float scale) {
     scaleX_ = scale;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setScaleY(float scale) {
     scaleY_ = scale;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    transformDirty_ = true;
+    geometryChanged();
 }
 void Node::setVisible(bool visible) { visible_ = visible; }
 
@@ -437,27 +453,49 @@ size_t Node::getNumberOfRunningActions() const { return actionManager()->getNumb
 
 // --- drawing ----------------------------------------------------------------
 
-void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
-    if (!visible_) return;
+// Most nodes of a battle stand still relative to their parent while their
+// parent stands still (the HUD, the logic holders, a hero's parts between
+// moves): they keep last frame's world instead of a transform product each.
+// Exact: the product of the same two transforms is the one computed last time.
+// Only a transform that is the parent's own world_ counts as seen, so a walk
+// that hands its children anything else (a clip, a render target, a caller's
+// root transform) has them compute theirs.
+[[gnu::noinline]] void Node::updateWorld(const AffineTransform& parentTransform) {
     const AffineTransform world = nodeToParent().concat(parentTransform);
-    // Most nodes of a big scene are leaves: they take the short way.
-    if (children_.empty()) {
-        draw(renderer, world);
-        return;
-    }
-    visitWithChildren(renderer, world);
+    worldDirty_ = false;
+    parentStampSeen_ = parent_ != nullptr && &parentTransform == &parent_->world_ ? parent_->worldStamp_ : 0;
+    // A setter that set what was already there changes nothing below.
+    if (sameBits(world, world_)) return;
+    world_ = world;
+    worldStamp_ = freshWorldStamp();
 }
 
-void Node::visitWithChildren(Renderer* renderer, const AffineTransform& world) {
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
+    if (!visible_) return;
+    // The few nodes that moved take the long way out of line, so the walk
+    // through the many that did not stays short.
+    if (worldDirty_ || parent_ == nullptr || &parentTransform != &parent_->world_ ||
+        parentStampSeen_ != parent_->worldStamp_) {
+        updateWorld(parentTransform);
+    }
+    // Most nodes of a big scene are leaves: they take the short way.
+    if (children_.empty()) {
+        draw(renderer, world_);
+        return;
+    }
+    visitWithChildren(renderer);
+}
+
+void Node::visitWithChildren(Renderer* renderer) {
     // Children are scattered objects: each is asked for a few ahead of its
     // visit (a big layer's walk is otherwise one cache miss after another).
     auto visitChild = [&](size_t i) {
         if (i + kPrefetchAhead < children_.size()) prefetch(children_[i + kPrefetchAhead], kHotBytes);
-        children_[i]->visit(renderer, world);
+        children_[i]->visit(renderer, world_);
     };
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(i);
-    draw(renderer, world);
+    draw(renderer, world_);
     for (; i < children_.size(); ++i) visitChild(i);
 }
 
