@@ -65,7 +65,10 @@ void Skeleton::updateWorldTransform() {
     const float flip = flipX_ ? -1.0f : 1.0f;
     for (Bone& bone : bones_) {
         const float r = bone.rotation * kDegToRad;
-        const float cosR = std::cos(r), sinR = std::sin(r);
+        // Most bones of a pose stand unturned; cos(±0) is 1 and sin(±0) is ±0
+        // exactly, so they skip the two calls and get the same bits.
+        const bool unturned = r == 0.0f;
+        const float cosR = unturned ? 1.0f : std::cos(r), sinR = unturned ? r : std::sin(r);
         const float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
         const float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
         if (bone.parent < 0) {
