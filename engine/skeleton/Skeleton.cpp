@@ -10,6 +10,12 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
+// The slots in their set-up order.
+void setupOrder(std::vector<int>& order, size_t slots) {
+    order.resize(slots);
+    for (size_t i = 0; i < slots; ++i) order[i] = static_cast<int>(i);
+}
+
 } // namespace
 
 float Bone::worldRotation() const { return std::atan2(c, a) * kRadToDeg; }
@@ -49,7 +55,8 @@ void Skeleton::setSlotsToSetupPose() {
         slot.attachment = slot.data->attachment;
         slot.deform.clear();
     }
-    setDrawOrder({});
+    // Every frame starts here: the set-up order without an empty list to compare.
+    setupOrder(drawOrder_, slots_.size());
 }
 
 void Skeleton::setDrawOrder(const std::vector<int>& order) {
@@ -57,8 +64,7 @@ void Skeleton::setDrawOrder(const std::vector<int>& order) {
         drawOrder_ = order;
         return;
     }
-    drawOrder_.resize(slots_.size());
-    for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
+    setupOrder(drawOrder_, slots_.size());
 }
 
 void Skeleton::updateWorldTransform() {
