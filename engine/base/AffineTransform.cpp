@@ -1,49 +1,16 @@
 #include "engine/base/AffineTransform.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <numbers>
 
 namespace engine {
 
-namespace {
-
-AffineTransform computeRotation(float degrees) {
+AffineTransform AffineTransform::rotationClockwise(float degrees) {
     double r = static_cast<double>(degrees) * std::numbers::pi / 180.0;
     float cs = static_cast<float>(std::cos(r));
     float sn = static_cast<float>(std::sin(r));
     return {cs, -sn, sn, cs, 0, 0};
-}
-
-// The last rotations asked for, by the bits of their angle. A turned node
-// that moves has its transform computed again every frame at the same angle
-// (a bullet flying along its heading); a hit gives the very same bits as
-// computing it.
-struct RotationMemo {
-    static constexpr size_t kSlots = 64;
-    struct Slot {
-        uint32_t angleBits = 0;
-        bool filled = false;
-        AffineTransform rotation;
-    };
-    std::array<Slot, kSlots> slots;
-};
-
-} // namespace
-
-AffineTransform AffineTransform::rotationClockwise(float degrees) {
-    thread_local RotationMemo memo;
-    const auto bits = std::bit_cast<uint32_t>(degrees);
-    RotationMemo::Slot& slot = memo.slots[(bits * 2654435761u) >> 26];
-    if (!slot.filled || slot.angleBits != bits) {
-        slot.rotation = computeRotation(degrees);
-        slot.angleBits = bits;
-        slot.filled = true;
-    }
-    return slot.rotation;
 }
 
 Rect AffineTransform::applyToRect(const Rect& r) const {
