@@ -10,7 +10,6 @@
 #include "engine/render/ProgramState.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -20,13 +19,6 @@ namespace {
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
-
-// Stamps for world transforms, never reused: a stamp seen once names one
-// value of one node's world for good, whichever node holds it later.
-uint64_t lastWorldStamp = 0;
-uint64_t freshWorldStamp() { return ++lastWorldStamp; }
-
-bool sameBits(const AffineTransform& x, const AffineTransform& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255u); }
 
@@ -43,7 +35,7 @@ ActionManager* actionManager() { return Director::getInstance()->getActionManage
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 
-Node::Node() : worldStamp_(freshWorldStamp()) {}
+Node::Node() = default;
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -226,31 +218,31 @@ void Node::setLocalZOrder(int z) {
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setScaleX(float scale) {
     scaleX_ = scale;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setScaleY(float scale) {
     scaleY_ = scale;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
-    geometryChanged();
+    transformDirty_ = true;
 }
 void Node::setVisible(bool visible) { visible_ = visible; }
 
@@ -453,49 +445,27 @@ size_t Node::getNumberOfRunningActions() const { return actionManager()->getNumb
 
 // --- drawing ----------------------------------------------------------------
 
-// Most nodes of a battle stand still relative to their parent while their
-// parent stands still (the HUD, the logic holders, a hero's parts between
-// moves): they keep last frame's world instead of a transform product each.
-// Exact: the product of the same two transforms is the one computed last time.
-// Only a transform that is the parent's own world_ counts as seen, so a walk
-// that hands its children anything else (a clip, a render target, a caller's
-// root transform) has them compute theirs.
-[[gnu::noinline]] void Node::updateWorld(const AffineTransform& parentTransform) {
-    const AffineTransform world = nodeToParent().concat(parentTransform);
-    worldDirty_ = false;
-    parentStampSeen_ = parent_ != nullptr && &parentTransform == &parent_->world_ ? parent_->worldStamp_ : 0;
-    // A setter that set what was already there changes nothing below.
-    if (sameBits(world, world_)) return;
-    world_ = world;
-    worldStamp_ = freshWorldStamp();
-}
-
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!visible_) return;
-    // The few nodes that moved take the long way out of line, so the walk
-    // through the many that did not stays short.
-    if (worldDirty_ || parent_ == nullptr || &parentTransform != &parent_->world_ ||
-        parentStampSeen_ != parent_->worldStamp_) {
-        updateWorld(parentTransform);
-    }
+    const AffineTransform world = nodeToParent().concat(parentTransform);
     // Most nodes of a big scene are leaves: they take the short way.
     if (children_.empty()) {
-        draw(renderer, world_);
+        draw(renderer, world);
         return;
     }
-    visitWithChildren(renderer);
+    visitWithChildren(renderer, world);
 }
 
-void Node::visitWithChildren(Renderer* renderer) {
+void Node::visitWithChildren(Renderer* renderer, const AffineTransform& world) {
     // Children are scattered objects: each is asked for a few ahead of its
     // visit (a big layer's walk is otherwise one cache miss after another).
     auto visitChild = [&](size_t i) {
         if (i + kPrefetchAhead < children_.size()) prefetch(children_[i + kPrefetchAhead], kHotBytes);
-        children_[i]->visit(renderer, world_);
+        children_[i]->visit(renderer, world);
     };
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(i);
-    draw(renderer, world_);
+    draw(renderer, world);
     for (; i < children_.size(); ++i) visitChild(i);
 }
 

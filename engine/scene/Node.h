@@ -80,8 +80,8 @@ class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
     // The bytes at the front of a node that every frame reads (the tree,
-    // geometry and cached transforms); walks ask for these ahead.
-    static constexpr size_t kHotBytes = 176;
+    // geometry and cached transform); walks ask for these ahead.
+    static constexpr size_t kHotBytes = 128;
 
     static Node* create();
     Node();
@@ -268,14 +268,8 @@ private:
     // The cached node-to-parent transform, computed again after a geometry
     // setter ran.
     AffineTransform nodeToParent() const;
-    // Brings world_ up to date for a walk that hands the node `parentTransform`.
-    void updateWorld(const AffineTransform& parentTransform);
-    // visit's walk for a node that has children, drawn with world_.
-    void visitWithChildren(Renderer* renderer);
-    void geometryChanged() {
-        transformDirty_ = true;
-        worldDirty_ = true;
-    }
+    // visit's walk for a node that has children, drawn with `world`.
+    void visitWithChildren(Renderer* renderer, const AffineTransform& world);
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
@@ -286,33 +280,21 @@ private:
     // often. With thousands of nodes the frame's cost is mostly the cache
     // lines it touches. (Nodes are not aligned to a line: aligned allocation
     // made creating and freeing them markedly slower than the line it saves.)
-    // A node whose geometry and parent's world are as at its last walk reads
-    // only the fields up to world_.
     int localZOrder_ = 0;
-    bool visible_ = true;
-    bool ignoreAnchor_ = false;
-    bool running_ = false;
-    // The node-to-parent transform is out of date.
-    mutable bool transformDirty_ = true;
-    // The geometry changed since world_ was computed.
-    bool worldDirty_ = true;
-    Node* parent_ = nullptr;
-    // The world transform of the last walk, passed on to the children by
-    // reference; worldStamp_ is a number no other world has had, renewed
-    // whenever world_ changes. A child whose own geometry is unchanged and
-    // whose parent still has the stamp it saw keeps its world.
-    AffineTransform world_;
-    uint64_t worldStamp_;
-    uint64_t parentStampSeen_ = 0; // 0: world_ came from a transform that is not the parent's world_
-    std::vector<Node*> children_;
     // The node-to-parent transform, computed again only after a geometry setter.
     mutable AffineTransform transform_;
     Vec2 position_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
+    bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    bool running_ = false;
+    mutable bool transformDirty_ = true;
+    std::vector<Node*> children_;
     Vec2 anchor_{0.5f, 0.5f};
     Size contentSize_;
+    Node* parent_ = nullptr;
     ProgramState* programState_ = nullptr; // retained
 
     int tag_ = kInvalidTag;

@@ -132,12 +132,12 @@ public:
     Vec2 offset;
 };
 
-// World transforms are kept from walk to walk; whatever changes between two
-// walks must still reach what the next one draws: the node's own geometry, an
-// ancestor's at any height, the parent itself, the transform a parent or the
-// caller hands down, and what changed while a subtree was hidden. The child (a
-// 20 x 10 box anchored at its middle) has a child of its own at its origin, so
-// both the walk through children and the leaf's are checked.
+// Transforms are cached after a walk; whatever changes between two walks must
+// still reach what the next one draws: the node's own geometry, an ancestor's
+// at any height, the parent itself, the transform a parent or the caller hands
+// down, and what changed while a subtree was hidden. The child (a 20 x 10 box
+// anchored at its middle) has a child of its own at its origin, so both the
+// walk through children and the leaf's are checked.
 TEST_F(NodeGeometryTest, TheWalkDrawsWithTheGeometryOfTheMomentAfterChanges) {
     // root -> a (at 100, 100) -> child (at 50, 50) -> grandchild; root -> b (at 300, 0, scale 2);
     // root -> offsetting (offset 0, 0).
