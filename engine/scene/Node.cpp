@@ -22,6 +22,12 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255u); }
 
+// Orders children and z values by z, for the searches of a sorted child list.
+struct ZOrderLess {
+    bool operator()(const Node* n, int z) const { return n->getLocalZOrder() < z; }
+    bool operator()(int z, const Node* n) const { return z < n->getLocalZOrder(); }
+};
+
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 
@@ -98,8 +104,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
-    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                               [](int z, const Node* n) { return z < n->localZOrder_; });
+    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder, ZOrderLess{});
     children_.insert(at, child);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
@@ -181,12 +186,24 @@ Node* Node::findDescendantByName(std::string_view name) const {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (child == nullptr || child->parent_ != this) return;
-    if (child->localZOrder_ == localZOrder) return;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    const int oldZ = child->localZOrder_;
+    if (oldZ == localZOrder) return;
+    // Battle entities take a new z from their height on every move, usually a step or two among hundreds of
+    // siblings: the child is looked up among its equals only and slides over the few it passes, instead of the
+    // whole tail moving out and back. Its new place is the same as erasing it and inserting after its new
+    // equals: the others stay sorted, and all of them on the far side of the old place lie beyond the new z.
+    const auto equals = std::equal_range(children_.begin(), children_.end(), oldZ, ZOrderLess{});
+    const auto at = std::find(equals.first, equals.second, child);
     child->localZOrder_ = localZOrder;
-    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                               [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    if (localZOrder > oldZ) {
+        const auto to = std::upper_bound(at + 1, children_.end(), localZOrder, ZOrderLess{});
+        std::copy(at + 1, to, at);
+        *(to - 1) = child;
+    } else {
+        const auto to = std::upper_bound(children_.begin(), at, localZOrder, ZOrderLess{});
+        std::copy_backward(to, at, at + 1);
+        *to = child;
+    }
 }
 
 void Node::setLocalZOrder(int z) {

@@ -194,10 +194,23 @@ void AnimationState::handOver(int track) {
 
 void AnimationState::update(float dt) {
     ++updating_;
-    std::vector<int> ids;
-    for (const auto& [id, entry] : tracks_) ids.push_back(id);
-    for (int id : ids) {
-        TrackEntry* entry = getCurrent(id);
+    // The tracks as they are now (a listener may add or clear some). Nearly
+    // every skeleton plays one or two: their ids stay on the stack, and a
+    // battle's dozens of skeletons allocate nothing per frame.
+    constexpr size_t kTracksOnStack = 8;
+    int idsOnStack[kTracksOnStack];
+    std::vector<int> idsOnHeap;
+    const int* ids = idsOnStack;
+    const size_t count = tracks_.size();
+    if (count <= kTracksOnStack) {
+        size_t i = 0;
+        for (const auto& [id, entry] : tracks_) idsOnStack[i++] = id;
+    } else {
+        for (const auto& [id, entry] : tracks_) idsOnHeap.push_back(id);
+        ids = idsOnHeap.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        TrackEntry* entry = getCurrent(ids[i]);
         if (entry) advance(entry, dt * timeScale_ * entry->timeScale_);
     }
     deliver();

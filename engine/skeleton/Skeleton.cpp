@@ -10,6 +10,12 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
+// The slots in their set-up order.
+void setupOrder(std::vector<int>& order, size_t slots) {
+    order.resize(slots);
+    for (size_t i = 0; i < slots; ++i) order[i] = static_cast<int>(i);
+}
+
 } // namespace
 
 float Bone::worldRotation() const { return std::atan2(c, a) * kRadToDeg; }
@@ -49,7 +55,8 @@ void Skeleton::setSlotsToSetupPose() {
         slot.attachment = slot.data->attachment;
         slot.deform.clear();
     }
-    setDrawOrder({});
+    // Every frame starts here: the set-up order without an empty list to compare.
+    setupOrder(drawOrder_, slots_.size());
 }
 
 void Skeleton::setDrawOrder(const std::vector<int>& order) {
@@ -57,15 +64,17 @@ void Skeleton::setDrawOrder(const std::vector<int>& order) {
         drawOrder_ = order;
         return;
     }
-    drawOrder_.resize(slots_.size());
-    for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
+    setupOrder(drawOrder_, slots_.size());
 }
 
 void Skeleton::updateWorldTransform() {
     const float flip = flipX_ ? -1.0f : 1.0f;
     for (Bone& bone : bones_) {
         const float r = bone.rotation * kDegToRad;
-        const float cosR = std::cos(r), sinR = std::sin(r);
+        // Most bones of a pose stand unturned; cos(±0) is 1 and sin(±0) is ±0
+        // exactly, so they skip the two calls and get the same bits.
+        const bool unturned = r == 0.0f;
+        const float cosR = unturned ? 1.0f : std::cos(r), sinR = unturned ? r : std::sin(r);
         const float la = cosR * bone.scaleX, lb = -sinR * bone.scaleY;
         const float lc = sinR * bone.scaleX, ld = cosR * bone.scaleY;
         if (bone.parent < 0) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,66 +118,143 @@ public:
     int draws = 0;
 };
 
+// Hands its children a transform of its own instead of its world (as a render
+// target does), here its world moved by `offset`.
+class OffsettingNode : public Node {
+public:
+    static OffsettingNode* create() { return engine::makeAutoreleased<OffsettingNode>(); }
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform) override {
+        const engine::AffineTransform mine = getNodeToParentTransform()
+                                                 .concat(parentTransform)
+                                                 .concat(engine::AffineTransform::translation(offset.x, offset.y));
+        for (Node* child : getChildren()) child->visit(renderer, mine);
+    }
+    Vec2 offset;
+};
+
 // Transforms are cached after a walk; whatever changes between two walks must
-// still reach what the next one draws: the node's own geometry, an ancestor's,
-// or the parent itself. The child (a 20 x 10 box anchored at its middle) has
-// a child of its own at its origin, so both the walk through children and the
-// leaf's are checked.
+// still reach what the next one draws: the node's own geometry, an ancestor's
+// at any height, the parent itself, the transform a parent or the caller hands
+// down, and what changed while a subtree was hidden. The child (a 20 x 10 box
+// anchored at its middle) has a child of its own at its origin, so both the
+// walk through children and the leaf's are checked.
 TEST_F(NodeGeometryTest, TheWalkDrawsWithTheGeometryOfTheMomentAfterChanges) {
+    // root -> a (at 100, 100) -> child (at 50, 50) -> grandchild; root -> b (at 300, 0, scale 2);
+    // root -> offsetting (offset 0, 0).
+    struct Tree {
+        Node* root;
+        Node* a;
+        Node* b;
+        OffsettingNode* offsetting;
+        RecordingNode* child;
+        RecordingNode* grandchild;
+        engine::AffineTransform rootTransform = engine::AffineTransform::IDENTITY;
+        void walk() const { root->visit(nullptr, rootTransform); }
+        void moveChildTo(Node* parent) const {
+            RefPtr<Node> keep(child);
+            child->removeFromParentAndCleanup(false);
+            parent->addChild(child);
+        }
+    };
     struct Case {
         const char* name;
-        void (*change)(Node& parentA, Node& parentB, Node& child);
+        void (*change)(Tree& t);
         Vec2 childAnchorInWorld; // the child's local (10, 5)
         Vec2 grandchildInWorld; // the grandchild's origin
     } cases[] = {
-        {"unchanged", [](Node&, Node&, Node&) {}, {150, 150}, {140, 145}},
-        {"parent_moves", [](Node& a, Node&, Node&) { a.setPosition(110, 100); }, {160, 150}, {150, 145}},
-        {"parent_scales", [](Node& a, Node&, Node&) { a.setScale(2); }, {200, 200}, {180, 190}},
-        {"child_moves", [](Node&, Node&, Node& c) { c.setPosition(60, 40); }, {160, 140}, {150, 135}},
+        {"unchanged", [](Tree&) {}, {150, 150}, {140, 145}},
+        {"parent_moves", [](Tree& t) { t.a->setPosition(110, 100); }, {160, 150}, {150, 145}},
+        {"parent_scales", [](Tree& t) { t.a->setScale(2); }, {200, 200}, {180, 190}},
+        {"parent_turns", [](Tree& t) { t.a->setRotation(90); }, {150, 50}, {145, 60}},
+        {"parent_moves_and_back",
+         [](Tree& t) {
+             t.a->setPosition(0, 0);
+             t.a->setPosition(100, 100);
+         },
+         {150, 150},
+         {140, 145}},
+        {"root_moves", [](Tree& t) { t.root->setPosition(-100, 10); }, {50, 160}, {40, 155}},
+        {"walked_from_elsewhere",
+         [](Tree& t) { t.rootTransform = engine::AffineTransform::translation(0, -50); },
+         {150, 100},
+         {140, 95}},
+        {"child_moves", [](Tree& t) { t.child->setPosition(60, 40); }, {160, 140}, {150, 135}},
         // Clockwise: the origin, 10 left and 5 below the anchor, turns to 5 left and 10 above.
-        {"child_turns", [](Node&, Node&, Node& c) { c.setRotation(90); }, {150, 150}, {145, 160}},
+        {"child_turns", [](Tree& t) { t.child->setRotation(90); }, {150, 150}, {145, 160}},
+        {"child_resized", [](Tree& t) { t.child->setContentSize(Size(40, 10)); }, {140, 150}, {130, 145}},
+        {"child_anchored_elsewhere", [](Tree& t) { t.child->setAnchorPoint({0, 0}); }, {160, 155}, {150, 150}},
         {"child_ignores_its_anchor",
-         [](Node&, Node&, Node& c) { c.setIgnoreAnchorPointForPosition(true); },
+         [](Tree& t) { t.child->setIgnoreAnchorPointForPosition(true); },
          {160, 155},
          {150, 150}},
-        {"child_changes_parent",
-         [](Node& a, Node& b, Node& c) {
-             RefPtr<Node> keep(&c);
-             a.removeChild(&c, false);
-             b.addChild(&c);
+        {"child_changes_parent", [](Tree& t) { t.moveChildTo(t.b); }, {400, 100}, {380, 90}},
+        {"child_changes_parent_and_back",
+         [](Tree& t) {
+             t.moveChildTo(t.b);
+             t.walk();
+             t.moveChildTo(t.a);
          },
-         {400, 100},
-         {380, 90}},
+         {150, 150},
+         {140, 145}},
+        {"child_moves_under_a_parent_handing_down_its_own",
+         [](Tree& t) {
+             t.moveChildTo(t.offsetting);
+             t.walk();
+             t.offsetting->offset = Vec2(7, 0);
+         },
+         {57, 50},
+         {47, 45}},
+        {"shown_again_after_parent_moved",
+         [](Tree& t) {
+             t.child->setVisible(false);
+             t.a->setPosition(0, 0);
+             t.walk();
+             t.child->setVisible(true);
+         },
+         {50, 50},
+         {40, 45}},
+        {"parent_shown_again_after_grandparent_moved",
+         [](Tree& t) {
+             t.a->setVisible(false);
+             t.root->setPosition(0, 100);
+             t.walk();
+             t.a->setVisible(true);
+         },
+         {150, 250},
+         {140, 245}},
     };
     for (const Case& c : cases) {
         RefPtr<Node> root(Node::create());
-        Node* a = Node::create();
-        a->setAnchorPoint({0, 0});
-        a->setPosition(100, 100);
-        Node* b = Node::create();
-        b->setAnchorPoint({0, 0});
-        b->setPosition(300, 0);
-        b->setScale(2);
-        root->addChild(a);
-        root->addChild(b);
-        RecordingNode* child = RecordingNode::create();
-        child->setContentSize(Size(20, 10));
-        child->setPosition(50, 50);
-        a->addChild(child);
-        RecordingNode* grandchild = RecordingNode::create();
-        grandchild->setAnchorPoint({0, 0});
-        child->addChild(grandchild);
+        root->setAnchorPoint({0, 0});
+        Tree t{root.get(), Node::create(), Node::create(), OffsettingNode::create(), RecordingNode::create(),
+               RecordingNode::create()};
+        t.a->setAnchorPoint({0, 0});
+        t.a->setPosition(100, 100);
+        t.b->setAnchorPoint({0, 0});
+        t.b->setPosition(300, 0);
+        t.b->setScale(2);
+        t.offsetting->setAnchorPoint({0, 0});
+        root->addChild(t.a);
+        root->addChild(t.b);
+        root->addChild(t.offsetting);
+        t.child->setContentSize(Size(20, 10));
+        t.child->setPosition(50, 50);
+        t.a->addChild(t.child);
+        t.grandchild->setAnchorPoint({0, 0});
+        t.child->addChild(t.grandchild);
 
-        root->visit(nullptr, engine::AffineTransform::IDENTITY);
-        c.change(*a, *b, *child);
-        root->visit(nullptr, engine::AffineTransform::IDENTITY);
+        t.walk();
+        t.walk(); // a second walk with nothing changed keeps what the first computed
+        c.change(t);
+        t.child->draws = t.grandchild->draws = 0;
+        t.walk();
 
-        EXPECT_TRUE(child->seen.apply({10, 5}).fuzzyEquals(c.childAnchorInWorld, 1e-3f))
-            << c.name << ": " << child->seen.apply({10, 5}).x << ", " << child->seen.apply({10, 5}).y;
-        EXPECT_TRUE(grandchild->seen.apply({0, 0}).fuzzyEquals(c.grandchildInWorld, 1e-3f))
-            << c.name << ": " << grandchild->seen.apply({0, 0}).x << ", " << grandchild->seen.apply({0, 0}).y;
-        EXPECT_EQ(child->draws, 2) << c.name; // once per walk, wherever it hangs
-        EXPECT_EQ(grandchild->draws, 2) << c.name;
+        EXPECT_TRUE(t.child->seen.apply({10, 5}).fuzzyEquals(c.childAnchorInWorld, 1e-3f))
+            << c.name << ": " << t.child->seen.apply({10, 5}).x << ", " << t.child->seen.apply({10, 5}).y;
+        EXPECT_TRUE(t.grandchild->seen.apply({0, 0}).fuzzyEquals(c.grandchildInWorld, 1e-3f))
+            << c.name << ": " << t.grandchild->seen.apply({0, 0}).x << ", " << t.grandchild->seen.apply({0, 0}).y;
+        EXPECT_EQ(t.child->draws, 1) << c.name; // once per walk, wherever it hangs
+        EXPECT_EQ(t.grandchild->draws, 1) << c.name;
     }
 }
 
@@ -209,6 +287,63 @@ TEST_F(NodeTreeTest, ChildrenOrderByZThenInsertion) {
     EXPECT_EQ(childNames(*parent), "becfda");
     parent->reorderChild(parent->getChildByName("d"), 5); // unchanged z keeps its place
     EXPECT_EQ(childNames(*parent), "becfda");
+}
+
+// Every z change, up or down, short or across the list, onto a run of equals or to either end, leaves the
+// children where a removal and a fresh add would have put them.
+TEST_F(NodeTreeTest, ReorderingPlacesTheChildAsIfItWereAddedAgain) {
+    struct Entry {
+        std::string name;
+        int z;
+        int arrival;
+    };
+    std::vector<Entry> model;
+    int arrivals = 0;
+    auto expected = [&] {
+        std::vector<Entry> sorted = model;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Entry& a, const Entry& b) { return a.z != b.z ? a.z < b.z : a.arrival < b.arrival; });
+        std::string out;
+        for (const Entry& e : sorted) out += e.name;
+        return out;
+    };
+    RefPtr<Node> parent(Node::create());
+    const int zs[] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+    for (int i = 0; i < 10; ++i) {
+        const std::string name(1, static_cast<char>('a' + i));
+        parent->addChild(named(name), zs[i]);
+        model.push_back({name, zs[i], arrivals++});
+    }
+    ASSERT_EQ(childNames(*parent), expected());
+    struct Move {
+        char child;
+        int z;
+    };
+    const Move moves[] = {
+        {'b', 2},   // one step up, past nothing of its old z
+        {'c', 3},   // down onto a run of equals: it goes after them
+        {'f', -7},  // from the end to the front
+        {'f', 20},  // and from the front to the end
+        {'a', 5},   // up onto a run of equals
+        {'j', 1},   // down past several
+        {'d', 2},   // among equals of its new z
+        {'h', 6},   // unchanged: stays where it is
+        {'e', 4},   // one step down
+        {'i', -7},  // to the front, after an earlier arrival at that z
+        {'g', 100}, // to the end
+        {'g', 99},  // still the last
+    };
+    for (const Move& m : moves) {
+        const std::string name(1, m.child);
+        Entry& e = *std::find_if(model.begin(), model.end(), [&](const Entry& x) { return x.name == name; });
+        if (e.z != m.z) {
+            e.z = m.z;
+            e.arrival = arrivals++;
+        }
+        parent->getChildByName(name)->setLocalZOrder(m.z);
+        EXPECT_EQ(childNames(*parent), expected()) << m.child << " to z " << m.z;
+        EXPECT_EQ(parent->getChildByName(name)->getLocalZOrder(), m.z);
+    }
 }
 
 TEST_F(NodeTreeTest, DrawingWalkPutsNegativeZBelowTheParentAndSkipsHiddenSubtrees) {

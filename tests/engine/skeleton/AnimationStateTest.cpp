@@ -154,6 +154,52 @@ TEST(AnimationState, TracksRunSideBySideAndTheHigherOneIsAppliedLast) {
     EXPECT_FLOAT_EQ(skeleton.findBone("b_fire")->rotation, 0.0f) << "a cleared track leaves the set-up pose";
 }
 
+// However many tracks play, one update advances each of them once, lowest track first.
+TEST(AnimationState, AnUpdateAdvancesEveryTrackInTrackOrder) {
+    for (int tracks : {1, 2, 8, 9, 13}) {
+        engine::AnimationState state(makeData());
+        Recorder rec;
+        rec.attach(state);
+        Lines expected;
+        for (int t = 0; t < tracks; ++t) {
+            state.setAnimation((t * 5) % tracks, "loop", true); // set in a scrambled order
+            expected.push_back("start loop");
+            expected.push_back("e_start@" + std::to_string(t));
+        }
+        state.update(kFrame);
+        EXPECT_EQ(rec.lines, expected) << tracks << " tracks";
+        for (int t = 0; t < tracks; ++t) {
+            ASSERT_NE(state.getCurrent(t), nullptr);
+            EXPECT_FLOAT_EQ(state.getCurrent(t)->getTrackTime(), kFrame) << "track " << t << " of " << tracks;
+        }
+    }
+}
+
+// A bone's world pose under a turned or unturned parent, signed zero included: the same bits as the
+// rotation's own cosine and sine give.
+TEST(Skeleton, BoneWorldPosesTurnByTheirParentsRotation) {
+    for (float degrees : {0.0f, -0.0f, 30.0f, -90.0f, 180.0f}) {
+        auto data = engine::SkeletonBuilder("pose")
+                        .bone("root", "", 0, 0, degrees, 2, 3)
+                        .bone("tip", "root", 10, 4)
+                        .build();
+        engine::Skeleton skeleton(data);
+        skeleton.updateWorldTransform();
+        const float r = degrees * 3.14159265358979323846f / 180.0f;
+        const float cosR = std::cos(r), sinR = std::sin(r);
+        const engine::Bone& root = *skeleton.findBone("root");
+        const engine::Bone& tip = *skeleton.findBone("tip");
+        const float expected[] = {cosR * 2, -sinR * 3, sinR * 2, cosR * 3};
+        const float got[] = {root.a, root.b, root.c, root.d};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(std::signbit(got[i]), std::signbit(expected[i])) << degrees << " degrees, entry " << i;
+            EXPECT_EQ(got[i], expected[i]) << degrees << " degrees, entry " << i;
+        }
+        EXPECT_EQ(tip.worldX, expected[0] * 10 + expected[1] * 4) << degrees;
+        EXPECT_EQ(tip.worldY, expected[2] * 10 + expected[3] * 4) << degrees;
+    }
+}
+
 TEST(AnimationState, MissingAnimationCompletesAtOnceAndMakesWay) {
     engine::AnimationState state(makeData());
     Recorder rec;
