@@ -52,8 +52,11 @@ bool QMBaseBullet::stepToward(const engine::Vec2& point, float dt) {
     const float reach = m_row.speed * dt;
     const bool lands = v.length() < reach;
     const engine::Vec2 step = lands ? v : v.getNormalized() * reach;
-    setPosition(getPositionX() + step.x, getPositionY() + step.y);
-    if (step.x != 0.0f || step.y != 0.0f) setRotation(-std::atan2(step.y, step.x) * kDegreesPerRadian);
+    const float x = getPositionX() + step.x, y = getPositionY() + step.y;
+    if (step.x != 0.0f || step.y != 0.0f)
+        setPositionAndRotation(x, y, -std::atan2(step.y, step.x) * kDegreesPerRadian);
+    else
+        setPosition(x, y);
     return lands;
 }
 

@@ -77,6 +77,12 @@ void QMEnity::setRotation(float degrees) {
     for (QMCollider* collider : m_colliders) collider->calCollider();
 }
 
+void QMEnity::setPositionAndRotation(float x, float y, float degrees) {
+    // The turn first, on the node alone: the move then places the colliders for both.
+    Node::setRotation(degrees);
+    setPosition(x, y);
+}
+
 void QMEnity::setScale(float scale) {
     Node::setScale(scale);
     for (QMCollider* collider : m_colliders) collider->setSizeSacle(scale);

@@ -62,6 +62,9 @@ public:
     // The one entry point of every position change.
     virtual void setPosition(float x, float y);
     void setRotation(float degrees) override;
+    // A move and a turn with one pass over the colliders (a flying bullet does both every
+    // frame); the colliders end as setPosition then setRotation would leave them.
+    void setPositionAndRotation(float x, float y, float degrees);
 
     void setZOrderOffset(float offset);
     float getZOrderOffset() const { return m_zOrderOffset; }
