@@ -51,9 +51,11 @@ void QMCollider::calCollider() {
         const engine::Vec2 p0(-w * m_anchor.x, -h * m_anchor.y);
         const engine::Vec2 local[4] = {p0, engine::Vec2(p0.x, p0.y + h), engine::Vec2(p0.x + w, p0.y + h),
                                        engine::Vec2(p0.x + w, p0.y)};
+        // One walk up the parents for the four corners: the same transform each would get.
+        const engine::AffineTransform world = getNodeToWorldTransform();
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         for (int i = 0; i < 4; ++i) {
-            m_corners[i] = convertToWorldSpace(local[i]);
+            m_corners[i] = world.apply(local[i]);
             if (i == 0) {
                 minX = maxX = m_corners[0].x;
                 minY = maxY = m_corners[0].y;
