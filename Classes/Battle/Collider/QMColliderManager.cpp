@@ -85,7 +85,8 @@ bool QMColliderManager::isColliderWithEachOther(const QMCollider* a, const QMCol
 bool QMColliderManager::isLive(const QMCollider* c) { return c != nullptr && c->isEnabled() && !c->isRemoved(); }
 
 bool QMColliderManager::skipsAsOther(const QMCollider* a, const QMCollider* b) {
-    return (a->getCampMask() & b->getCampMask()) != 0 || !isLive(b);
+    // Liveness first: a box freed earlier in the pass leaves an empty place.
+    return !isLive(b) || (a->getCampMask() & b->getCampMask()) != 0;
 }
 
 void QMColliderManager::tell(QMCollider* self, QMCollider* other) {

@@ -154,6 +154,20 @@ TEST_F(ColliderTest, FreeingAnEntityInsideAPassLeavesNoDanglingBox) {
     EXPECT_EQ(log, (std::vector<std::string>{"bullet>doomed", "bullet>enemy", "enemy>bullet"}));
     EXPECT_EQ(layerSize(ColliderGroup::EnemyBody), 1u);
 
+    // A later bullet of the same pass walks past the empty place the freed box left.
+    log.clear();
+    Probe* doomed2 = probe("doomed2", ColliderGroup::EnemyBody, 2, 100, 100);
+    probe("late", ColliderGroup::Bullet, 1, 100, 100);
+    forget(doomed2);
+    engine::AutoreleasePool::instance().drain();
+    bullet->onHit = [&](QMCollider* hit) {
+        if (hit->getParent() == doomed2) doomed2->release();
+    };
+    manager()->RunColliderSystem(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"bullet>enemy", "enemy>bullet", "bullet>doomed2", "late>enemy",
+                                             "enemy>late"}));
+    EXPECT_EQ(layerSize(ColliderGroup::EnemyBody), 1u);
+
     // Freed outside a pass, a box leaves its layer at once.
     Probe* other = probe("other", ColliderGroup::EnemyBody, 2, 0, 0);
     forget(other);
