@@ -108,13 +108,24 @@ void QMColliderManager::CheckColliderLayers(ColliderList& first, ColliderList& s
         QMCollider* a = first[i];
         if (!isLive(a)) continue;
         const size_t secondCount = second.size();
-        for (size_t j = 0; j < secondCount && j < second.size(); ++j) {
+        // Most pairs are far apart. Only a listener changes the layers or the outer box
+        // (it may move it, change its camp or free it), so its camp, its box and the end
+        // of the walk are read again only after one ran.
+        int campMask = a->getCampMask();
+        engine::Rect bounds = a->getBoundingRect();
+        size_t end = std::min(secondCount, second.size());
+        for (size_t j = 0; j < end; ++j) {
             QMCollider* b = second[j];
-            // A listener may have freed the outer collider; its place is then empty.
-            if (i >= first.size() || first[i] != a) break;
-            if (skipsAsOther(a, b) || !isColliderWithEachOther(a, b)) continue;
+            if (!isLive(b) || (campMask & b->getCampMask()) != 0 || !bounds.intersectsRect(b->getBoundingRect()) ||
+                !isColliderWithEachOther(a, b))
+                continue;
             tell(a, b);
             if (i < first.size() && first[i] == a && j < second.size() && second[j] == b) tell(b, a);
+            // A listener may have freed the outer collider; its place is then empty.
+            if (i >= first.size() || first[i] != a) break;
+            campMask = a->getCampMask();
+            bounds = a->getBoundingRect();
+            end = std::min(secondCount, second.size());
         }
     }
 }

@@ -194,6 +194,34 @@ TEST_F(ColliderTest, BoxRegisteredDuringAPassJoinsAtOnceAndIsTestedInTheNextPass
     EXPECT_EQ(log.size(), 82u);
 }
 
+TEST_F(ColliderTest, ABoxChangedByAListenerMeetsTheRestOfThePassAsItIsNow) {
+    struct Case {
+        const char* name;
+        int farCamp;
+        float farX;
+        std::function<void(Probe* bullet)> change;
+    };
+    // The far enemy is out of the bullet's reach, or of its camp, until the change.
+    const Case cases[] = {
+        {"moved onto it", 2, 300, [](Probe* b) { b->setPosition(300, 100); }},
+        {"turned to the other camp", 1, 100, [](Probe* b) { box(b)->setCampMask(2); }},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        manager()->ClearAllCollider();
+        Probe* bullet = probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
+        probe("near", ColliderGroup::EnemyBody, 2, 100, 100);
+        probe("far", ColliderGroup::EnemyBody, c.farCamp, c.farX, 100);
+        bool changed = false;
+        bullet->onHit = [&](QMCollider*) {
+            if (!changed) c.change(bullet);
+            changed = true;
+        };
+        manager()->RunColliderSystem(0.016f);
+        EXPECT_EQ(log, (std::vector<std::string>{"bullet>near", "near>bullet", "bullet>far", "far>bullet"})) << c.name;
+    }
+}
+
 TEST_F(ColliderTest, MissingLayersDoNothingAndClearingAllStartsAfresh) {
     probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
     manager()->RunColliderSystem(0.016f);
