@@ -63,10 +63,13 @@ void QMFsm::pushEvent(int eventId) { m_pendingEvents.insert(eventId); }
 void QMFsm::updateFsm(float dt) {
     if (!m_running) return;
 
-    m_passEvents.swap(m_pendingEvents);
-    m_pendingEvents.clear();
+    // Most machines have no events in most frames: two empty sets need no swap or clear.
+    if (!m_pendingEvents.empty() || !m_passEvents.empty()) {
+        m_passEvents.swap(m_pendingEvents);
+        m_pendingEvents.clear();
+    }
     nextFromRoot(m_curState);
-    m_passEvents.clear();
+    if (!m_passEvents.empty()) m_passEvents.clear();
     runFromRoot(m_curState, dt);
 }
 
