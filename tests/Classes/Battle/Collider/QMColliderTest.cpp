@@ -142,13 +142,17 @@ TEST_F(ColliderTest, ColliderRemovedDuringAPassIsSkippedAndSweptAfterIt) {
 
 TEST_F(ColliderTest, FreeingAnEntityInsideAPassLeavesNoDanglingBox) {
     Probe* bullet = probe("bullet", ColliderGroup::Bullet, 1, 100, 100);
-    Probe* doomed = probe("doomed", ColliderGroup::EnemyBody, 2, 100, 100);
-    probe("enemy", ColliderGroup::EnemyBody, 2, 100, 100);
-    forget(doomed);
-    engine::AutoreleasePool::instance().drain();
-    bullet->onHit = [&](QMCollider* other) {
-        if (other->getParent() == doomed) doomed->release();
+    // An enemy held by nothing but itself, freed by the bullet's hit.
+    auto doomedEnemy = [&](const std::string& name) {
+        Probe* doomed = probe(name, ColliderGroup::EnemyBody, 2, 100, 100);
+        forget(doomed);
+        engine::AutoreleasePool::instance().drain();
+        bullet->onHit = [doomed](QMCollider* other) {
+            if (other->getParent() == doomed) doomed->release();
+        };
     };
+    doomedEnemy("doomed");
+    probe("enemy", ColliderGroup::EnemyBody, 2, 100, 100);
     manager()->RunColliderSystem(0.016f);
     // The freed enemy's listener is not called with a dead box; the pass goes on.
     EXPECT_EQ(log, (std::vector<std::string>{"bullet>doomed", "bullet>enemy", "enemy>bullet"}));
@@ -156,13 +160,8 @@ TEST_F(ColliderTest, FreeingAnEntityInsideAPassLeavesNoDanglingBox) {
 
     // A later bullet of the same pass walks past the empty place the freed box left.
     log.clear();
-    Probe* doomed2 = probe("doomed2", ColliderGroup::EnemyBody, 2, 100, 100);
     probe("late", ColliderGroup::Bullet, 1, 100, 100);
-    forget(doomed2);
-    engine::AutoreleasePool::instance().drain();
-    bullet->onHit = [&](QMCollider* hit) {
-        if (hit->getParent() == doomed2) doomed2->release();
-    };
+    doomedEnemy("doomed2");
     manager()->RunColliderSystem(0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"bullet>enemy", "enemy>bullet", "bullet>doomed2", "late>enemy",
                                              "enemy>late"}));
