@@ -10,6 +10,8 @@
 #include "engine/render/ProgramState.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -301,8 +303,14 @@ inline AffineTransform Node::nodeToParent() const {
         // Most nodes never turn; their transform needs no sine or cosine.
         t = {scaleX_, 0.0f, 0.0f, scaleY_, 0.0f, 0.0f};
     } else {
-        AffineTransform r = AffineTransform::rotationClockwise(rotation_);
-        t = {r.a * scaleX_, r.b * scaleX_, r.c * scaleY_, r.d * scaleY_, 0.0f, 0.0f};
+        // Compared by their bits: -0 and NaN have to come back as they went in.
+        if (std::bit_cast<uint32_t>(rotation_) != std::bit_cast<uint32_t>(trigAngle_)) {
+            const AffineTransform r = AffineTransform::rotationClockwise(rotation_);
+            trigAngle_ = rotation_;
+            trigCos_ = r.a;
+            trigSin_ = r.c;
+        }
+        t = {trigCos_ * scaleX_, -trigSin_ * scaleX_, trigSin_ * scaleY_, trigCos_ * scaleY_, 0.0f, 0.0f};
     }
     Vec2 pivot = ignoreAnchor_ ? Vec2::ZERO : getAnchorPointInPoints();
     t.tx = position_.x - (t.a * pivot.x + t.c * pivot.y);

@@ -307,6 +307,12 @@ private:
     uint8_t displayedOpacity_ = 255;
     std::string name_;
     void* userData_ = nullptr;
+    // The cosine and sine last computed, for the angle in trigAngle_: a node that moves
+    // every frame at a fixed turn (a straight bullet) needs them at every move. Only a
+    // turned node reads them, so the unturned start never answers for a real angle.
+    mutable float trigAngle_ = 0.0f;
+    mutable float trigCos_ = 1.0f;
+    mutable float trigSin_ = 0.0f;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,26 @@ TEST_F(NodeGeometryTest, IgnoringTheAnchorPlacesByTheOrigin) {
     n->setIgnoreAnchorPointForPosition(true);
     EXPECT_EQ(n->getBoundingBox(), Rect(100, 200, 20, 10));
     EXPECT_EQ(n->getAnchorPointInPoints(), Vec2(10, 5));
+}
+
+// A turned node keeps the cosine and sine of its angle while it only moves: every turn,
+// back to an angle it had before, to none or on by the smallest step, gives the same
+// transform as a node made fresh at that place and angle.
+TEST_F(NodeGeometryTest, ATurnedNodeThatMovesAndTurnsAgainHasTheTransformOfAFreshOne) {
+    RefPtr<Node> n = makeNode({0, 0}, Size(20, 10), {0.25f, 0.5f}, 0, {2, 3});
+    const float nextTo30 = std::nextafter(30.0f, 31.0f);
+    const float angles[] = {30, 30, 60, 30, nextTo30, 0, -0.0f, -45, -45, 30};
+    float x = 0;
+    for (float angle : angles) {
+        n->setRotation(angle);
+        // A move alone after every turn, as a flying bullet's frame has.
+        for (int step = 0; step < 2; ++step) {
+            x += 7;
+            n->setPosition(x, 40);
+            const RefPtr<Node> fresh = makeNode({x, 40}, Size(20, 10), {0.25f, 0.5f}, angle, {2, 3});
+            EXPECT_EQ(n->getNodeToParentTransform(), fresh->getNodeToParentTransform()) << angle << " step " << step;
+        }
+    }
 }
 
 // Records the world transform each walk hands it.
